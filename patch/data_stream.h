@@ -1,0 +1,66 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace platform {
+struct FileHandle;
+}
+
+// The game's data file, read into memory once, behind the stream behaviour the scanner and its
+// callers rely on: a position, an end-of-file indicator set only by a read that finds no byte and
+// cleared by every seek, and writes that reach the file at their offsets on flush and close.
+// The file never grows or shrinks: a write past its end is refused.
+class DataStream {
+ public:
+  enum class Access { ReadOnly, ReadWrite };
+
+  // Empty when the file cannot be opened or read.
+  static std::unique_ptr<DataStream> Open(const std::string& path, Access access);
+  // An in-memory stream with no file behind it, for tests and benchmarks.
+  static std::unique_ptr<DataStream> FromBytes(std::vector<unsigned char> bytes);
+
+  DataStream(const DataStream&) = delete;
+  DataStream& operator=(const DataStream&) = delete;
+  ~DataStream();
+
+  std::int32_t Size() const { return static_cast<std::int32_t>(bytes_.size()); }
+  std::int32_t Tell() const { return pos_; }
+  bool Eof() const { return eof_; }
+
+  // A negative target leaves the position as it is and returns false, as a failed fseek does.
+  bool Seek(std::int32_t position);
+  bool SeekRelative(std::int32_t delta) { return Seek(pos_ + delta); }
+  void SeekToEnd() { Seek(Size()); }
+  void Rewind() { Seek(0); }
+
+  // The next byte, or -1 (setting the end-of-file indicator) when there is none.
+  int ReadByte();
+  bool WriteByte(unsigned char byte);
+  // Pushes the bytes written since the last flush to the file.
+  bool Flush();
+  // Flushes and closes; false when any write, flush or the close failed. Idempotent.
+  bool Close();
+  bool WriteFailed() const { return failed_; }
+
+  const std::vector<unsigned char>& Bytes() const { return bytes_; }
+  // For the scanner, which works on the bytes directly and then leaves the stream where a
+  // byte-at-a-time scan would have left it.
+  void SetScanState(std::int32_t position, bool eof) {
+    pos_ = position;
+    eof_ = eof;
+  }
+
+ private:
+  DataStream(platform::FileHandle* file, std::vector<unsigned char> bytes, bool writable);
+
+  platform::FileHandle* file_;
+  std::vector<unsigned char> bytes_;
+  bool writable_;
+  std::int32_t pos_ = 0;
+  bool eof_ = false;
+  bool failed_ = false;
+  std::vector<std::pair<std::int32_t, std::int32_t>> dirty_;  // [begin, end) not yet flushed
+};

@@ -1,0 +1,19 @@
+#include "platform/file_ops.h"
+
+#include "platform/file_ops_os.h"
+
+namespace platform {
+
+FileHandle* FileOpen(const std::string& path, FileMode mode) { return os::FileOpen(path, mode); }
+bool FileReadAll(FileHandle* file, std::vector<unsigned char>& contents) {
+  return os::FileReadAll(file, contents);
+}
+bool FileWriteAt(FileHandle* file, std::size_t offset, const unsigned char* bytes, std::size_t count) {
+  return os::FileWriteAt(file, offset, bytes, count);
+}
+bool FileFlush(FileHandle* file) { return os::FileFlush(file); }
+bool FileClose(FileHandle* file) { return os::FileClose(file); }
+bool FileReplace(const std::string& from, const std::string& to) { return os::FileReplace(from, to); }
+bool FileRemove(const std::string& path) { return os::FileRemove(path); }
+
+}  // namespace platform

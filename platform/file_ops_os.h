@@ -1,0 +1,16 @@
+#pragma once
+// The OS implementation of the file operations. The product forwards to it one to one
+// (file_ops.cpp); a test can link its own forwarders instead to make any single operation fail.
+#include "platform/file_ops.h"
+
+namespace platform::os {
+
+FileHandle* FileOpen(const std::string& path, FileMode mode);
+bool FileReadAll(FileHandle* file, std::vector<unsigned char>& contents);
+bool FileWriteAt(FileHandle* file, std::size_t offset, const unsigned char* bytes, std::size_t count);
+bool FileFlush(FileHandle* file);
+bool FileClose(FileHandle* file);
+bool FileReplace(const std::string& from, const std::string& to);
+bool FileRemove(const std::string& path);
+
+}  // namespace platform::os

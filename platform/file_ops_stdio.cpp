@@ -1,0 +1,83 @@
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+
+#include "platform/file_ops_os.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace platform {
+
+struct FileHandle {
+  std::FILE* stream;
+};
+
+namespace os {
+namespace {
+
+std::string NativePath(const std::string& path) {
+#ifdef _WIN32
+  return path;
+#else
+  std::string converted = path;
+  std::replace(converted.begin(), converted.end(), '\\', '/');
+  return converted;
+#endif
+}
+
+const char* ModeString(FileMode mode) {
+  switch (mode) {
+    case FileMode::Read: return "rb";
+    case FileMode::ReadWrite: return "r+b";
+    case FileMode::CreateWrite: return "wb";
+  }
+  return "rb";
+}
+
+}  // namespace
+
+FileHandle* FileOpen(const std::string& path, FileMode mode) {
+  std::FILE* stream = std::fopen(NativePath(path).c_str(), ModeString(mode));
+  if (stream == nullptr) return nullptr;
+  return new FileHandle{stream};
+}
+
+bool FileReadAll(FileHandle* file, std::vector<unsigned char>& contents) {
+  if (std::fseek(file->stream, 0, SEEK_END) != 0) return false;
+  long size = std::ftell(file->stream);
+  if (size < 0 || std::fseek(file->stream, 0, SEEK_SET) != 0) return false;
+  contents.resize(static_cast<std::size_t>(size));
+  std::size_t got = size == 0 ? 0 : std::fread(contents.data(), 1, contents.size(), file->stream);
+  if (got != contents.size()) return false;
+  // A following write on an update stream must not follow a read without a positioning call.
+  return std::fseek(file->stream, 0, SEEK_SET) == 0;
+}
+
+bool FileWriteAt(FileHandle* file, std::size_t offset, const unsigned char* bytes, std::size_t count) {
+  if (offset > static_cast<std::size_t>(std::numeric_limits<long>::max())) return false;
+  if (std::fseek(file->stream, static_cast<long>(offset), SEEK_SET) != 0) return false;
+  return std::fwrite(bytes, 1, count, file->stream) == count;
+}
+
+bool FileFlush(FileHandle* file) { return std::fflush(file->stream) == 0; }
+
+bool FileClose(FileHandle* file) {
+  bool closed = std::fclose(file->stream) == 0;
+  delete file;
+  return closed;
+}
+
+bool FileReplace(const std::string& from, const std::string& to) {
+#ifdef _WIN32
+  return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+#else
+  return std::rename(NativePath(from).c_str(), NativePath(to).c_str()) == 0;
+#endif
+}
+
+bool FileRemove(const std::string& path) { return std::remove(NativePath(path).c_str()) == 0; }
+
+}  // namespace os
+}  // namespace platform

@@ -1,0 +1,6 @@
+#pragma once
+#include "settings/durodivavu_settings.h"
+
+// Holds every number to the limits that guard the data file, in the order Apply relies on.
+// Flags and texts are left alone.
+void ClampSettings(DurodivavuSettings& settings);
