@@ -1,0 +1,20 @@
+#pragma once
+// adw.ini in the current directory: thirteen text lines carrying the settings and the data-file
+// size on record from one run to the next.
+#include <string>
+
+#include "platform/message_sink.h"
+#include "settings/durodivavu_settings.h"
+
+inline constexpr const char* kSettingsFileName = "adw.ini";
+
+// Fills the nine numbers, the two texts and g_nStoredDatSize. Without a settings file in the
+// current format: the welcome message, the installation directory from the registry and the
+// first-launch defaults.
+void LoadSettingsFile(DurodivavuSettings& settings, MessageSink& messages);
+
+// Writes the settings file; a failure is reported and leaves the previous file as it was.
+void SaveSettingsFile(const DurodivavuSettings& settings, MessageSink& messages);
+
+// The game's installation directory from the registry, or the fallback with a message.
+std::string DetectInstallDir(MessageSink& messages);
