@@ -39,9 +39,9 @@ std::optional<std::string> SystemRegistry::ReadString(const std::string& keyPath
     return std::nullopt;
   }
   // A value may have been stored without its terminating zero.
-  const char* end = std::find(buffer, buffer + size, '\0');
-  if (end == buffer + kValueBufferSize) return std::nullopt;
-  return std::string(buffer, end);
+  const std::size_t length = static_cast<std::size_t>(std::find(buffer, buffer + size, '\0') - buffer);
+  if (length >= kValueBufferSize) return std::nullopt;
+  return std::string(buffer, length);
 }
 
 }  // namespace platform
