@@ -17,7 +17,8 @@ std::uint32_t DoubleWord(const unsigned char* p) {
 }  // namespace
 
 void RunDialogInitData(HWND hDlg, HINSTANCE hInstance, UINT templateId) {
-  const HRSRC resource = ::FindResourceA(hInstance, MAKEINTRESOURCEA(templateId), MAKEINTRESOURCEA(kDialogInitResourceType));
+  const HRSRC resource =
+      ::FindResourceA(hInstance, MAKEINTRESOURCEA(templateId), MAKEINTRESOURCEA(kDialogInitResourceType));
   if (resource == nullptr) return;
   const HGLOBAL loaded = ::LoadResource(hInstance, resource);
   const auto* data = static_cast<const unsigned char*>(loaded == nullptr ? nullptr : ::LockResource(loaded));

@@ -32,6 +32,8 @@ int main(int argc, char** argv) {
 
   RECT rect{};
   ::GetWindowRect(driver.MainWindow(), &rect);
+  // A pointer resting on a button would show it highlighted.
+  ::SetCursorPos(rect.right + 20, rect.bottom + 20);
   {
     std::ofstream ready(readyFile);
     ready << rect.left << ' ' << rect.top << ' ' << (rect.right - rect.left) << ' ' << (rect.bottom - rect.top) << '\n';

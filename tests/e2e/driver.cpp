@@ -32,8 +32,8 @@ bool Driver::WaitForMainWindow(std::chrono::milliseconds timeout) {
       transcript_.Line("window " + Quoted(RemoteText(window)));
       return true;
     }
-    if (!run_.Running()) {
-      transcript_.Line("ended before its window showed");
+    if (const std::optional<DWORD> code = run_.WaitForExit(std::chrono::milliseconds(0))) {
+      transcript_.Line("exit " + std::to_string(*code) + " before the window showed");
       return false;
     }
     std::this_thread::sleep_for(kPoll);
@@ -76,7 +76,7 @@ bool Driver::AnswerMessageBoxes() {
   bool answered = false;
   for (const HWND window : TopLevelWindows(run_.ProcessId())) {
     if (!IsMessageBox(window)) continue;
-    const MessageBoxContents box = ReadMessageBox(window);
+    const SeenBox box{ReadMessageBox(window), FindMainWindow() != nullptr};
     transcript_.Line("box " + Quoted(box.caption) + ": " + Quoted(box.text));
     boxes_.push_back(box);
     transcript_.Line("press OK");

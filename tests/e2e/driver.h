@@ -35,8 +35,11 @@ class Driver {
   // result is nullopt.
   std::optional<DWORD> WaitForExit(std::chrono::milliseconds timeout);
 
+  struct SeenBox : MessageBoxContents {
+    bool mainWindowShowing;  // when the box appeared
+  };
   // Every message box answered so far, in order.
-  const std::vector<MessageBoxContents>& Boxes() const { return boxes_; }
+  const std::vector<SeenBox>& Boxes() const { return boxes_; }
 
  private:
   // Answers the boxes showing now; true when there was one.
@@ -48,7 +51,7 @@ class Driver {
   Transcript& transcript_;
   ProgramRun run_;
   HWND mainWindow_ = nullptr;
-  std::vector<MessageBoxContents> boxes_;
+  std::vector<SeenBox> boxes_;
 };
 
 }  // namespace e2e

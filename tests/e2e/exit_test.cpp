@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <optional>
 
 #include <chrono>
@@ -31,7 +30,11 @@ std::vector<std::string> LinesOf(const std::string& path) {
 
 TEST(Exit, EveryWayOutEndsWithCode0AndWritesTheSettings) {
   const std::pair<Way, const char*> ways[] = {
-      {Way::ExitButton, "the Exit button"}, {Way::Escape, "Esc"}, {Way::Enter, "Enter"}, {Way::CloseBox, "the close box"}};
+      {Way::ExitButton, "the Exit button"},
+      {Way::Escape, "Esc"},
+      {Way::Enter, "Enter"},
+      {Way::CloseBox, "the close box"},
+  };
   for (const auto& [way, name] : ways) {
     SCOPED_TRACE(name);
     testdata::ScopedWorkingDirectory directory;
@@ -40,13 +43,11 @@ TEST(Exit, EveryWayOutEndsWithCode0AndWritesTheSettings) {
     ASSERT_TRUE(driver.Start());
     ASSERT_TRUE(driver.WaitForMainWindow(30s));
 
-    // A first launch: the welcome box comes first, and every box before the window.
+    // A first launch: the welcome box comes first, and every box while the window is not yet shown.
     ASSERT_FALSE(driver.Boxes().empty());
     EXPECT_EQ(driver.Boxes()[0].caption, "Welcome");
     EXPECT_EQ(driver.Boxes()[0].text.rfind("First launch or new AdW Durodivavu version.", 0), 0u);
-    const std::vector<std::string>& events = transcript.Events();
-    const auto window = std::find_if(events.begin(), events.end(), [](const std::string& e) { return e.rfind("window", 0) == 0; });
-    EXPECT_EQ(std::count_if(window, events.end(), [](const std::string& e) { return e.rfind("box", 0) == 0; }), 0);
+    for (const auto& box : driver.Boxes()) EXPECT_FALSE(box.mainWindowShowing) << box.caption;
 
     switch (way) {
       case Way::ExitButton:

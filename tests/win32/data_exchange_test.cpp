@@ -71,7 +71,8 @@ TEST_F(DataExchange, SaveStopsAtTheFirstEditThatIsNotAnInteger) {
                 // The focus is in the failing edit with all of its text selected.
                 EXPECT_EQ(::GetFocus(), d.Item(IDC_SECOND_NUMBER));
                 DWORD start = 1, end = 0;
-                d.SendTo(IDC_SECOND_NUMBER, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+                d.SendTo(IDC_SECOND_NUMBER, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                         reinterpret_cast<LPARAM>(&end));
                 EXPECT_EQ(start, 0u);
                 EXPECT_EQ(end, std::string(bad).size());
                 // The focus moved inside the exchange: the edit it left raised nothing.

@@ -58,7 +58,9 @@ BOOL CALLBACK CountButton(HWND child, LPARAM param) {
 LRESULT CALLBACK OnBoxActivate(int code, WPARAM wParam, LPARAM lParam) {
   const HWND window = reinterpret_cast<HWND>(wParam);
   char className[32] = {};
-  if (code == HCBT_ACTIVATE && ::GetClassNameA(window, className, sizeof className) &&
+  // Wine also reports the activation of other processes' windows here.
+  const bool ours = ::GetWindowThreadProcessId(window, nullptr) == ::GetCurrentThreadId();
+  if (code == HCBT_ACTIVATE && ours && ::GetClassNameA(window, className, sizeof className) &&
       std::string(className) == "#32770" && ::GetDlgItem(window, IDC_FIRST_NUMBER) == nullptr) {
     ShownBox box;
     box.caption = WindowTextOf(window);
@@ -66,7 +68,8 @@ LRESULT CALLBACK OnBoxActivate(int code, WPARAM wParam, LPARAM lParam) {
     box.owner = ::GetWindow(window, GW_OWNER);
     ::EnumChildWindows(window, CountButton, reinterpret_cast<LPARAM>(&box.buttons));
     t_shownBoxes->push_back(box);
-    ::PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(window, IDOK)));
+    const HWND ok = ::GetDlgItem(window, IDOK);
+    ::PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(ok));
   }
   return ::CallNextHookEx(t_hook, code, wParam, lParam);
 }
