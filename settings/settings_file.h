@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/message_sink.h"
+#include "platform/registry.h"
 #include "settings/durodivavu_settings.h"
 
 inline constexpr const char* kSettingsFileName = "adw.ini";
@@ -12,9 +13,11 @@ inline constexpr const char* kSettingsFileName = "adw.ini";
 // current format: the welcome message, the installation directory from the registry and the
 // first-launch defaults.
 void LoadSettingsFile(DurodivavuSettings& settings, MessageSink& messages);
+void LoadSettingsFile(DurodivavuSettings& settings, MessageSink& messages, const platform::MachineRegistry& registry);
 
 // Writes the settings file; a failure is reported and leaves the previous file as it was.
 void SaveSettingsFile(const DurodivavuSettings& settings, MessageSink& messages);
 
 // The game's installation directory from the registry, or the fallback with a message.
 std::string DetectInstallDir(MessageSink& messages);
+std::string DetectInstallDir(MessageSink& messages, const platform::MachineRegistry& registry);

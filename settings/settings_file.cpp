@@ -1,0 +1,139 @@
+#include "settings/settings_file.h"
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/atomic_file.h"
+#include "platform/file_ops.h"
+#include "settings/read_int_line.h"
+#include "settings/read_text_line.h"
+#include "settings/settings_templates.h"
+#include "settings/stored_dat_size.h"
+
+namespace {
+
+constexpr std::int32_t kFormatMarker = 8888;
+
+constexpr const char* kGameRegistryKey = "Software\\Halvex\\Varnok II";
+constexpr const char* kRunCmdValue = "RunCmd";
+// RunCmd ends with the path of the game's program inside the installation directory, this long.
+constexpr std::size_t kRunCmdProgramLength = 19;
+constexpr const char* kFallbackInstallDir = "C:\\Varnok II";
+
+constexpr const char* kWelcomeText =
+    "First launch or new AdW Durodivavu version.\n\n"
+    "If you modified your AotW settings with a previous version,\n"
+    "please select \"Import settings from AotW\" in order to\n"
+    "restore your previous values.";
+constexpr const char* kRegistryKeyMissingText =
+    "AotW registry key could not be found - did you install Ashes of the Wyrm?\n"
+    "If so, please select the installation directory manually.";
+constexpr const char* kNotWrittenText = "adw.ini could not be written. Read only access?";
+
+// The whole settings file, or nullopt when there is none that can be read.
+std::optional<std::string> ReadSettingsText() {
+  platform::FileHandle* file = platform::FileOpen(kSettingsFileName, platform::FileMode::Read);
+  if (file == nullptr) return std::nullopt;
+  std::vector<unsigned char> bytes;
+  const bool read = platform::FileReadAll(file, bytes);
+  platform::FileClose(file);
+  if (!read) return std::nullopt;
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// A line that is missing or holds no number gives the field its first-launch value: a file cut
+// short or edited by hand keeps what it does hold.
+void LoadCurrentFormat(std::string_view text, std::size_t cursor, DurodivavuSettings& settings, MessageSink& messages,
+                       const platform::MachineRegistry& registry) {
+  DurodivavuSettings defaults;
+  ApplyTemplate(defaults, SettingsTemplate::AotwDefault);
+  auto number = [&](std::int32_t fallback) { return ReadIntLine(text, cursor).value_or(fallback); };
+
+  g_nStoredDatSize = number(0);
+  settings.m_nSkillPoints = number(defaults.m_nSkillPoints);
+  settings.m_nHealthPoints = number(defaults.m_nHealthPoints);
+  settings.m_nXpPerKill = number(defaults.m_nXpPerKill);
+  settings.m_nQuestXp = number(defaults.m_nQuestXp);
+  settings.m_nMinAttributes = number(defaults.m_nMinAttributes);
+  settings.m_nWeaponDamage = number(defaults.m_nWeaponDamage);
+  settings.m_nScrollMana = number(defaults.m_nScrollMana);
+  settings.m_nRuneMana = number(defaults.m_nRuneMana);
+  settings.m_nRuneDamage = number(defaults.m_nRuneDamage);
+
+  const std::optional<std::string_view> installDir = ReadTextLine(text, cursor);
+  settings.m_strInstallDir = installDir ? std::string(*installDir) : DetectInstallDir(messages, registry);
+  const std::optional<std::string_view> tradeMultiplier = ReadTextLine(text, cursor);
+  settings.m_strTradeMultiplier = tradeMultiplier ? std::string(*tradeMultiplier) : defaults.m_strTradeMultiplier;
+}
+
+// A file of another format hands on the data-file size of its second line and nothing else.
+std::int32_t StoredDatSizeOfOtherFormat(const std::optional<std::string>& text) {
+  if (!text) return 0;
+  std::size_t cursor = 0;
+  ReadTextLine(*text, cursor);
+  return ReadIntLine(*text, cursor).value_or(0);
+}
+
+// A settings file the user has made read-only is not replaced, though the folder would allow it.
+bool SettingsFileReadOnly() {
+  platform::FileHandle* file = platform::FileOpen(kSettingsFileName, platform::FileMode::ReadWrite);
+  if (file != nullptr) {
+    platform::FileClose(file);
+    return false;
+  }
+  return platform::FileReadable(kSettingsFileName);
+}
+
+}  // namespace
+
+void LoadSettingsFile(DurodivavuSettings& settings, MessageSink& messages) {
+  LoadSettingsFile(settings, messages, platform::SystemRegistry());
+}
+
+void LoadSettingsFile(DurodivavuSettings& settings, MessageSink& messages, const platform::MachineRegistry& registry) {
+  const std::optional<std::string> text = ReadSettingsText();
+  std::size_t cursor = 0;
+  if (text && ReadIntLine(*text, cursor) == kFormatMarker) {
+    LoadCurrentFormat(*text, cursor, settings, messages, registry);
+    return;
+  }
+
+  g_nStoredDatSize = StoredDatSizeOfOtherFormat(text);
+  messages.ShowMessage(kWelcomeText, "Welcome");
+  settings.m_strInstallDir = DetectInstallDir(messages, registry);
+  ApplyTemplate(settings, SettingsTemplate::AotwDefault);
+}
+
+void SaveSettingsFile(const DurodivavuSettings& settings, MessageSink& messages) {
+  std::string contents;
+  auto line = [&contents](std::string_view text) {
+    contents += text;
+    contents += platform::kLineBreak;
+  };
+  line(std::to_string(kFormatMarker));
+  line(std::to_string(g_nStoredDatSize));
+  for (std::int32_t number : {settings.m_nSkillPoints, settings.m_nHealthPoints, settings.m_nXpPerKill,
+                              settings.m_nQuestXp, settings.m_nMinAttributes, settings.m_nWeaponDamage,
+                              settings.m_nScrollMana, settings.m_nRuneMana, settings.m_nRuneDamage}) {
+    line(std::to_string(number));
+  }
+  line(settings.m_strInstallDir);
+  line(settings.m_strTradeMultiplier);
+
+  if (!SettingsFileReadOnly() && platform::WriteFileAtomically(kSettingsFileName, contents)) return;
+  messages.ShowMessage(kNotWrittenText, "Error");
+}
+
+std::string DetectInstallDir(MessageSink& messages) { return DetectInstallDir(messages, platform::SystemRegistry()); }
+
+std::string DetectInstallDir(MessageSink& messages, const platform::MachineRegistry& registry) {
+  const std::optional<std::string> runCmd = registry.ReadString(kGameRegistryKey, kRunCmdValue);
+  if (!runCmd) {
+    messages.ShowMessage(kRegistryKeyMissingText, "Error");
+    return kFallbackInstallDir;
+  }
+  if (runCmd->size() < kRunCmdProgramLength) return *runCmd;
+  return runCmd->substr(0, runCmd->size() - kRunCmdProgramLength);
+}
