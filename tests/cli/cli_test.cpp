@@ -12,12 +12,12 @@
 
 namespace {
 
-struct Run {
+struct CliRun {
   int exitCode;
   std::string out;
 };
 
-Run RunCli(const std::string& args) {
+CliRun RunCli(const std::string& args) {
   const std::string command = std::string(DURODIVAVU_CLI) + " " + args + " 2>/dev/null";
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return {-1, ""};
@@ -58,7 +58,7 @@ class Cli : public ::testing::Test {
 };
 
 TEST_F(Cli, FirstLaunchShowPrintsBoxesThenTheRecordAndSaves) {
-  const Run run = RunCli("show");
+  const CliRun run = RunCli("show");
   EXPECT_EQ(run.exitCode, 0);
   const std::vector<std::string> lines = Lines(run.out);
   ASSERT_EQ(lines.size(), 17u);
@@ -82,13 +82,13 @@ TEST_F(Cli, FirstLaunchShowPrintsBoxesThenTheRecordAndSaves) {
 TEST_F(Cli, OptionsApplyInOrderAndApplyThenImportRoundTrips) {
   const std::string dir = "--install-dir " + game_ + " ";
   ASSERT_EQ(RunCli(dir + "--no-save apply").exitCode, 0);  // builds the indexes
-  const Run apply = RunCli(dir + "--template easy --set m_nSkillPoints=30 --set m_nRuneDamage=150 apply");
+  const CliRun apply = RunCli(dir + "--template easy --set m_nSkillPoints=30 --set m_nRuneDamage=150 apply");
   EXPECT_EQ(apply.exitCode, 0);
   EXPECT_NE(apply.out.find("BOX\tdurodivavu-cli\t" + game_ + "\\\\_work\\\\Data\\\\scripts\\\\_compiled\\\\Varnok.dat\n"),
             std::string::npos);
   EXPECT_NE(apply.out.find("BOX\tDone\tVarnok II - AotW has been successfully modified.\n"), std::string::npos);
 
-  const Run imported = RunCli("--set m_nSkillPoints=1 --set m_nRuneDamage=1 --no-save import");
+  const CliRun imported = RunCli("--set m_nSkillPoints=1 --set m_nRuneDamage=1 --no-save import");
   EXPECT_EQ(imported.exitCode, 0);
   EXPECT_NE(imported.out.find("\nm_nSkillPoints=30\n"), std::string::npos);
   EXPECT_NE(imported.out.find("\nm_nRuneDamage=150\n"), std::string::npos);
@@ -103,7 +103,7 @@ TEST_F(Cli, UsageErrorsExitWith2AndTouchNoFile) {
     EXPECT_EQ(RunCli(args).exitCode, 2) << args;
   }
   EXPECT_FALSE(std::filesystem::exists("adw.ini"));
-  const Run help = RunCli("--help");
+  const CliRun help = RunCli("--help");
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_NE(help.out.find("usage: durodivavu-cli"), std::string::npos);
 }
@@ -114,7 +114,7 @@ TEST_F(Cli, ACriticalErrorExitsWith1AndLeavesTheSettingsFile) {
   std::vector<unsigned char> small = GameBytes();
   small.resize(4'999'999);
   testdata::WriteFile("game/_work/Data/scripts/_compiled/Varnok.dat", small);
-  const Run run = RunCli("--set m_nSkillPoints=99 apply");
+  const CliRun run = RunCli("--set m_nSkillPoints=99 apply");
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(Lines(run.out).back(),
             "BOX\tCritical Error\tCorrupt Varnok.dat found (< 5 MB). AotW Durodivavu is shutting down.");

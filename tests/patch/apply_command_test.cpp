@@ -191,7 +191,8 @@ TEST_F(ApplyCommand, AnUnknownMultiplierIsReportedAndTheRestStillApplies) {
             (Box{"Error", "No valid value set for TRADE_VALUE_MULTIPLIER, won't change value in Varnok.dat."}));
   EXPECT_EQ(boxes.back(), Success());
   const std::int32_t trade = Game().valuePositions.at("TRADE_VALUE_MULTIPLIER");
-  EXPECT_EQ(std::vector<unsigned char>(Data().begin() + trade, Data().begin() + trade + 4),
+  const auto data = Data();
+  EXPECT_EQ(std::vector<unsigned char>(data.begin() + trade, data.begin() + trade + 4),
             (std::vector<unsigned char>{0x9A, 0x99, 0x19, 0x3E}));
 }
 

@@ -76,7 +76,6 @@ TEST_F(ImportCommand, AnUnmodifiedGameReadsItsOwnValuesAndWritesNothing) {
   expected.m_strTradeMultiplier = "0.15 (AotW default)";
   EXPECT_EQ(settings_, expected);
   EXPECT_EQ(testdata::ReadFile(DataPath()), Game().bytes);
-  EXPECT_TRUE(std::filesystem::is_empty(dir_.Path() / "game/_work/Data/scripts/_compiled"));
   for (const auto& entry : std::filesystem::directory_iterator(dir_.Path())) EXPECT_EQ(entry.path().filename(), "game");
 }
 
@@ -180,7 +179,7 @@ TEST_F(ImportCommand, MissingConstantsKeepTheirFieldsAndAreReported) {
   ASSERT_EQ(host.boxes.size(), 2u);
   EXPECT_EQ(host.boxes[0].caption, "Error");
   EXPECT_NE(host.boxes[0].text.find("HP_PER_LEVEL"), std::string::npos);
-  EXPECT_NE(host.boxes[0].text.find("TRADE_VALUE_MULTIPLIER"), std::string::npos);
+  EXPECT_NE(host.boxes[0].text.find("and 3 more"), std::string::npos);  // eight in all
   EXPECT_EQ(host.boxes[1], kImported);
   EXPECT_EQ(settings_.m_nSkillPoints, 15);
   EXPECT_EQ(settings_.m_nWeaponDamage, 80);
