@@ -103,9 +103,7 @@ bool BuildQuestXpIndex(DataStream& stream) {
   return platform::WriteFileAtomically(kQuestXpIndex, index);
 }
 
-bool BuildWeaponConditionIndex(DataStream& stream) {
-  return ScanAll(stream, "CONDITION_", kWeaponConditionIndex);
-}
+bool BuildWeaponConditionIndex(DataStream& stream) { return ScanAll(stream, "CONDITION_", kWeaponConditionIndex); }
 
 bool BuildWeaponDamageIndex(DataStream& stream, MissingNames& missing) {
   const auto conditions = ReadIndexFile(kWeaponConditionIndex);
@@ -126,8 +124,7 @@ bool BuildWeaponDamageIndex(DataStream& stream, MissingNames& missing) {
   stream.Rewind();
   for (const IndexEntry& weapon : *conditions) {
     const std::int32_t start = stream.Tell();
-    if (!Found("DAMAGE_" + weapon.nameLine, stream) ||
-        !CopyValueBytes(stream, kSkippedBytes, weapon.Name(), index)) {
+    if (!Found("DAMAGE_" + weapon.nameLine, stream) || !CopyValueBytes(stream, kSkippedBytes, weapon.Name(), index)) {
       missing.push_back("DAMAGE_" + std::string(weapon.Name()));
       stream.Seek(start);
     }

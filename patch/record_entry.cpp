@@ -5,9 +5,7 @@
 
 namespace {
 
-bool IsNameByte(int byte) {
-  return (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') || byte == '_';
-}
+bool IsNameByte(int byte) { return (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') || byte == '_'; }
 
 }  // namespace
 
