@@ -31,8 +31,7 @@ constexpr std::size_t kSpecialSpellsInBaseGame = 4;
 // Quest constants stand close together; a gap wider than this ends the run.
 constexpr std::int32_t kQuestRunGap = 255;
 
-constexpr std::int32_t kSkippedBytes = 28;
-
+// Searches forward from the stream's position and leaves the stream just behind the match.
 bool Found(std::string_view name, DataStream& stream) {
   LocateSymbol(name, stream, 0, 0);
   return !stream.Eof();
@@ -44,17 +43,8 @@ void RecordEvery(std::string_view prefix, DataStream& stream, std::string& index
   }
 }
 
-// Appends the two bytes `skip` bytes on from the stream's position, if the file holds them.
-bool CopyValueBytes(DataStream& stream, std::int32_t skip, std::string_view name, std::string& index) {
-  if (stream.Size() - stream.Tell() < skip + 2) return false;
-  stream.SeekRelative(skip);
-  const int lo = stream.ReadByte();
-  const int hi = stream.ReadByte();
-  AppendIndexEntry(index, name, static_cast<unsigned char>(lo), static_cast<unsigned char>(hi));
-  return true;
-}
-
-bool ScanAll(DataStream& stream, std::string_view prefix, const char* indexFile) {
+// The index of every occurrence of `prefix` in the file.
+bool BuildEveryOccurrence(DataStream& stream, std::string_view prefix, const char* indexFile) {
   std::string index;
   stream.Rewind();
   RecordEvery(prefix, stream, index);
@@ -63,7 +53,9 @@ bool ScanAll(DataStream& stream, std::string_view prefix, const char* indexFile)
 
 }  // namespace
 
-bool BuildSpellDamageIndex(DataStream& stream) { return ScanAll(stream, "SPL_DAMAGE_", kSpellDamageIndex); }
+bool BuildSpellDamageIndex(DataStream& stream) {
+  return BuildEveryOccurrence(stream, "SPL_DAMAGE_", kSpellDamageIndex);
+}
 
 bool BuildSpecialSpellIndex(DataStream& stream) {
   std::string index;
@@ -71,7 +63,7 @@ bool BuildSpecialSpellIndex(DataStream& stream) {
   for (std::size_t i = 0; i < count; ++i) {
     // The bare name, so its first occurrence counts even where it begins a longer name.
     LocateSymbol(kSpecialSpells[i], stream, 1, 0);
-    if (!stream.Eof()) CopyValueBytes(stream, kSkippedBytes + 1, kSpecialSpells[i], index);
+    if (!stream.Eof()) RecordValueBytes(stream, kSkippedBytes + 1, kSpecialSpells[i], index);
   }
   return platform::WriteFileAtomically(kSpecialSpellIndex, index);
 }
@@ -103,7 +95,9 @@ bool BuildQuestXpIndex(DataStream& stream) {
   return platform::WriteFileAtomically(kQuestXpIndex, index);
 }
 
-bool BuildWeaponConditionIndex(DataStream& stream) { return ScanAll(stream, "CONDITION_", kWeaponConditionIndex); }
+bool BuildWeaponConditionIndex(DataStream& stream) {
+  return BuildEveryOccurrence(stream, "CONDITION_", kWeaponConditionIndex);
+}
 
 bool BuildWeaponDamageIndex(DataStream& stream, MissingNames& missing) {
   const auto conditions = ReadIndexFile(kWeaponConditionIndex);
@@ -124,7 +118,7 @@ bool BuildWeaponDamageIndex(DataStream& stream, MissingNames& missing) {
   stream.Rewind();
   for (const IndexEntry& weapon : *conditions) {
     const std::int32_t start = stream.Tell();
-    if (!Found("DAMAGE_" + weapon.nameLine, stream) || !CopyValueBytes(stream, kSkippedBytes, weapon.Name(), index)) {
+    if (!Found("DAMAGE_" + weapon.nameLine, stream) || !RecordValueBytes(stream, kSkippedBytes, weapon.Name(), index)) {
       missing.push_back("DAMAGE_" + std::string(weapon.Name()));
       stream.Seek(start);
     }

@@ -17,9 +17,12 @@ bool RecordEntry(DataStream& stream, std::string& index) {
     byte = stream.ReadByte();
   }
   if (byte < 0) return false;
-  constexpr std::int32_t kSkipped = 28;
-  if (stream.Size() - stream.Tell() < kSkipped + 2) return false;
-  stream.SeekRelative(kSkipped);
+  return RecordValueBytes(stream, kSkippedBytes, name, index);
+}
+
+bool RecordValueBytes(DataStream& stream, std::int32_t skip, std::string_view name, std::string& index) {
+  if (stream.Size() - stream.Tell() < skip + 2) return false;
+  stream.SeekRelative(skip);
   const int lo = stream.ReadByte();
   const int hi = stream.ReadByte();
   AppendIndexEntry(index, name, static_cast<unsigned char>(lo), static_cast<unsigned char>(hi));
