@@ -165,7 +165,8 @@ TEST_F(IndexBuilders, QuestRunFollowsTheTopicAndPassesOverTwoOutsideCompatibilit
 }
 
 TEST_F(IndexBuilders, QuestRunTakesAGapOf255BytesButNot256) {
-  // Between two integer constants lie the rest of the value, the parent index and the flag.
+  // From one entry's value bytes to the end of the next XP_: the rest of its value, its parent
+  // index, the next symbol's has-a-name flag and XP_ itself.
   constexpr std::int32_t kAdjacentGap = 2 + 4 + 4 + 3;
   for (std::int32_t gap : {255, 256}) {
     ScriptDataBuilder b;
