@@ -1,5 +1,6 @@
 #include "patch/data_stream.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "platform/file_ops.h"
@@ -56,22 +57,40 @@ bool DataStream::WriteByte(unsigned char byte) {
   return true;
 }
 
-bool DataStream::Flush() {
-  if (file_ != nullptr) {
-    for (auto [begin, end] : dirty_) {
-      if (!platform::FileWriteAt(file_, static_cast<std::size_t>(begin), bytes_.data() + begin,
-                                 static_cast<std::size_t>(end - begin))) {
-        failed_ = true;
-      }
+bool DataStream::Flush() { return !failed_; }
+
+bool DataStream::WritePending() {
+  if (dirty_.empty() || file_ == nullptr) {
+    dirty_.clear();
+    return !failed_;
+  }
+  // In file order, with ranges close to each other written as one: the bytes between them are the
+  // file's own, read when it was opened. A few large writes instead of one per constant.
+  constexpr std::int32_t kJoinGap = 4096;
+  std::sort(dirty_.begin(), dirty_.end());
+  std::pair<std::int32_t, std::int32_t> run = dirty_.front();
+  auto write = [this](std::pair<std::int32_t, std::int32_t> r) {
+    if (!platform::FileWriteAt(file_, static_cast<std::size_t>(r.first), bytes_.data() + r.first,
+                               static_cast<std::size_t>(r.second - r.first))) {
+      failed_ = true;
+    }
+  };
+  for (const auto& range : dirty_) {
+    if (range.first <= run.second + kJoinGap) {
+      run.second = std::max(run.second, range.second);
+    } else {
+      write(run);
+      run = range;
     }
   }
+  write(run);
   dirty_.clear();
   return !failed_;
 }
 
 bool DataStream::Close() {
-  if (file_ == nullptr) return Flush();
-  Flush();
+  if (file_ == nullptr) return WritePending();
+  WritePending();
   if (writable_ && !platform::FileFlush(file_)) failed_ = true;
   if (!platform::FileClose(file_) && writable_) failed_ = true;
   file_ = nullptr;

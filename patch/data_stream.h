@@ -39,9 +39,10 @@ class DataStream {
   // The next byte, or -1 (setting the end-of-file indicator) when there is none.
   int ReadByte();
   bool WriteByte(unsigned char byte);
-  // Pushes the bytes written since the last flush to the file.
+  // Ends a group of writes. The bytes reach the file when the stream is closed, in file order and
+  // in as few writes as possible: hundreds of two-byte writes would each cost a system call.
   bool Flush();
-  // Flushes and closes; false when any write, flush or the close failed. Idempotent.
+  // Writes what was changed and closes; false when any write, flush or the close failed. Idempotent.
   bool Close();
   bool WriteFailed() const { return failed_; }
 
@@ -55,6 +56,7 @@ class DataStream {
 
  private:
   DataStream(platform::FileHandle* file, std::vector<unsigned char> bytes, bool writable);
+  bool WritePending();
 
   platform::FileHandle* file_;
   std::vector<unsigned char> bytes_;
@@ -62,5 +64,5 @@ class DataStream {
   std::int32_t pos_ = 0;
   bool eof_ = false;
   bool failed_ = false;
-  std::vector<std::pair<std::int32_t, std::int32_t>> dirty_;  // [begin, end) not yet flushed
+  std::vector<std::pair<std::int32_t, std::int32_t>> dirty_;  // [begin, end) not yet in the file
 };

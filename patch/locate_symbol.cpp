@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <functional>
 
 #include "patch/data_stream.h"
+#include "patch/substring_search.h"
 
 namespace {
 
@@ -60,11 +60,10 @@ std::int32_t LocateSymbol(std::string_view name, DataStream& stream, std::uint8_
   // byte-exact scanner only from the last such byte before it.
   std::array<bool, 256> inName{};
   for (char c : name) inName[static_cast<Byte>(c)] = true;
-  const std::boyer_moore_horspool_searcher searcher(reinterpret_cast<const Byte*>(name.data()),
-                                                    reinterpret_cast<const Byte*>(name.data()) + name.size());
+  const SubstringSearch searcher(name);
 
   while (fresh < size) {
-    const Byte* hit = std::search(data + fresh, data + size, searcher);
+    const Byte* hit = searcher.Find(data + fresh, data + size);
     if (hit == data + size) break;
     const std::size_t at = static_cast<std::size_t>(hit - data);
     std::size_t start = at;

@@ -54,3 +54,26 @@ TEST(DataStream, ReadOnlyStreamRefusesWritesAndMissingFileDoesNotOpen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DataStream, ScatteredWritesLandExactlyAndTheRestStaysAsItWas) {
+  testdata::ScopedWorkingDirectory dir;
+  std::vector<unsigned char> bytes(20000);
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<unsigned char>(i * 7);
+  testdata::WriteFile("data.bin", bytes);
+  {
+    auto stream = DataStream::Open("data.bin", DataStream::Access::ReadWrite);
+    ASSERT_TRUE(stream);
+    for (std::int32_t at : {15000, 10, 12, 19999, 5000}) {
+      stream->Seek(at);
+      stream->WriteByte(0xEE);
+      stream->Flush();
+      bytes[static_cast<std::size_t>(at)] = 0xEE;
+    }
+    EXPECT_TRUE(stream->Close());
+  }
+  EXPECT_EQ(testdata::ReadFile("data.bin"), bytes);
+}
+
+}  // namespace

@@ -82,8 +82,8 @@ TEST(LocateSymbol, AgreesWithTheByteAtATimeScanner) {
   auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
   for (int round = 0; round < 20000; ++round) {
     std::string file, name;
-    const std::size_t fileSize = pick(40);
-    const std::size_t nameSize = 1 + pick(5);
+    const std::size_t fileSize = pick(60);
+    const std::size_t nameSize = 1 + pick(8);  // short names and long ones take different paths
     const std::size_t letters = 1 + pick(alphabet.size());
     for (std::size_t i = 0; i < fileSize; ++i) file += alphabet[pick(letters)];
     for (std::size_t i = 0; i < nameSize; ++i) name += alphabet[pick(letters)];

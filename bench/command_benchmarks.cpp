@@ -1,0 +1,124 @@
+// Apply and Import on a generated data file of realistic shape, beside the physical floor
+// (reading the file once and writing it back once) and the byte-at-a-time reference design.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+#include "bench/naive_apply.h"
+#include "patch/apply_command.h"
+#include "patch/import_command.h"
+#include "settings/settings_templates.h"
+#include "settings/stored_dat_size.h"
+#include "tests/support/game_data.h"
+#include "tests/support/script_data_builder.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+class QuietHost : public CommandHost {
+ public:
+  void ShowMessage(const std::string&, const char*) override {}
+  void PullSettings() override {}
+  void PushSettings() override {}
+  void MoveSliders() override {}
+};
+
+const char* const kIndexFiles[] = {"spelld.dat", "spelld2.dat", "runec.dat", "weaponc.dat", "weapond.dat", "questxp.dat"};
+
+// One installation for the whole run: the data file and, once built, its six index files.
+struct Installation {
+  Installation() {
+    std::filesystem::create_directories("game/_work/Data/scripts/_compiled");
+    original = testdata::GenerateGameData().bytes;
+    testdata::WriteFile(DataPath(), original);
+    ApplyTemplate(settings, SettingsTemplate::Easy);
+    settings.m_strInstallDir = (dir.Path() / "game").string();
+    settings.m_nWeaponDamage = 150;
+    settings.m_nRuneDamage = 120;
+  }
+  std::string DataPath() const { return (dir.Path() / "game/_work/Data/scripts/_compiled/Varnok.dat").string(); }
+  void EnsureIndexes() {
+    QuietHost host;
+    if (!std::filesystem::exists("questxp.dat")) ApplySettingsCommand(settings, host);
+  }
+
+  testdata::ScopedWorkingDirectory dir;
+  std::vector<unsigned char> original;
+  DurodivavuSettings settings;
+};
+
+Installation& Game() {
+  static Installation installation;
+  return installation;
+}
+
+void BM_ApplyWithIndexes(benchmark::State& state) {
+  Installation& game = Game();
+  game.EnsureIndexes();
+  QuietHost host;
+  for (auto _ : state) {
+    DurodivavuSettings settings = game.settings;
+    g_nStoredDatSize = 0;
+    ApplySettingsCommand(settings, host);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * game.original.size()));
+}
+
+void BM_ApplyFirstUse(benchmark::State& state) {
+  Installation& game = Game();
+  QuietHost host;
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (const char* index : kIndexFiles) std::filesystem::remove(index);
+    state.ResumeTiming();
+    DurodivavuSettings settings = game.settings;
+    g_nStoredDatSize = 0;
+    ApplySettingsCommand(settings, host);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * game.original.size()));
+}
+
+void BM_Import(benchmark::State& state) {
+  Installation& game = Game();
+  QuietHost host;
+  for (auto _ : state) {
+    DurodivavuSettings settings = game.settings;
+    ImportSettingsCommand(settings, host);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * game.original.size()));
+}
+
+// The physical floor of an Apply: the file read into memory once and written back once.
+void BM_Floor(benchmark::State& state) {
+  Installation& game = Game();
+  std::vector<unsigned char> buffer(game.original.size());
+  for (auto _ : state) {
+    std::FILE* f = std::fopen(game.DataPath().c_str(), "r+b");
+    std::size_t got = std::fread(buffer.data(), 1, buffer.size(), f);
+    std::rewind(f);
+    std::fwrite(buffer.data(), 1, got, f);
+    std::fclose(f);
+    benchmark::DoNotOptimize(got);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * game.original.size()));
+}
+
+// The same searches as an Apply with indexes present, byte at a time through stdio.
+void BM_ReferenceByteAtATime(benchmark::State& state) {
+  Installation& game = Game();
+  game.EnsureIndexes();
+  for (auto _ : state) NaiveApply(game.DataPath(), game.settings);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * game.original.size()));
+}
+
+BENCHMARK(BM_Floor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ApplyWithIndexes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ApplyFirstUse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Import)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReferenceByteAtATime)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

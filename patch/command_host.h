@@ -1,0 +1,18 @@
+#pragma once
+// What the Apply and Import commands need from whoever runs them: message boxes, and the data
+// exchange between the settings record and the controls that show it.
+#include "platform/message_sink.h"
+
+class CommandHost : public MessageSink {
+ public:
+  // Pull every control into the record (a save) / show the record in every control (a load).
+  virtual void PullSettings() = 0;
+  virtual void PushSettings() = 0;
+  // Import moves the nine sliders to their fields after its load; Apply leaves them.
+  virtual void MoveSliders() = 0;
+};
+
+enum class CommandOutcome {
+  Completed,      // including the failures the command reported and went on from
+  CriticalError,  // reported; every stream is closed; the caller ends the process with exit code 1
+};

@@ -1,0 +1,38 @@
+#include "patch/index_entry.h"
+
+#include <algorithm>
+
+#include "platform/file_ops.h"
+
+void AppendIndexEntry(std::string& index, std::string_view name, unsigned char lo, unsigned char hi) {
+  index.append(name);
+  index.push_back('\n');
+  index.push_back(static_cast<char>(lo));
+  index.push_back(static_cast<char>(hi));
+}
+
+std::vector<IndexEntry> ParseIndexEntries(const std::vector<unsigned char>& bytes) {
+  std::vector<IndexEntry> entries;
+  auto at = bytes.begin();
+  while (at != bytes.end()) {
+    const auto lineEnd = std::find(at, bytes.end(), '\n');
+    if (bytes.end() - lineEnd < 3) break;  // the line feed and both value bytes must be there
+    IndexEntry entry;
+    entry.nameLine.assign(at, lineEnd + 1);
+    entry.lo = lineEnd[1];
+    entry.hi = lineEnd[2];
+    entries.push_back(std::move(entry));
+    at = lineEnd + 3;
+  }
+  return entries;
+}
+
+std::optional<std::vector<IndexEntry>> ReadIndexFile(const std::string& path) {
+  platform::FileHandle* file = platform::FileOpen(path, platform::FileMode::Read);
+  if (file == nullptr) return std::nullopt;
+  std::vector<unsigned char> bytes;
+  const bool read = platform::FileReadAll(file, bytes);
+  platform::FileClose(file);
+  if (!read) return std::nullopt;
+  return ParseIndexEntries(bytes);
+}

@@ -1,0 +1,9 @@
+#pragma once
+// Entries of spells and weapons used mainly by NPCs, which the player's settings leave alone
+// unless asked to. Name lines are compared whole, line feed included, byte for byte.
+#include <string_view>
+
+// CONCUSSIONBOLT, DEATHBOLT, DEATHBALL.
+bool IsNpcSpellEntry(std::string_view nameLine);
+// BELIARW_RAVEN, BAUMACE, MISCSWORD, MISC2HSWORD, and every name beginning with ORK.
+bool IsNpcWeaponEntry(std::string_view nameLine);

@@ -1,0 +1,30 @@
+#include "patch/record_entry.h"
+
+#include "patch/data_stream.h"
+#include "patch/index_entry.h"
+
+namespace {
+
+bool IsNameByte(int byte) { return (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') || byte == '_'; }
+
+}  // namespace
+
+bool RecordEntry(DataStream& stream, std::string& index) {
+  std::string name;
+  int byte = stream.ReadByte();
+  while (IsNameByte(byte)) {
+    name.push_back(static_cast<char>(byte));
+    byte = stream.ReadByte();
+  }
+  if (byte < 0) return false;
+  return RecordValueBytes(stream, kSkippedBytes, name, index);
+}
+
+bool RecordValueBytes(DataStream& stream, std::int32_t skip, std::string_view name, std::string& index) {
+  if (stream.Size() - stream.Tell() < skip + 2) return false;
+  stream.SeekRelative(skip);
+  const int lo = stream.ReadByte();
+  const int hi = stream.ReadByte();
+  AppendIndexEntry(index, name, static_cast<unsigned char>(lo), static_cast<unsigned char>(hi));
+  return true;
+}

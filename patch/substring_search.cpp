@@ -1,0 +1,38 @@
+#include "patch/substring_search.h"
+
+#include <cstring>
+
+namespace {
+
+// How common a byte is in names and text: separators and frequent letters high, rare letters low.
+int Commonness(unsigned char c) {
+  static constexpr std::string_view kByFrequency = "_\nEAISTNROLDCMUHGPBFWKVYZJQX";
+  const std::size_t rank = kByFrequency.find(static_cast<char>(c));
+  if (rank != std::string_view::npos) return static_cast<int>(kByFrequency.size() - rank) + 20;
+  if (c >= '0' && c <= '9') return 15;
+  return 0;
+}
+
+}  // namespace
+
+SubstringSearch::SubstringSearch(std::string_view pattern)
+    : pattern_(reinterpret_cast<const unsigned char*>(pattern.data())), size_(pattern.size()) {
+  for (std::size_t i = 1; i < size_; ++i) {
+    if (Commonness(pattern_[i]) < Commonness(pattern_[anchor_])) anchor_ = i;
+  }
+}
+
+const unsigned char* SubstringSearch::Find(const unsigned char* first, const unsigned char* last) const {
+  if (size_ == 0) return first;
+  if (static_cast<std::size_t>(last - first) < size_) return last;
+  const unsigned char* from = first + anchor_;
+  const unsigned char* end = last - (size_ - 1 - anchor_);  // the anchor of the last place that fits
+  while (from < end) {
+    const void* hit = std::memchr(from, pattern_[anchor_], static_cast<std::size_t>(end - from));
+    if (hit == nullptr) return last;
+    const unsigned char* candidate = static_cast<const unsigned char*>(hit) - anchor_;
+    if (std::memcmp(candidate, pattern_, size_) == 0) return candidate;
+    from = static_cast<const unsigned char*>(hit) + 1;
+  }
+  return last;
+}

@@ -1,0 +1,19 @@
+#pragma once
+#include <cstddef>
+#include <string_view>
+
+// Finds the first occurrence of a byte string. The game's data file is a symbol table of
+// upper-case names followed by bytecode: skipping with memchr to the pattern's rarest-looking
+// letter and comparing there touches far fewer bytes than a shift table does among names that
+// share most of the pattern's letters.
+class SubstringSearch {
+ public:
+  explicit SubstringSearch(std::string_view pattern);
+  // The first occurrence in [first, last), or last when there is none.
+  const unsigned char* Find(const unsigned char* first, const unsigned char* last) const;
+
+ private:
+  const unsigned char* pattern_;
+  std::size_t size_;
+  std::size_t anchor_ = 0;  // index of the byte memchr looks for
+};

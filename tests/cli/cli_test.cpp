@@ -1,0 +1,124 @@
+// The companion program as a process: its output format, exit codes and what it leaves on disk.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+
+#include "tests/support/game_data.h"
+#include "tests/support/script_data_builder.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+struct CliRun {
+  int exitCode;
+  std::string out;
+};
+
+CliRun RunCli(const std::string& args) {
+  const std::string command = std::string(DURODIVAVU_CLI) + " " + args + " 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return {-1, ""};
+  std::string out;
+  char buffer[4096];
+  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+  const int status = pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+const std::vector<unsigned char>& GameBytes() {
+  static const std::vector<unsigned char> bytes = [] {
+    testdata::GameDataOptions options;
+    options.size = 7'000'000;
+    options.spells = options.weapons = options.quests = 30;
+    options.fillerSymbols = 500;
+    return testdata::GenerateGameData(options).bytes;
+  }();
+  return bytes;
+}
+
+class Cli : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories("game/_work/Data/scripts/_compiled");
+    testdata::WriteFile("game/_work/Data/scripts/_compiled/Varnok.dat", GameBytes());
+    game_ = (dir_.Path() / "game").string();
+  }
+  testdata::ScopedWorkingDirectory dir_;
+  std::string game_;
+};
+
+TEST_F(Cli, FirstLaunchShowPrintsBoxesThenTheRecordAndSaves) {
+  const CliRun run = RunCli("show");
+  EXPECT_EQ(run.exitCode, 0);
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 17u);
+  EXPECT_EQ(lines[0],
+            "BOX\tWelcome\tFirst launch or new AdW Durodivavu version.\\n\\nIf you modified your AotW settings with a "
+            "previous version,\\nplease select \"Import settings from AotW\" in order to\\nrestore your previous "
+            "values.");
+  EXPECT_EQ(lines[1],
+            "BOX\tError\tAotW registry key could not be found - did you install Ashes of the Wyrm?\\nIf so, please "
+            "select the installation directory manually.");
+  const std::vector<std::string> record(lines.begin() + 2, lines.end());
+  EXPECT_EQ(record, (std::vector<std::string>{
+                        "m_nHealthPoints=12", "m_nSkillPoints=10", "m_strInstallDir=C:\\Varnok II", "m_nXpPerKill=100",
+                        "m_strTradeMultiplier=0.15 (AotW default)", "m_nMinAttributes=100", "m_nQuestXp=100",
+                        "m_nRuneMana=100", "m_nRuneDamage=100", "m_nWeaponDamage=100", "m_nScrollMana=5",
+                        "m_bModifyNpcRunes=0", "m_bModifyNpcWeapons=0", "g_bCompatMode=0", "g_nStoredDatSize=0"}));
+  EXPECT_TRUE(std::filesystem::exists("adw.ini"));
+  EXPECT_EQ(Lines(RunCli("show").out).size(), 15u);  // no first-launch boxes any more
+}
+
+TEST_F(Cli, OptionsApplyInOrderAndApplyThenImportRoundTrips) {
+  const std::string dir = "--install-dir " + game_ + " ";
+  ASSERT_EQ(RunCli(dir + "--no-save apply").exitCode, 0);  // builds the indexes
+  const CliRun apply = RunCli(dir + "--template easy --set m_nSkillPoints=30 --set m_nRuneDamage=150 apply");
+  EXPECT_EQ(apply.exitCode, 0);
+  EXPECT_NE(apply.out.find("BOX\tdurodivavu-cli\t" + game_ + "\\\\_work\\\\Data\\\\scripts\\\\_compiled\\\\Varnok.dat\n"),
+            std::string::npos);
+  EXPECT_NE(apply.out.find("BOX\tDone\tVarnok II - AotW has been successfully modified.\n"), std::string::npos);
+
+  const CliRun imported = RunCli("--set m_nSkillPoints=1 --set m_nRuneDamage=1 --no-save import");
+  EXPECT_EQ(imported.exitCode, 0);
+  EXPECT_NE(imported.out.find("\nm_nSkillPoints=30\n"), std::string::npos);
+  EXPECT_NE(imported.out.find("\nm_nRuneDamage=150\n"), std::string::npos);
+  EXPECT_NE(imported.out.find("\nm_nQuestXp=300\n"), std::string::npos);  // from the template
+  EXPECT_NE(imported.out.find("\nm_strTradeMultiplier=0.25 (V2 default)\n"), std::string::npos);
+  EXPECT_NE(imported.out.find("\ng_nStoredDatSize=7000000\n"), std::string::npos);
+}
+
+TEST_F(Cli, UsageErrorsExitWith2AndTouchNoFile) {
+  for (const char* args : {"", "--bogus show", "--set m_nNothing=1 show", "--set m_nSkillPoints=ten show",
+                           "--template medium show", "--set m_nSkillPoints show", "show apply"}) {
+    EXPECT_EQ(RunCli(args).exitCode, 2) << args;
+  }
+  EXPECT_FALSE(std::filesystem::exists("adw.ini"));
+  const CliRun help = RunCli("--help");
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.out.find("usage: durodivavu-cli"), std::string::npos);
+}
+
+TEST_F(Cli, ACriticalErrorExitsWith1AndLeavesTheSettingsFile) {
+  ASSERT_EQ(RunCli("--install-dir " + game_ + " show").exitCode, 0);
+  const std::vector<unsigned char> settings = testdata::ReadFile("adw.ini");
+  std::vector<unsigned char> small = GameBytes();
+  small.resize(4'999'999);
+  testdata::WriteFile("game/_work/Data/scripts/_compiled/Varnok.dat", small);
+  const CliRun run = RunCli("--set m_nSkillPoints=99 apply");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(Lines(run.out).back(),
+            "BOX\tCritical Error\tCorrupt Varnok.dat found (< 5 MB). AotW Durodivavu is shutting down.");
+  EXPECT_EQ(testdata::ReadFile("adw.ini"), settings);
+}
+
+}  // namespace

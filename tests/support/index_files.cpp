@@ -1,0 +1,25 @@
+#include "tests/support/index_files.h"
+
+#include <filesystem>
+
+#include "tests/support/script_data_builder.h"
+
+namespace testdata {
+
+std::string Entry(std::string_view name, std::uint16_t value) {
+  std::string bytes(name);
+  bytes += '\n';
+  bytes += static_cast<char>(value & 0xFF);
+  bytes += static_cast<char>(value >> 8);
+  return bytes;
+}
+
+std::string ReadIndex(const std::string& path) {
+  if (!std::filesystem::is_regular_file(path)) return {};
+  const std::vector<unsigned char> bytes = ReadFile(path);
+  return {bytes.begin(), bytes.end()};
+}
+
+void WriteIndex(const std::string& path, const std::string& bytes) { WriteFile(path, {bytes.begin(), bytes.end()}); }
+
+}  // namespace testdata

@@ -1,0 +1,30 @@
+#pragma once
+// A command host that records every message box and every data exchange, in order.
+#include <string>
+#include <vector>
+
+#include "patch/command_host.h"
+
+namespace testdata {
+
+struct Box {
+  std::string caption;  // "" for a box without a caption of its own
+  std::string text;
+  bool operator==(const Box&) const = default;
+};
+
+class RecordingHost : public CommandHost {
+ public:
+  void ShowMessage(const std::string& text, const char* caption) override {
+    boxes.push_back({caption != nullptr ? caption : "", text});
+    events.push_back("box");
+  }
+  void PullSettings() override { events.push_back("pull"); }
+  void PushSettings() override { events.push_back("push"); }
+  void MoveSliders() override { events.push_back("sliders"); }
+
+  std::vector<Box> boxes;
+  std::vector<std::string> events;
+};
+
+}  // namespace testdata
