@@ -1,0 +1,16 @@
+#include "app/durodivavu_app.h"
+
+#include <commctrl.h>
+
+#include "ui/durodivavu_dlg.h"
+
+CDurodivavuApp::CDurodivavuApp() { ::InitCommonControls(); }
+
+BOOL CDurodivavuApp::InitInstance() {
+  CDurodivavuDlg dlg;
+  m_pMainWnd = &dlg;
+  // DoModal returns only when the dialog could not be created; the process then ends with 1.
+  if (dlg.DoModal() == -1) m_nExitCode = 1;
+  m_pMainWnd = nullptr;
+  return FALSE;
+}

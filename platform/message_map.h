@@ -1,0 +1,80 @@
+#pragma once
+// A dialog's message map: a table of the messages and control notifications it handles, searched
+// in order before the dialog base's own handling. A derived dialog overrides CDialog::OnMessage
+// and passes its table to DispatchMessageMap:
+//
+//   static constexpr MessageMapEntry<CMyDlg> kMap[] = {
+//       MapWmPaint(&CMyDlg::OnPaint),
+//       MapBnClicked(IDC_APPLY, &CMyDlg::OnApply),
+//   };
+//   return DispatchMessageMap(*this, kMap, message, wParam, lParam, result);
+#include <windows.h>
+
+#include <cstddef>
+
+template <class TDialog>
+struct MessageMapEntry {
+  UINT message = 0;
+  WORD notifyCode = 0;  // WM_COMMAND only
+  WORD controlId = 0;   // WM_COMMAND only
+  void (TDialog::*onEvent)() = nullptr;
+  void (TDialog::*onScroll)(UINT nSBCode, UINT nPos, HWND hScrollBar) = nullptr;
+  HCURSOR (TDialog::*onQueryDragIcon)() = nullptr;
+};
+
+template <class TDialog>
+constexpr MessageMapEntry<TDialog> MapWmPaint(void (TDialog::*handler)()) {
+  return {WM_PAINT, 0, 0, handler, nullptr, nullptr};
+}
+
+template <class TDialog>
+constexpr MessageMapEntry<TDialog> MapWmQueryDragIcon(HCURSOR (TDialog::*handler)()) {
+  return {WM_QUERYDRAGICON, 0, 0, nullptr, nullptr, handler};
+}
+
+// The source is the slider or scroll bar that sent the message.
+template <class TDialog>
+constexpr MessageMapEntry<TDialog> MapWmHScroll(void (TDialog::*handler)(UINT, UINT, HWND)) {
+  return {WM_HSCROLL, 0, 0, nullptr, handler, nullptr};
+}
+
+template <class TDialog>
+constexpr MessageMapEntry<TDialog> MapCommand(WORD notifyCode, WORD controlId, void (TDialog::*handler)()) {
+  return {WM_COMMAND, notifyCode, controlId, handler, nullptr, nullptr};
+}
+
+template <class TDialog>
+constexpr MessageMapEntry<TDialog> MapBnClicked(WORD controlId, void (TDialog::*handler)()) {
+  return MapCommand(BN_CLICKED, controlId, handler);
+}
+
+template <class TDialog>
+constexpr MessageMapEntry<TDialog> MapEnChange(WORD controlId, void (TDialog::*handler)()) {
+  return MapCommand(EN_CHANGE, controlId, handler);
+}
+
+template <class TDialog>
+constexpr MessageMapEntry<TDialog> MapEnKillFocus(WORD controlId, void (TDialog::*handler)()) {
+  return MapCommand(EN_KILLFOCUS, controlId, handler);
+}
+
+// Runs the first entry that matches; false when none does. `result` receives what the dialog
+// procedure returns for the message (the icon for WM_QUERYDRAGICON, else 0).
+template <class TDialog, std::size_t N>
+bool DispatchMessageMap(TDialog& dialog, const MessageMapEntry<TDialog> (&map)[N], UINT message, WPARAM wParam,
+                        LPARAM lParam, INT_PTR& result) {
+  for (const MessageMapEntry<TDialog>& entry : map) {
+    if (entry.message != message) continue;
+    if (message == WM_COMMAND && (HIWORD(wParam) != entry.notifyCode || LOWORD(wParam) != entry.controlId)) continue;
+    result = 0;
+    if (entry.onScroll != nullptr) {
+      (dialog.*entry.onScroll)(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
+    } else if (entry.onQueryDragIcon != nullptr) {
+      result = reinterpret_cast<INT_PTR>((dialog.*entry.onQueryDragIcon)());
+    } else {
+      (dialog.*entry.onEvent)();
+    }
+    return true;
+  }
+  return false;
+}

@@ -1,0 +1,57 @@
+#pragma once
+// Drives the program from outside as a player would: waits for its window, reads and answers its
+// message boxes, presses its buttons and keys, and waits for it to end. Every wait has a
+// deadline; every event goes into the transcript.
+#include <windows.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/program_run.h"
+#include "tests/e2e/remote_window.h"
+#include "tests/e2e/transcript.h"
+
+namespace e2e {
+
+inline constexpr const char* kMainWindowCaption = "Varnok II - AotW Durodivavu";
+
+class Driver {
+ public:
+  Driver(std::string programPath, std::string workingDirectory, Transcript& transcript);
+
+  bool Start();
+  // Presses OK on every message box that appears on the way. False at the deadline.
+  bool WaitForMainWindow(std::chrono::milliseconds timeout);
+  HWND MainWindow() const { return mainWindow_; }
+
+  // Returns at once: what the click starts is met by the next wait.
+  void ClickButton(int controlId);
+  void PressKey(WORD virtualKey, const char* keyName);
+  void CloseWindow();
+
+  // Presses OK on every message box on the way. At the deadline the program is ended and the
+  // result is nullopt.
+  std::optional<DWORD> WaitForExit(std::chrono::milliseconds timeout);
+
+  struct SeenBox : MessageBoxContents {
+    bool mainWindowShowing;  // when the box appeared
+  };
+  // Every message box answered so far, in order.
+  const std::vector<SeenBox>& Boxes() const { return boxes_; }
+
+ private:
+  // Answers the boxes showing now; true when there was one.
+  bool AnswerMessageBoxes();
+  HWND FindMainWindow() const;
+
+  std::string programPath_;
+  std::string workingDirectory_;
+  Transcript& transcript_;
+  ProgramRun run_;
+  HWND mainWindow_ = nullptr;
+  std::vector<SeenBox> boxes_;
+};
+
+}  // namespace e2e

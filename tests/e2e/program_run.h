@@ -1,0 +1,31 @@
+#pragma once
+// One run of a program in a working directory of its own, from its start to its exit.
+#include <windows.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+namespace e2e {
+
+class ProgramRun {
+ public:
+  ProgramRun() = default;
+  ~ProgramRun();  // ends a program that is still running
+  ProgramRun(const ProgramRun&) = delete;
+  ProgramRun& operator=(const ProgramRun&) = delete;
+
+  // False when the program cannot be started.
+  bool Start(const std::string& programPath, const std::string& workingDirectory);
+  DWORD ProcessId() const { return processId_; }
+  bool Running() const;
+  // The exit code, or nullopt when the program is still running at the deadline.
+  std::optional<DWORD> WaitForExit(std::chrono::milliseconds timeout) const;
+  void Terminate();
+
+ private:
+  HANDLE process_ = nullptr;
+  DWORD processId_ = 0;
+};
+
+}  // namespace e2e

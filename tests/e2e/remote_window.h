@@ -1,0 +1,33 @@
+#pragma once
+// Windows of another process, read and worked from outside as a user would.
+#include <windows.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+// The visible top-level windows of a process.
+std::vector<HWND> TopLevelWindows(DWORD processId);
+
+bool IsDialogWindow(HWND window);
+// A window's text through WM_GETTEXT, which also reaches the text of another process's edits.
+std::string RemoteText(HWND window);
+
+// A message box: a dialog whose text is the static control every box carries.
+struct MessageBoxContents {
+  std::string caption;
+  std::string text;
+};
+bool IsMessageBox(HWND window);
+MessageBoxContents ReadMessageBox(HWND box);
+
+// Presses the button as a click would, without waiting for what the click starts.
+void ClickButton(HWND button);
+// A key press into the window that has the keyboard focus in the window's thread.
+void PressKey(HWND topLevel, WORD virtualKey);
+// The close box (or the system menu's Close).
+void CloseWindow(HWND topLevel);
+
+}  // namespace e2e
