@@ -3,9 +3,9 @@
 #include <array>
 #include <memory>
 
-#include "patch/compat_mode.h"
 #include "patch/data_file.h"
 #include "patch/data_file_messages.h"
+#include "patch/data_file_size_check.h"
 #include "patch/data_stream.h"
 #include "patch/direct_constants.h"
 #include "patch/index_appliers.h"
@@ -105,21 +105,11 @@ CommandOutcome ApplySettingsCommand(DurodivavuSettings& settings, CommandHost& h
     return CommandOutcome::Completed;
   }
 
-  stream->SeekToEnd();
-  const std::int32_t size = stream->Tell();
-  switch (ClassifyDataFileSize(size)) {
-    case DataFileClass::Corrupt:
-      host.ShowMessage("Corrupt Varnok.dat found (< 5 MB). AotW Durodivavu is shutting down.", kCaptionCritical);
-      stream->Close();
-      return CommandOutcome::CriticalError;
-    case DataFileClass::BaseGame:
-      host.ShowMessage(kCompatibilityWarning, kCaptionWarning);
-      g_bCompatMode = 1;
-      break;
-    case DataFileClass::WithAddOn:
-      g_bCompatMode = 0;
-      break;
+  if (!CheckDataFileSize(*stream, host, "Corrupt Varnok.dat found (< 5 MB). AotW Durodivavu is shutting down.")) {
+    stream->Close();
+    return CommandOutcome::CriticalError;
   }
+  const std::int32_t size = stream->Size();
 
   MissingNames missingIndexed;
   if (!RunIndexBlocks(*stream, settings, host, missingIndexed)) {

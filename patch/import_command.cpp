@@ -6,6 +6,7 @@
 #include "patch/compat_mode.h"
 #include "patch/data_file.h"
 #include "patch/data_file_messages.h"
+#include "patch/data_file_size_check.h"
 #include "patch/data_stream.h"
 #include "patch/direct_constants.h"
 #include "patch/missing_constants_message.h"
@@ -54,19 +55,9 @@ CommandOutcome ImportSettingsCommand(DurodivavuSettings& settings, CommandHost& 
     return CommandOutcome::Completed;
   }
 
-  stream->SeekToEnd();
-  switch (ClassifyDataFileSize(stream->Tell())) {
-    case DataFileClass::Corrupt:
-      host.ShowMessage("Corrupt Varnok.dat found (< 5 MB). AotW customizer is shutting down.", kCaptionCritical);
-      stream->Close();
-      return CommandOutcome::CriticalError;
-    case DataFileClass::BaseGame:
-      host.ShowMessage(kCompatibilityWarning, kCaptionWarning);
-      g_bCompatMode = 1;
-      break;
-    case DataFileClass::WithAddOn:
-      g_bCompatMode = 0;
-      break;
+  if (!CheckDataFileSize(*stream, host, "Corrupt Varnok.dat found (< 5 MB). AotW customizer is shutting down.")) {
+    stream->Close();
+    return CommandOutcome::CriticalError;
   }
 
   const std::string pulledMultiplier = settings.m_strTradeMultiplier;
