@@ -13,6 +13,7 @@ using Clock = std::chrono::steady_clock;
 constexpr std::chrono::milliseconds kPoll{50};
 constexpr std::chrono::milliseconds kBoxCloseTimeout{5000};
 constexpr std::chrono::milliseconds kIdleTimeout{5000};
+constexpr std::chrono::milliseconds kRepaintTime{300};
 
 }  // namespace
 
@@ -95,6 +96,8 @@ bool Driver::Focus(int controlId) {
 }
 
 bool Driver::SaveWindowImage(const std::string& bmpPath) {
+  // Time for the program to paint again what the last message box covered.
+  std::this_thread::sleep_for(kRepaintTime);
   if (e2e::SaveWindowImage(mainWindow_, bmpPath)) {
     transcript_.Line("picture of the window in " + bmpPath);
     return true;
