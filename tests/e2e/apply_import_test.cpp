@@ -13,16 +13,13 @@
 
 #include "patch/scale_word.h"
 #include "res/resource.h"
+#include "tests/e2e/expected_boxes.h"
 #include "tests/e2e/game_installation.h"
 #include "tests/e2e/scenario.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-const char* const kDataFileShown = "C:\\Games\\Varnok II\\_work\\Data\\scripts\\_compiled\\Varnok.dat";
-const char* const kApplied = "Varnok II - AotW has been successfully modified.";
-const char* const kImported = "Settings currently active in Varnok II - AotW have been successfully imported.";
 
 struct Row {
   int edit, slider;
@@ -86,16 +83,9 @@ TEST(ApplyAndImport, FreshInstallationRecordsThenScalesAndImportShowsWhatIsInFor
   ASSERT_TRUE(driver.SelectListItem(IDC_TRADE_MULTIPLIER, "0.5"));
   driver.ClickButton(IDC_APPLY_SETTINGS);
   ASSERT_TRUE(driver.AnswerBoxesUntil("Done", 60s));
-  const e2e::ShownBoxes firstApply = {
-      {"durodivavu", kDataFileShown},
-      {"First modification", "Creating spell index..."},
-      {"First modification", "Creating spell index (part 2)..."},
-      {"First modification", "Creating rune index..."},
-      {"First modification", "Creating weapon index (conditions)..."},
-      {"First modification", "Creating weapon index (damage)..."},
-      {"First modification", "Creating quest index..."},
-      {"Done", kApplied},
-  };
+  e2e::ShownBoxes firstApply = {{"durodivavu", e2e::kDataFileShown}};
+  for (const auto& box : e2e::FirstUseBoxes()) firstApply.push_back(box);
+  firstApply.emplace_back("Done", e2e::kAppliedText);
   EXPECT_EQ(e2e::CaptionsAndTexts(driver.TakeNewBoxes()), firstApply);
   EXPECT_EQ(driver.Text(kXpPerKill.edit), "250");  // held to a multiple of ten before it is written
 
@@ -124,7 +114,7 @@ TEST(ApplyAndImport, FreshInstallationRecordsThenScalesAndImportShowsWhatIsInFor
   driver.ClickButton(IDC_APPLY_SETTINGS);
   ASSERT_TRUE(driver.AnswerBoxesUntil("Done", 60s));
   EXPECT_EQ(e2e::CaptionsAndTexts(driver.TakeNewBoxes()),
-            (e2e::ShownBoxes{{"durodivavu", kDataFileShown}, {"Done", kApplied}}));
+            (e2e::ShownBoxes{{"durodivavu", e2e::kDataFileShown}, {"Done", e2e::kAppliedText}}));
   bytes = game.DataFileNow();
   for (const Sample& sample : kSamples) {
     const std::uint16_t original = generated.originals.at(sample.name);
@@ -143,7 +133,7 @@ TEST(ApplyAndImport, FreshInstallationRecordsThenScalesAndImportShowsWhatIsInFor
   }
   driver.ClickButton(IDC_IMPORT_SETTINGS);
   ASSERT_TRUE(driver.AnswerBoxesUntil("Done", 30s));
-  EXPECT_EQ(e2e::CaptionsAndTexts(driver.TakeNewBoxes()), (e2e::ShownBoxes{{"Done", kImported}}));
+  EXPECT_EQ(e2e::CaptionsAndTexts(driver.TakeNewBoxes()), (e2e::ShownBoxes{{"Done", e2e::kImportedText}}));
   const std::pair<Row, int> inForce[] = {
       {kSkillPoints, 20},   {kHealthPoints, 15}, {kXpPerKill, 250}, {kQuestXp, 200},    {kMinAttributes, 80},
       {kWeaponDamage, 120}, {kRuneMana, 50},     {kScrollMana, 7},  {kRuneDamage, 150},

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "res/resource.h"
+#include "tests/e2e/expected_boxes.h"
 #include "tests/e2e/game_installation.h"
 #include "tests/e2e/scenario.h"
 
@@ -16,7 +17,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const char* const kDataFileShown = "C:\\Games\\Varnok II\\_work\\Data\\scripts\\_compiled\\Varnok.dat";
 const char* const kCompatibilityWarning =
     "Varnok II without AotW found - compatibility mode active.\n\n"
     "Please note:\n\n"
@@ -25,10 +25,11 @@ const char* const kCompatibilityWarning =
     "- The multiplier for purchase / selling prices will be set to 0.15 when loading the AotW default template "
     "(however, the actual default value for V2 is 0.25).";
 
-// A settings file from an earlier run, so that no first-launch box comes in between.
+// A settings file from an earlier run, so that no first-launch box comes in between. Its skill
+// points are read as 20 but would be written back as "20": a rewrite would show.
 std::vector<std::string> EarlierSettings() {
   std::vector<std::string> lines = e2e::FirstLaunchSettings(e2e::kRegisteredInstallDir);
-  lines[2] = "20";  // skill points
+  lines[2] = "020";
   return lines;
 }
 
@@ -41,7 +42,7 @@ TEST(DataFileSize, BelowFiveMillionBytesEndsTheProgramWithCode1AndLeavesTheSetti
   const Case cases[] = {
       {"Apply",
        IDC_APPLY_SETTINGS,
-       {{"durodivavu", kDataFileShown},
+       {{"durodivavu", e2e::kDataFileShown},
         {"Critical Error", "Corrupt Varnok.dat found (< 5 MB). AotW Durodivavu is shutting down."}}},
       {"Import",
        IDC_IMPORT_SETTINGS,
@@ -82,17 +83,9 @@ TEST(DataFileSize, BelowSevenMillionBytesWarnsOnApplyAndOnImport) {
 
   driver.ClickButton(IDC_APPLY_SETTINGS);
   ASSERT_TRUE(driver.AnswerBoxesUntil("Done", 60s));
-  const e2e::ShownBoxes apply = {
-      {"durodivavu", kDataFileShown},
-      {"Warning", kCompatibilityWarning},
-      {"First modification", "Creating spell index..."},
-      {"First modification", "Creating spell index (part 2)..."},
-      {"First modification", "Creating rune index..."},
-      {"First modification", "Creating weapon index (conditions)..."},
-      {"First modification", "Creating weapon index (damage)..."},
-      {"First modification", "Creating quest index..."},
-      {"Done", "Varnok II - AotW has been successfully modified."},
-  };
+  e2e::ShownBoxes apply = {{"durodivavu", e2e::kDataFileShown}, {"Warning", kCompatibilityWarning}};
+  for (const auto& box : e2e::FirstUseBoxes()) apply.push_back(box);
+  apply.emplace_back("Done", e2e::kAppliedText);
   EXPECT_EQ(e2e::CaptionsAndTexts(driver.TakeNewBoxes()), apply);
   const std::vector<unsigned char> bytes = game.DataFileNow();
   EXPECT_EQ(e2e::ValueOf(game.Generated(), bytes, "LP_PER_LEVEL"), 20);
@@ -100,10 +93,8 @@ TEST(DataFileSize, BelowSevenMillionBytesWarnsOnApplyAndOnImport) {
 
   driver.ClickButton(IDC_IMPORT_SETTINGS);
   ASSERT_TRUE(driver.AnswerBoxesUntil("Done", 30s));
-  EXPECT_EQ(
-      e2e::CaptionsAndTexts(driver.TakeNewBoxes()),
-      (e2e::ShownBoxes{{"Warning", kCompatibilityWarning},
-                       {"Done", "Settings currently active in Varnok II - AotW have been successfully imported."}}));
+  EXPECT_EQ(e2e::CaptionsAndTexts(driver.TakeNewBoxes()),
+            (e2e::ShownBoxes{{"Warning", kCompatibilityWarning}, {"Done", e2e::kImportedText}}));
   EXPECT_EQ(driver.Text(IDC_EDIT_SCROLL_MANA), "9");
   EXPECT_EQ(driver.Text(IDC_EDIT_SKILL_POINTS), "20");
 
