@@ -8,10 +8,12 @@
 
 #include <cstdint>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "tests/support/temp_dir.h"
+#include "tests/ui/main_dialog.h"
 
 // The thirteen lines, each value in the settings file's own line order.
 struct SettingsLines {
@@ -43,6 +45,14 @@ struct SettingsLines {
 class DialogTest : public testing::Test {
  protected:
   static void SetUpTestSuite() { ::InitCommonControls(); }
+
+  // Runs the main dialog with the scenario inside its modal loop; the exit code the process would
+  // have ended with, nullopt when nothing ended it.
+  static std::optional<UINT> RunDialog(const MainDialog::Scenario& scenario) {
+    MainDialog dialog(scenario);
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    return dialog.exitCode;
+  }
 
   static void WriteSettings(const std::vector<std::string>& lines) {
     std::ofstream file("adw.ini", std::ios::binary);
