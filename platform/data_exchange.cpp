@@ -58,6 +58,11 @@ void DDX_CBString(CDataExchange* pDX, int nIDC, std::string& value) {
   const HWND hCombo = pDX->PrepareCtrl(nIDC);
   if (pDX->m_bSaveAndValidate) {
     value = WindowTextOf(hCombo);
+  } else if (value.empty()) {
+    // Every item begins with the empty text: selecting one would show, and the next save would
+    // take, a choice nobody made.
+    ::SendMessageA(hCombo, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+    ::SetWindowTextA(hCombo, "");
   } else if (::SendMessageA(hCombo, CB_SELECTSTRING, static_cast<WPARAM>(-1),
                             reinterpret_cast<LPARAM>(value.c_str())) == CB_ERR) {
     ::SetWindowTextA(hCombo, value.c_str());

@@ -35,7 +35,8 @@ void DDX_Text(CDataExchange* pDX, int nIDC, std::int32_t& value);
 // Save: the whole text. Load: writes the text.
 void DDX_Text(CDataExchange* pDX, int nIDC, std::string& value);
 // Save: the combo box's edit field. Load: selects the first item that begins with the text,
-// ignoring case; only when none does, writes the text into the edit field.
+// ignoring case; only when none does, writes the text into the edit field. An empty text selects
+// nothing and empties the edit field.
 void DDX_CBString(CDataExchange* pDX, int nIDC, std::string& value);
 // Save: 1 for a ticked box, 0 for a clear one. Load: ticks or clears it.
 void DDX_Check(CDataExchange* pDX, int nIDC, std::int32_t& value);

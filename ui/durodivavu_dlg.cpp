@@ -1,7 +1,6 @@
 #include "ui/durodivavu_dlg.h"
 
-#include <cstdint>
-#include <utility>
+#include <iterator>
 
 #include "platform/dialog_message_sink.h"
 #include "platform/message_map.h"
@@ -14,11 +13,50 @@ CDurodivavuDlg::CDurodivavuDlg(CWnd* pParent)
       m_hIcon(::LoadIconA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAINFRAME))) {}
 
 bool CDurodivavuDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result) {
-  static constexpr MessageMapEntry<CDurodivavuDlg> kMessageMap[] = {
-      MapWmPaint(&CDurodivavuDlg::OnPaint),
-      MapWmQueryDragIcon(&CDurodivavuDlg::OnQueryDragIcon),
-      MapBnClicked(IDCANCEL, &CDurodivavuDlg::OnExitDurodivavu),
+  using D = CDurodivavuDlg;
+  static constexpr MessageMapEntry<D> kMessageMap[] = {
+      MapWmPaint(&D::OnPaint),
+      MapWmQueryDragIcon(&D::OnQueryDragIcon),
+      MapBnClicked(IDC_APPLY_SETTINGS, &D::OnApplySettings),
+      MapBnClicked(IDC_IMPORT_SETTINGS, &D::OnImportSettings),
+      MapBnClicked(IDC_TEMPLATE_DEFAULT, &D::OnTemplateDefault),
+      MapBnClicked(IDC_TEMPLATE_EASY, &D::OnTemplateEasy),
+      MapBnClicked(IDC_TEMPLATE_HARD, &D::OnTemplateHard),
+      MapWmHScroll(&D::OnHScroll),
+      MapEnChange(IDC_EDIT_MIN_ATTRIBUTES, &D::OnChangeMinAttributes),
+      MapEnChange(IDC_EDIT_WEAPON_DAMAGE, &D::OnChangeWeaponDamage),
+      MapBnClicked(IDC_RESET_MIN_ATTRIBUTES, &D::OnResetMinAttributes),
+      MapBnClicked(IDC_RESET_WEAPON_DAMAGE, &D::OnResetWeaponDamage),
+      MapEnKillFocus(IDC_EDIT_WEAPON_DAMAGE, &D::OnKillFocusWeaponDamage),
+      MapEnKillFocus(IDC_EDIT_MIN_ATTRIBUTES, &D::OnKillFocusMinAttributes),
+      MapBnClicked(IDC_RESET_SKILL_POINTS, &D::OnResetSkillPoints),
+      MapBnClicked(IDC_RESET_HEALTH_POINTS, &D::OnResetHealthPoints),
+      MapEnChange(IDC_EDIT_HEALTH_POINTS, &D::OnChangeHealthPoints),
+      MapEnChange(IDC_EDIT_SKILL_POINTS, &D::OnChangeSkillPoints),
+      MapEnKillFocus(IDC_EDIT_SKILL_POINTS, &D::OnKillFocusSkillPoints),
+      MapEnKillFocus(IDC_EDIT_HEALTH_POINTS, &D::OnKillFocusHealthPoints),
+      MapBnClicked(IDC_RESET_XP_PER_KILL, &D::OnResetXpPerKill),
+      MapBnClicked(IDC_RESET_QUEST_XP, &D::OnResetQuestXp),
+      MapEnChange(IDC_EDIT_XP_PER_KILL, &D::OnChangeXpPerKill),
+      MapEnChange(IDC_EDIT_QUEST_XP, &D::OnChangeQuestXp),
+      MapEnKillFocus(IDC_EDIT_XP_PER_KILL, &D::OnKillFocusXpPerKill),
+      MapEnKillFocus(IDC_EDIT_QUEST_XP, &D::OnKillFocusQuestXp),
+      MapBnClicked(IDC_RESET_RUNE_MANA, &D::OnResetRuneMana),
+      MapBnClicked(IDC_RESET_SCROLL_MANA, &D::OnResetScrollMana),
+      MapBnClicked(IDC_RESET_RUNE_DAMAGE, &D::OnResetRuneDamage),
+      MapEnChange(IDC_EDIT_RUNE_MANA, &D::OnChangeRuneMana),
+      MapEnChange(IDC_EDIT_SCROLL_MANA, &D::OnChangeScrollMana),
+      MapEnChange(IDC_EDIT_RUNE_DAMAGE, &D::OnChangeRuneDamage),
+      MapEnKillFocus(IDC_EDIT_RUNE_MANA, &D::OnKillFocusRuneMana),
+      MapEnKillFocus(IDC_EDIT_SCROLL_MANA, &D::OnKillFocusScrollMana),
+      MapEnKillFocus(IDC_EDIT_RUNE_DAMAGE, &D::OnKillFocusRuneDamage),
+      // Replaces the base's own IDCANCEL, which would close the dialog.
+      MapBnClicked(IDCANCEL, &D::OnExitDurodivavu),
+      MapBnClicked(IDC_BROWSE_INSTALL_DIR, &D::OnBrowseInstallDir),
+      MapBnClicked(IDC_MODIFY_NPC_WEAPONS, &D::OnNpcOptionHint),
+      MapBnClicked(IDC_MODIFY_NPC_RUNES, &D::OnNpcOptionHint),
   };
+  static_assert(std::size(kMessageMap) == 39);
   return DispatchMessageMap(*this, kMessageMap, message, wParam, lParam, result);
 }
 
@@ -74,42 +112,46 @@ BOOL CDurodivavuDlg::OnInitDialog() {
   SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
   SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
 
-  struct RowRange {
-    CSpinButtonCtrl& spin;
-    CSliderCtrl& slider;
-    short maximum;
-    int ticFrequency;
-  };
-  const RowRange ranges[] = {
-      {m_spinMinAttributes, m_sliderMinAttributes, 1000, 50}, {m_spinWeaponDamage, m_sliderWeaponDamage, 1000, 50},
-      {m_spinHealthPoints, m_sliderHealthPoints, 255, 12},    {m_spinSkillPoints, m_sliderSkillPoints, 255, 10},
-      {m_spinXpPerKill, m_sliderXpPerKill, 1000, 50},         {m_spinQuestXp, m_sliderQuestXp, 1000, 50},
-      {m_spinRuneMana, m_sliderRuneMana, 1000, 50},           {m_spinScrollMana, m_sliderScrollMana, 255, 10},
-      {m_spinRuneDamage, m_sliderRuneDamage, 1000, 50},
-  };
-  for (const RowRange& row : ranges) {
-    row.spin.SetRange(0, row.maximum);
-    row.slider.SetRange(0, row.maximum, FALSE);
-    row.slider.SetTicFreq(row.ticFrequency);
+  for (RowId id : kSliderOrder) {
+    const RowControls row = Controls(id);
+    row.spin.SetRange(0, row.row.maximum);
+    row.slider.SetRange(0, row.row.maximum, FALSE);
+    row.slider.SetTicFreq(row.row.ticFrequency);
   }
 
   DialogMessageSink messages(*this);
   LoadSettingsFile(m_settings, messages);
   UpdateData(FALSE);
-
-  const std::pair<CSliderCtrl&, std::int32_t> positions[] = {
-      {m_sliderMinAttributes, m_settings.m_nMinAttributes}, {m_sliderWeaponDamage, m_settings.m_nWeaponDamage},
-      {m_sliderHealthPoints, m_settings.m_nHealthPoints},   {m_sliderSkillPoints, m_settings.m_nSkillPoints},
-      {m_sliderXpPerKill, m_settings.m_nXpPerKill},         {m_sliderQuestXp, m_settings.m_nQuestXp},
-      {m_sliderRuneMana, m_settings.m_nRuneMana},           {m_sliderScrollMana, m_settings.m_nScrollMana},
-      {m_sliderRuneDamage, m_settings.m_nRuneDamage},
-  };
-  for (const auto& [slider, value] : positions) slider.SetPos(value);
+  PositionSliders(kSliderOrder);
 
   return TRUE;  // the focus goes to the first tab stop, edit 1000
 }
 
 void CDurodivavuDlg::OnOK() {}
+
+CDurodivavuDlg::RowControls CDurodivavuDlg::Controls(RowId id) {
+  struct Members {
+    CEdit CDurodivavuDlg::*edit;
+    CSpinButtonCtrl CDurodivavuDlg::*spin;
+    CSliderCtrl CDurodivavuDlg::*slider;
+  };
+  using D = CDurodivavuDlg;
+  // In RowId order.
+  static constexpr Members kMembers[] = {
+      {&D::m_editSkillPoints, &D::m_spinSkillPoints, &D::m_sliderSkillPoints},
+      {&D::m_editHealthPoints, &D::m_spinHealthPoints, &D::m_sliderHealthPoints},
+      {&D::m_editXpPerKill, &D::m_spinXpPerKill, &D::m_sliderXpPerKill},
+      {&D::m_editQuestXp, &D::m_spinQuestXp, &D::m_sliderQuestXp},
+      {&D::m_editMinAttributes, &D::m_spinMinAttributes, &D::m_sliderMinAttributes},
+      {&D::m_editWeaponDamage, &D::m_spinWeaponDamage, &D::m_sliderWeaponDamage},
+      {&D::m_editRuneMana, &D::m_spinRuneMana, &D::m_sliderRuneMana},
+      {&D::m_editScrollMana, &D::m_spinScrollMana, &D::m_sliderScrollMana},
+      {&D::m_editRuneDamage, &D::m_spinRuneDamage, &D::m_sliderRuneDamage},
+  };
+  static_assert(std::size(kMembers) == kSettingRows.size());
+  const Members& members = kMembers[static_cast<std::size_t>(id)];
+  return {RowOf(id), this->*members.edit, this->*members.spin, this->*members.slider};
+}
 
 void CDurodivavuDlg::OnPaint() {
   if (!::IsIconic(m_hWnd)) {
@@ -129,12 +171,3 @@ void CDurodivavuDlg::OnPaint() {
 
 HCURSOR CDurodivavuDlg::OnQueryDragIcon() { return static_cast<HCURSOR>(m_hIcon); }
 
-// The Exit button, Enter (it is the default button), Esc and the close box.
-void CDurodivavuDlg::OnExitDurodivavu() {
-  UpdateData(TRUE);  // saved as the controls show them, not held to the limits
-  DialogMessageSink messages(*this);
-  SaveSettingsFile(m_settings, messages);
-  EndProcess(0);
-}
-
-void CDurodivavuDlg::EndProcess(UINT exitCode) { ::ExitProcess(exitCode); }

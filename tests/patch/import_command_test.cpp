@@ -17,18 +17,7 @@ namespace {
 
 using testdata::Box;
 
-const testdata::GameData& Game() {
-  static const testdata::GameData game = [] {
-    testdata::GameDataOptions options;
-    options.size = 7'000'000;
-    options.spells = 40;
-    options.weapons = 40;
-    options.quests = 40;
-    options.fillerSymbols = 1000;
-    return testdata::GenerateGameData(options);
-  }();
-  return game;
-}
+const testdata::GameData& Game() { return testdata::SmallGameData(); }
 
 const Box kImported{"Done", "Settings currently active in Varnok II - AotW have been successfully imported."};
 

@@ -134,4 +134,17 @@ class Generator {
 
 GameData GenerateGameData(const GameDataOptions& options) { return Generator(options).Run(); }
 
+const GameData& SmallGameData() {
+  static const GameData game = [] {
+    GameDataOptions options;
+    options.size = 7'000'000;
+    options.spells = 40;
+    options.weapons = 40;
+    options.quests = 40;
+    options.fillerSymbols = 1000;
+    return GenerateGameData(options);
+  }();
+  return game;
+}
+
 }  // namespace testdata

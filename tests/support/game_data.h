@@ -27,4 +27,8 @@ struct GameData {
 
 GameData GenerateGameData(const GameDataOptions& options = {});
 
+// Just large enough for the add-on's data file (7,000,000 bytes), with 40 constants in each index
+// category: quick to generate, and generated once per process.
+const GameData& SmallGameData();
+
 }  // namespace testdata

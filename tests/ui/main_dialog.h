@@ -1,14 +1,16 @@
 #pragma once
 // The program's main dialog, run modally with a scenario inside its modal loop. Message boxes
-// are captured; ending the process is recorded and closes the dialog instead. A deadline closes
-// it if the scenario never gets to run.
+// are captured; ending the process is recorded and closes the dialog instead; the folder browser
+// answers from a script. A deadline closes the dialog if the scenario never gets to run.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -22,6 +24,11 @@ class MainDialog : public CDurodivavuDlg {
   struct CapturedBox {
     std::string text;
     std::string caption;  // "(none)" for a null caption
+    bool operator==(const CapturedBox&) const = default;
+  };
+  struct BrowseCall {
+    std::string title;
+    UINT flags;
   };
 
   explicit MainDialog(Scenario scenario) : scenario_(std::move(scenario)) {}
@@ -31,6 +38,38 @@ class MainDialog : public CDurodivavuDlg {
   LRESULT SendTo(int id, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const {
     return ::SendMessageA(Item(id), message, wParam, lParam);
   }
+  LRESULT PositionOf(int sliderId) const { return SendTo(sliderId, TBM_GETPOS); }
+
+  // Through the dialog manager, as the Tab key moves it: the control it leaves is told.
+  void FocusOn(int id) { SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(id)), TRUE); }
+
+  // Key strokes into the focused edit, replacing its whole text.
+  void Type(int id, std::string_view keys) {
+    FocusOn(id);
+    SendTo(id, EM_SETSEL, 0, -1);
+    for (char key : keys) SendTo(id, WM_CHAR, static_cast<unsigned char>(key), 1);
+  }
+  // The whole text at once, as pasting it would.
+  void Paste(int id, const char* text) {
+    FocusOn(id);
+    SendTo(id, EM_SETSEL, 0, -1);
+    SendTo(id, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text));
+  }
+
+  // A key pressed while the focus is where it is, through the modal loop's own dialog manager.
+  void PressKey(WORD virtualKey) { PostKey(WM_KEYDOWN, WM_KEYUP, virtualKey, 0); }
+  void PressAltKey(WORD virtualKey) { PostKey(WM_SYSKEYDOWN, WM_SYSKEYUP, virtualKey, KF_ALTDOWN << 16); }
+
+  // Runs what is queued for this thread as the dialog's modal loop would.
+  void Pump() {
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (!::IsDialogMessageA(m_hWnd, &msg)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+      }
+    }
+  }
 
   int MessageBoxA(const char* text, const char* caption, UINT) override {
     boxes.push_back({text, caption != nullptr ? caption : "(none)"});
@@ -39,6 +78,8 @@ class MainDialog : public CDurodivavuDlg {
 
   std::vector<CapturedBox> boxes;
   std::optional<UINT> exitCode;
+  std::deque<std::optional<std::string>> browseAnswers;  // nullopt: the user cancels
+  std::vector<BrowseCall> browseCalls;
 
  protected:
   BOOL OnInitDialog() override {
@@ -67,9 +108,24 @@ class MainDialog : public CDurodivavuDlg {
     EndDialog(IDOK);
   }
 
+  std::optional<std::string> BrowseForInstallDir(const char* title, UINT flags) override {
+    browseCalls.push_back({title, flags});
+    if (browseAnswers.empty()) return std::nullopt;
+    std::optional<std::string> answer = browseAnswers.front();
+    browseAnswers.pop_front();
+    return answer;
+  }
+
  private:
   static constexpr UINT kRunScenario = WM_APP + 1;
   static constexpr UINT_PTR kDeadlineTimer = 1;
+
+  void PostKey(UINT down, UINT up, WORD virtualKey, LPARAM flags) {
+    const HWND target = ::GetFocus() != nullptr ? ::GetFocus() : m_hWnd;
+    ::PostMessageA(target, down, virtualKey, flags | 1);
+    ::PostMessageA(target, up, virtualKey, flags | 1 | (KF_REPEAT << 16) | (KF_UP << 16));
+    Pump();
+  }
 
   Scenario scenario_;
 };

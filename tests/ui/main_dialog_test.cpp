@@ -4,34 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "res/resource.h"
-#include "tests/support/temp_dir.h"
+#include "tests/ui/dialog_test.h"
 #include "tests/ui/main_dialog.h"
 
 namespace {
 
-class MainDialogTest : public testing::Test {
- protected:
-  static void SetUpTestSuite() { ::InitCommonControls(); }
-
-  static void WriteSettings(const std::vector<std::string>& lines) {
-    std::ofstream file("adw.ini", std::ios::binary);
-    for (const std::string& line : lines) file << line << "\r\n";
-  }
-
-  static std::vector<std::string> SettingsLines() {
-    std::ifstream file("adw.ini", std::ios::binary);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(file, line);) lines.push_back(line);
-    return lines;
-  }
-
-  testdata::ScopedWorkingDirectory directory_;
-};
+using MainDialogTest = DialogTest;
 
 struct Row {
   int edit, spin, slider;
@@ -107,9 +89,8 @@ TEST_F(MainDialogTest, ExitButtonSavesTheControlsAsTheyStandAndEndsWithCode0) {
   });
   dialog.DoModal();
   EXPECT_EQ(dialog.exitCode, std::optional<UINT>(0));
-  EXPECT_EQ(SettingsLines(), (std::vector<std::string>{"8888\r", "4242\r", "10\r", "12\r", "105\r", "100\r", "100\r",
-                                                        "100\r", "5\r", "100\r", "100\r", "D:\\Other Place\r",
-                                                        "0.15 (AotW default)\r"}));
+  EXPECT_EQ(ReadSettings(), (std::vector<std::string>{"8888", "4242", "10", "12", "105", "100", "100", "100", "5",
+                                                       "100", "100", "D:\\Other Place", "0.15 (AotW default)"}));
 }
 
 }  // namespace

@@ -132,6 +132,8 @@ TEST_F(DataExchange, ComboLoadSelectsTheFirstItemThatBeginsWithTheText) {
                   {"0.1", "0.15 (AotW default)"},  {"0.25 (v2", "0.25 (V2 default)"},
                   {"1", "1.0 (equal P-/ S prices)"}, {"0.5", "0.5"},
                   {"0.3", "0.3"},                  {"no such item", "no such item"},
+                  // After an item was selected: the empty text selects none of them.
+                  {"0.5", "0.5"},                  {"", ""},
               };
               for (const auto& [field, shown] : cases) {
                 d.combo = field;
@@ -140,6 +142,7 @@ TEST_F(DataExchange, ComboLoadSelectsTheFirstItemThatBeginsWithTheText) {
                 d.UpdateData(TRUE);
                 EXPECT_EQ(d.combo, shown) << field;
               }
+              EXPECT_EQ(d.SendTo(IDC_COMBO, CB_GETCURSEL), CB_ERR);
 
               d.SetTextOf(IDC_COMBO, "2.0 typed");
               d.UpdateData(TRUE);

@@ -1,0 +1,25 @@
+#pragma once
+// The Apply and Import commands run against a dialog: its message boxes and its data exchange.
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "patch/command_host.h"
+#include "platform/dialog.h"
+#include "platform/dialog_message_sink.h"
+
+class DialogCommandHost : public CommandHost {
+ public:
+  DialogCommandHost(CDialog& dialog, std::function<void()> moveSliders)
+      : dialog_(dialog), messages_(dialog), moveSliders_(std::move(moveSliders)) {}
+
+  void ShowMessage(const std::string& text, const char* caption) override { messages_.ShowMessage(text, caption); }
+  void PullSettings() override { dialog_.UpdateData(TRUE); }
+  void PushSettings() override { dialog_.UpdateData(FALSE); }
+  void MoveSliders() override { moveSliders_(); }
+
+ private:
+  CDialog& dialog_;
+  DialogMessageSink messages_;
+  std::function<void()> moveSliders_;
+};
