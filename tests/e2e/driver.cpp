@@ -3,6 +3,8 @@
 #include <thread>
 #include <utility>
 
+#include "tests/e2e/window_image.h"
+
 namespace e2e {
 
 namespace {
@@ -10,6 +12,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr std::chrono::milliseconds kPoll{50};
 constexpr std::chrono::milliseconds kBoxCloseTimeout{5000};
+constexpr std::chrono::milliseconds kIdleTimeout{5000};
+constexpr std::chrono::milliseconds kRepaintTime{300};
 
 }  // namespace
 
@@ -56,6 +60,79 @@ void Driver::PressKey(WORD virtualKey, const char* keyName) {
 void Driver::CloseWindow() {
   transcript_.Line("close window");
   e2e::CloseWindow(mainWindow_);
+}
+
+bool Driver::SetText(int controlId, const std::string& text) {
+  transcript_.Line("type into " + std::to_string(controlId) + " " + Quoted(text));
+  if (SetRemoteText(::GetDlgItem(mainWindow_, controlId), text)) return true;
+  transcript_.Line("deadline: the text was not taken");
+  return false;
+}
+
+std::string Driver::Text(int controlId) {
+  const std::string text = RemoteText(::GetDlgItem(mainWindow_, controlId));
+  transcript_.Line("read " + std::to_string(controlId) + " " + Quoted(text));
+  return text;
+}
+
+int Driver::SliderPosition(int controlId) {
+  const int position = e2e::SliderPosition(::GetDlgItem(mainWindow_, controlId));
+  transcript_.Line("slider " + std::to_string(controlId) + " at " + std::to_string(position));
+  return position;
+}
+
+bool Driver::SelectListItem(int controlId, const std::string& itemText) {
+  transcript_.Line("select " + Quoted(itemText) + " in " + std::to_string(controlId));
+  if (SelectComboItem(::GetDlgItem(mainWindow_, controlId), itemText)) return true;
+  transcript_.Line("no such item");
+  return false;
+}
+
+bool Driver::Focus(int controlId) {
+  transcript_.Line("focus " + std::to_string(controlId));
+  if (FocusDialogControl(mainWindow_, ::GetDlgItem(mainWindow_, controlId))) return true;
+  transcript_.Line("the focus did not move");
+  return false;
+}
+
+bool Driver::SaveWindowImage(const std::string& bmpPath) {
+  // Time for the program to paint again what the last message box covered.
+  std::this_thread::sleep_for(kRepaintTime);
+  if (e2e::SaveWindowImage(mainWindow_, bmpPath)) {
+    transcript_.Line("picture of the window in " + bmpPath);
+    return true;
+  }
+  transcript_.Line("no picture of the window");
+  return false;
+}
+
+bool Driver::AnswerBoxesUntil(const std::string& caption, std::chrono::milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  std::size_t checked = boxes_.size();
+  while (Clock::now() < deadline) {
+    if (AnswerMessageBoxes()) {
+      for (; checked < boxes_.size(); ++checked) {
+        if (boxes_[checked].caption != caption) continue;
+        if (WaitUntilIdle(mainWindow_, kIdleTimeout)) return true;
+        transcript_.Line("deadline: the program did not become idle");
+        return false;
+      }
+      continue;
+    }
+    if (const std::optional<DWORD> code = run_.WaitForExit(std::chrono::milliseconds(0))) {
+      transcript_.Line("exit " + std::to_string(*code) + " before a box " + Quoted(caption));
+      return false;
+    }
+    std::this_thread::sleep_for(kPoll);
+  }
+  transcript_.Line("deadline: no box " + Quoted(caption));
+  return false;
+}
+
+std::vector<Driver::SeenBox> Driver::TakeNewBoxes() {
+  std::vector<SeenBox> taken(boxes_.begin() + static_cast<std::ptrdiff_t>(boxesTaken_), boxes_.end());
+  boxesTaken_ = boxes_.size();
+  return taken;
 }
 
 std::optional<DWORD> Driver::WaitForExit(std::chrono::milliseconds timeout) {

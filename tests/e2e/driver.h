@@ -28,8 +28,24 @@ class Driver {
 
   // Returns at once: what the click starts is met by the next wait.
   void ClickButton(int controlId);
+  // Into the control that has the focus; what the key starts is met by the next wait.
   void PressKey(WORD virtualKey, const char* keyName);
   void CloseWindow();
+
+  // Controls of the main window, each answered within a deadline; false when one was not.
+  // Typing into an edit: its change notification has run when this returns.
+  bool SetText(int controlId, const std::string& text);
+  std::string Text(int controlId);
+  // -1 when the slider did not answer.
+  int SliderPosition(int controlId);
+  bool SelectListItem(int controlId, const std::string& itemText);
+  bool Focus(int controlId);
+  // The main window as the screen shows it, as a BMP file.
+  bool SaveWindowImage(const std::string& bmpPath);
+
+  // Presses OK on every message box on the way until one with this caption has been answered and
+  // the program is ready for input again. False at the deadline, or when the program ends first.
+  bool AnswerBoxesUntil(const std::string& caption, std::chrono::milliseconds timeout);
 
   // Presses OK on every message box on the way. At the deadline the program is ended and the
   // result is nullopt.
@@ -40,6 +56,8 @@ class Driver {
   };
   // Every message box answered so far, in order.
   const std::vector<SeenBox>& Boxes() const { return boxes_; }
+  // The boxes answered since the last call.
+  std::vector<SeenBox> TakeNewBoxes();
 
  private:
   // Answers the boxes showing now; true when there was one.
@@ -52,6 +70,7 @@ class Driver {
   ProgramRun run_;
   HWND mainWindow_ = nullptr;
   std::vector<SeenBox> boxes_;
+  std::size_t boxesTaken_ = 0;
 };
 
 }  // namespace e2e

@@ -15,8 +15,11 @@ class ProgramRun {
   ProgramRun(const ProgramRun&) = delete;
   ProgramRun& operator=(const ProgramRun&) = delete;
 
-  // False when the program cannot be started.
-  bool Start(const std::string& programPath, const std::string& workingDirectory);
+  enum class Output { Shown, Discarded };
+  // False when the program cannot be started. `arguments` follow the program's quoted path on
+  // its command line; a console tool's chatter can be discarded.
+  bool Start(const std::string& programPath, const std::string& workingDirectory, const std::string& arguments = {},
+             Output output = Output::Shown);
   DWORD ProcessId() const { return processId_; }
   bool Running() const;
   // The exit code, or nullopt when the program is still running at the deadline.

@@ -1,5 +1,7 @@
 #include "tests/e2e/remote_window.h"
 
+#include <commctrl.h>
+
 namespace e2e {
 
 namespace {
@@ -11,6 +13,30 @@ struct WindowSearch {
   DWORD processId;
   std::vector<HWND> found;
 };
+
+// A message sent with a deadline, so that a program that hangs cannot hold up the driver.
+bool SendWithDeadline(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD_PTR& result,
+                      UINT timeoutMs = kTextTimeoutMs) {
+  return ::SendMessageTimeoutW(window, message, wParam, lParam, SMTO_ABORTIFHUNG, timeoutMs, &result) != 0;
+}
+
+std::wstring Wide(const std::string& text) {
+  if (text.empty()) return {};
+  std::wstring wide(text.size(), L'\0');
+  const int length = ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+                                           static_cast<int>(wide.size()));
+  wide.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
+  return wide;
+}
+
+std::string Narrow(const wchar_t* text, std::size_t length) {
+  if (length == 0) return {};
+  std::string narrow(length * 2, '\0');
+  const int written = ::WideCharToMultiByte(CP_ACP, 0, text, static_cast<int>(length), narrow.data(),
+                                            static_cast<int>(narrow.size()), nullptr, nullptr);
+  narrow.resize(written > 0 ? static_cast<std::size_t>(written) : 0);
+  return narrow;
+}
 
 BOOL CALLBACK CollectWindow(HWND window, LPARAM param) {
   auto* search = reinterpret_cast<WindowSearch*>(param);
@@ -34,18 +60,59 @@ bool IsDialogWindow(HWND window) {
   return std::string(className) == "#32770";
 }
 
+// Wide messages throughout: the ANSI ones can overrun the buffer across processes under Wine.
 std::string RemoteText(HWND window) {
-  // Wide messages: the ANSI ones can overrun the buffer across processes under Wine.
   wchar_t buffer[4096] = {};
   DWORD_PTR copied = 0;
-  if (!::SendMessageTimeoutW(window, WM_GETTEXT, sizeof buffer / sizeof buffer[0], reinterpret_cast<LPARAM>(buffer),
-                             SMTO_ABORTIFHUNG, kTextTimeoutMs, &copied)) {
+  if (!SendWithDeadline(window, WM_GETTEXT, sizeof buffer / sizeof buffer[0], reinterpret_cast<LPARAM>(buffer),
+                        copied)) {
     return {};
   }
-  char text[sizeof buffer] = {};
-  const int length = ::WideCharToMultiByte(CP_ACP, 0, buffer, static_cast<int>(copied), text, sizeof text, nullptr,
-                                           nullptr);
-  return std::string(text, length > 0 ? static_cast<std::size_t>(length) : 0);
+  return Narrow(buffer, copied);
+}
+
+bool SetRemoteText(HWND window, const std::string& text) {
+  const std::wstring wide = Wide(text);
+  DWORD_PTR result = 0;
+  return SendWithDeadline(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()), result) && result != 0;
+}
+
+int SliderPosition(HWND slider) {
+  DWORD_PTR position = 0;
+  if (!SendWithDeadline(slider, TBM_GETPOS, 0, 0, position)) return -1;
+  return static_cast<int>(position);
+}
+
+bool SelectComboItem(HWND comboBox, const std::string& itemText) {
+  DWORD_PTR count = 0;
+  if (!SendWithDeadline(comboBox, CB_GETCOUNT, 0, 0, count)) return false;
+  for (WPARAM item = 0; item < count; ++item) {
+    wchar_t buffer[256] = {};
+    DWORD_PTR length = 0;
+    if (!SendWithDeadline(comboBox, CB_GETLBTEXTLEN, item, 0, length) || length >= sizeof buffer / sizeof buffer[0] ||
+        !SendWithDeadline(comboBox, CB_GETLBTEXT, item, reinterpret_cast<LPARAM>(buffer), length)) {
+      continue;
+    }
+    if (Narrow(buffer, length) != itemText) continue;
+    DWORD_PTR selected = 0;
+    return SendWithDeadline(comboBox, CB_SETCURSEL, item, 0, selected) && selected == item;
+  }
+  return false;
+}
+
+bool FocusDialogControl(HWND dialog, HWND control) {
+  DWORD_PTR ignored = 0;
+  if (!SendWithDeadline(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE, ignored)) return false;
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  // A combo box takes the focus into its edit field.
+  return ::GetGUIThreadInfo(::GetWindowThreadProcessId(dialog, nullptr), &info) &&
+         (info.hwndFocus == control || ::IsChild(control, info.hwndFocus));
+}
+
+bool WaitUntilIdle(HWND window, std::chrono::milliseconds timeout) {
+  DWORD_PTR ignored = 0;
+  return SendWithDeadline(window, WM_NULL, 0, 0, ignored, static_cast<UINT>(timeout.count()));
 }
 
 bool IsMessageBox(HWND window) { return IsDialogWindow(window) && ::GetDlgItem(window, kMessageBoxTextId) != nullptr; }

@@ -14,6 +14,18 @@ std::vector<HWND> TopLevelWindows(DWORD processId);
 bool IsDialogWindow(HWND window);
 // A window's text through WM_GETTEXT, which also reaches the text of another process's edits.
 std::string RemoteText(HWND window);
+// Replaces a window's text through WM_SETTEXT, as typing would: an edit raises its change
+// notification before this returns. False when the window did not answer in time.
+bool SetRemoteText(HWND window, const std::string& text);
+// The trackbar's position, or -1 when it did not answer in time.
+int SliderPosition(HWND slider);
+// Selects the combo box's list item of exactly this text; false when there is none.
+bool SelectComboItem(HWND comboBox, const std::string& itemText);
+// Moves the keyboard focus to a control of a dialog, as the Tab key would.
+bool FocusDialogControl(HWND dialog, HWND control);
+// Returns once the window's thread has dealt with everything sent before and waits for input
+// again; false when it does not do so in time.
+bool WaitUntilIdle(HWND window, std::chrono::milliseconds timeout);
 
 // A message box: a dialog whose text is the static control every box carries.
 struct MessageBoxContents {

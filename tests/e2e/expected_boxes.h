@@ -1,0 +1,25 @@
+#pragma once
+// The program's own words in the boxes of Apply and Import that more than one scenario expects.
+#include "tests/e2e/scenario.h"
+
+namespace e2e {
+
+// The full path Apply shows first: the registered installation directory and the fixed path.
+inline constexpr const char* kDataFileShown = "C:\\Games\\Varnok II\\_work\\Data\\scripts\\_compiled\\Varnok.dat";
+inline constexpr const char* kAppliedText = "Varnok II - AotW has been successfully modified.";
+inline constexpr const char* kImportedText =
+    "Settings currently active in Varnok II - AotW have been successfully imported.";
+
+// An Apply without index files: one box for each index, in the order the indexes are made.
+inline ShownBoxes FirstUseBoxes() {
+  return {
+      {"First modification", "Creating spell index..."},
+      {"First modification", "Creating spell index (part 2)..."},
+      {"First modification", "Creating rune index..."},
+      {"First modification", "Creating weapon index (conditions)..."},
+      {"First modification", "Creating weapon index (damage)..."},
+      {"First modification", "Creating quest index..."},
+  };
+}
+
+}  // namespace e2e

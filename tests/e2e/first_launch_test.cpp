@@ -1,0 +1,60 @@
+// A first launch as a player meets it: the welcome box and, when the game is not registered, the
+// registry box, both before the window shows; the window then shows the installation directory.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <chrono>
+#include <optional>
+
+#include "res/resource.h"
+#include "tests/e2e/game_installation.h"
+#include "tests/e2e/scenario.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const char* const kWelcomeText =
+    "First launch or new AdW Durodivavu version.\n\n"
+    "If you modified your AotW settings with a previous version,\n"
+    "please select \"Import settings from AotW\" in order to\n"
+    "restore your previous values.";
+const char* const kRegistryKeyMissingText =
+    "AotW registry key could not be found - did you install Ashes of the Wyrm?\n"
+    "If so, please select the installation directory manually.";
+
+TEST(FirstLaunch, GreetsBeforeTheWindowShowsAndFindsTheInstallationDirectory) {
+  struct Case {
+    const char* name;
+    e2e::Registration registration;
+    e2e::ShownBoxes boxes;
+    const char* installDir;
+  };
+  const Case cases[] = {
+      {"registered", e2e::Registration::Registered, {{"Welcome", kWelcomeText}}, e2e::kRegisteredInstallDir},
+      {"not registered",
+       e2e::Registration::NotRegistered,
+       {{"Welcome", kWelcomeText}, {"Error", kRegistryKeyMissingText}},
+       e2e::kFallbackInstallDir},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const e2e::GameInstallation game(e2e::kRegisteredInstallDir, 8u << 20, c.registration);
+    ASSERT_TRUE(game.Ready());
+    e2e::Scenario scenario(c.name);
+    e2e::Driver& driver = scenario.NewRun();
+    ASSERT_TRUE(driver.Start());
+    ASSERT_TRUE(driver.WaitForMainWindow(30s));
+
+    const std::vector<e2e::Driver::SeenBox> boxes = driver.TakeNewBoxes();
+    EXPECT_EQ(e2e::CaptionsAndTexts(boxes), c.boxes);
+    for (const auto& box : boxes) EXPECT_FALSE(box.mainWindowShowing) << box.caption;
+    EXPECT_EQ(driver.Text(IDC_INSTALL_DIR), c.installDir);
+
+    driver.ClickButton(IDCANCEL);
+    EXPECT_EQ(driver.WaitForExit(20s), std::optional<DWORD>(0));
+    EXPECT_EQ(scenario.SettingsFile(), e2e::WindowsTextLines(e2e::FirstLaunchSettings(c.installDir)));
+  }
+}
+
+}  // namespace
