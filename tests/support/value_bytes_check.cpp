@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <set>
-#include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace testdata {
@@ -17,6 +17,7 @@ struct Widths {
   int lineFeed = 0;  // searched with one
 };
 
+// Refers to the names it is made from, which must outlive it.
 class NameTable {
  public:
   explicit NameTable(const std::vector<SearchedName>& names) {
@@ -37,8 +38,7 @@ class NameTable {
       const bool lineFeedFollows = bytes[nameEnd] == '\n';
       for (std::size_t length : lengths_) {
         if (length > nameEnd) break;
-        const std::string candidate(bytes.begin() + static_cast<std::ptrdiff_t>(nameEnd - length),
-                                    bytes.begin() + static_cast<std::ptrdiff_t>(nameEnd));
+        const std::string_view candidate(reinterpret_cast<const char*>(bytes.data()) + nameEnd - length, length);
         const auto found = widths_.find(candidate);
         if (found == widths_.end()) continue;
         const int width = std::max(found->second.bare, lineFeedFollows ? found->second.lineFeed : 0);
@@ -49,7 +49,7 @@ class NameTable {
   }
 
  private:
-  std::unordered_map<std::string, Widths> widths_;
+  std::unordered_map<std::string_view, Widths> widths_;
   std::set<std::size_t> lengths_;  // ascending
 };
 
