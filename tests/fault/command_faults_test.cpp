@@ -16,10 +16,9 @@
 #include "patch/apply_command.h"
 #include "patch/import_command.h"
 #include "settings/settings_file.h"
-#include "settings/settings_templates.h"
 #include "settings/stored_dat_size.h"
+#include "tests/fault/fault_game.h"
 #include "tests/fault/file_faults.h"
-#include "tests/support/game_data.h"
 #include "tests/support/index_files.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/script_data_builder.h"
@@ -34,27 +33,6 @@ using Bytes = std::vector<unsigned char>;
 
 constexpr const char* kApplied = "Varnok II - AotW has been successfully modified.";
 constexpr const char* kNotWritten = "adw.ini could not be written. Read only access?";
-
-testdata::GameData Game(std::size_t size, int constants) {
-  testdata::GameDataOptions options;
-  options.size = size;
-  options.spells = constants;
-  options.weapons = constants + 4;
-  options.quests = constants;
-  options.fillerSymbols = 60;
-  return testdata::GenerateGameData(options);
-}
-
-const testdata::GameData& OriginalGame() {
-  static const testdata::GameData game = Game(7'000'000, 8);
-  return game;
-}
-
-// A new version of the game: another size, other constants, other values.
-const Bytes& UpdatedGame() {
-  static const Bytes bytes = Game(7'000'512, 10).bytes;
-  return bytes;
-}
 
 // What a command leaves behind, by file; nullopt for a file that does not exist.
 struct Snapshot {
@@ -80,18 +58,7 @@ class CommandFaults : public ::testing::Test {
   void SetUp() override {
     g_nStoredDatSize = 0;
     fs::create_directories("game/_work/Data/scripts/_compiled");
-    settings_.m_strInstallDir = dir_.File("game");
-    settings_.m_nSkillPoints = 25;
-    settings_.m_nHealthPoints = 40;
-    settings_.m_nXpPerKill = 300;
-    settings_.m_nQuestXp = 150;
-    settings_.m_nMinAttributes = 70;
-    settings_.m_nWeaponDamage = 109;
-    settings_.m_nScrollMana = 9;
-    settings_.m_nRuneMana = 33;
-    settings_.m_nRuneDamage = 250;
-    settings_.m_strTradeMultiplier = "0.5";
-    settings_.m_bModifyNpcRunes = 1;
+    settings_ = fault::AppliedSettings(dir_.File("game"));
   }
   void TearDown() override {
     fault::StopRecording();
@@ -216,7 +183,7 @@ class CommandFaults : public ::testing::Test {
 };
 
 TEST_F(CommandFaults, ApplyOnFirstUse) {
-  testdata::WriteFile(DataPath(), OriginalGame().bytes);
+  testdata::WriteFile(DataPath(), fault::OriginalGame().bytes);
   testdata::WriteIndex(kSettingsFileName, "8888\n0\n");
   const std::size_t faults =
       FailEveryOperation("Apply on first use", [this] { return Apply(); }, NoSuccessAfterAFailedWrite);
@@ -224,7 +191,7 @@ TEST_F(CommandFaults, ApplyOnFirstUse) {
 }
 
 TEST_F(CommandFaults, ApplyWithCurrentIndexes) {
-  testdata::WriteFile(DataPath(), OriginalGame().bytes);
+  testdata::WriteFile(DataPath(), fault::OriginalGame().bytes);
   ASSERT_TRUE(Apply().Shows(kApplied));
   ASSERT_TRUE(Apply().Shows(kApplied));
   settings_.m_nRuneDamage = 400;
@@ -232,15 +199,15 @@ TEST_F(CommandFaults, ApplyWithCurrentIndexes) {
 }
 
 TEST_F(CommandFaults, ApplyWithIndexesOfAnOlderDataFile) {
-  testdata::WriteFile(DataPath(), OriginalGame().bytes);
+  testdata::WriteFile(DataPath(), fault::OriginalGame().bytes);
   ASSERT_TRUE(Apply().Shows(kApplied));
-  testdata::WriteFile(DataPath(), UpdatedGame());
-  g_nStoredDatSize = static_cast<std::int32_t>(OriginalGame().bytes.size());
+  testdata::WriteFile(DataPath(), fault::UpdatedGame().bytes);
+  g_nStoredDatSize = static_cast<std::int32_t>(fault::OriginalGame().bytes.size());
   FailEveryOperation("Apply with a rebuild due", [this] { return Apply(); }, NoSuccessAfterAFailedWrite);
 }
 
 TEST_F(CommandFaults, Import) {
-  testdata::WriteFile(DataPath(), OriginalGame().bytes);
+  testdata::WriteFile(DataPath(), fault::OriginalGame().bytes);
   ASSERT_TRUE(Apply().Shows(kApplied));
   ASSERT_TRUE(Apply().Shows(kApplied));
   // Import writes nothing, so every file must stay as it was, which the comparison with the clean
@@ -250,7 +217,7 @@ TEST_F(CommandFaults, Import) {
 }
 
 TEST_F(CommandFaults, SaveSettingsOverAPreviousFileAndWithoutOne) {
-  testdata::WriteFile(DataPath(), OriginalGame().bytes);
+  testdata::WriteFile(DataPath(), fault::OriginalGame().bytes);
   // Told exactly when the new settings did not reach the file.
   const auto reported = [](const Outcome& o, const fault::OperationRecord&, const Snapshot& now, const Snapshot& after) {
     EXPECT_EQ(o.Shows(kNotWritten), now.files.at(kSettingsFileName) != after.files.at(kSettingsFileName));
@@ -262,7 +229,7 @@ TEST_F(CommandFaults, SaveSettingsOverAPreviousFileAndWithoutOne) {
 }
 
 TEST_F(CommandFaults, IndexThatExistsButCannotBeOpenedIsLeftAloneAndTold) {
-  testdata::WriteFile(DataPath(), OriginalGame().bytes);
+  testdata::WriteFile(DataPath(), fault::OriginalGame().bytes);
   ASSERT_TRUE(Apply().Shows(kApplied));
   ASSERT_TRUE(Apply().Shows(kApplied));
   settings_.m_nRuneDamage = 400;
@@ -289,8 +256,8 @@ TEST_F(CommandFaults, IndexThatExistsButCannotBeOpenedIsLeftAloneAndTold) {
   EXPECT_TRUE(outcome.Shows(kApplied));
   const Snapshot now = Take();
   EXPECT_EQ(now.files.at("spelld.dat"), before.files.at("spelld.dat"));
-  const auto& positions = OriginalGame().valuePositions;
-  for (const std::string& name : OriginalGame().spellDamage) {
+  const auto& positions = fault::OriginalGame().valuePositions;
+  for (const std::string& name : fault::OriginalGame().spellDamage) {
     EXPECT_EQ(testdata::WordAt(now.data, positions.at(name)), testdata::WordAt(before.data, positions.at(name)))
         << name;
   }
