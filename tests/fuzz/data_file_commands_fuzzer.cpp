@@ -11,10 +11,11 @@
 #include "patch/apply_command.h"
 #include "patch/import_command.h"
 #include "settings/stored_dat_size.h"
-#include "tests/fuzz/data_file_checks.h"
+#include "tests/fuzz/current_indexes.h"
 #include "tests/fuzz/fuzz_require.h"
 #include "tests/fuzz/fuzz_workspace.h"
 #include "tests/fuzz/patch_settings.h"
+#include "tests/fuzz/watched_writes.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/script_data_builder.h"
 #include "tests/support/searched_names.h"
@@ -37,21 +38,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   testdata::WriteFile(space.DataFilePath(), file);
   g_nStoredDatSize = 0;
 
+  // Only the direct constants: the indexes just built scale nothing yet.
+  fuzz::WatchDataFileWrites(space.DataFilePath(), testdata::DirectConstantNames());
   testdata::RecordingHost firstUse;
   Require(ApplySettingsCommand(settings, firstUse) == CommandOutcome::Completed, "Apply on first use failed");
+  Require(firstUse.boxes.back().caption == "Done", "Apply on first use did not succeed: " + firstUse.boxes.back().text);
   const std::vector<unsigned char> afterFirstUse = testdata::ReadFile(space.DataFilePath());
-  // Only the direct constants: the indexes just built scale nothing yet.
-  fuzz::RequireOnlyValuesChanged(file, afterFirstUse, testdata::DirectConstantNames(), "Apply on first use");
+  Require(afterFirstUse.size() == file.size(), "Apply on first use changed the data file's size");
 
   const std::vector<std::string> indexes = fuzz::CurrentIndexes();
+  fuzz::WatchDataFileWrites(space.DataFilePath(), fuzz::NamesOfCurrentIndexes());
   testdata::RecordingHost scaling;
   Require(ApplySettingsCommand(settings, scaling) == CommandOutcome::Completed, "Apply with indexes failed");
+  Require(scaling.boxes.back().caption == "Done", "Apply with indexes did not succeed: " + scaling.boxes.back().text);
   const std::vector<unsigned char> afterScaling = testdata::ReadFile(space.DataFilePath());
-  fuzz::RequireOnlyValuesChanged(afterFirstUse, afterScaling, fuzz::NamesOfCurrentIndexes(), "Apply with indexes");
+  Require(afterScaling.size() == file.size(), "Apply with indexes changed the data file's size");
   Require(fuzz::CurrentIndexes() == indexes, "Apply with current indexes rewrote one");
 
+  fuzz::WatchDataFileWrites(space.DataFilePath(), {});  // Import must not write at all
   testdata::RecordingHost import;
   Require(ImportSettingsCommand(settings, import) == CommandOutcome::Completed, "Import failed");
+  fuzz::StopWatching();
   Require(testdata::ReadFile(space.DataFilePath()) == afterScaling, "Import changed the data file");
   Require(fuzz::CurrentIndexes() == indexes, "Import changed an index file");
   return 0;

@@ -1,6 +1,6 @@
-// A data file's bytes through the routines Apply and Import are made of, on the bytes in memory,
-// which may end anywhere, even inside a name or a value: the six builders, the six appliers with
-// the indexes just built, the direct constants and the trade multiplier, then reading them back.
+// A data file's bytes through the routines Apply and Import are made of, on a small file that may
+// end anywhere, even inside a name or a value: the six builders, then the six appliers with the
+// indexes just built, the direct constants and the trade multiplier, then reading them back.
 //
 // Input: one byte choosing the game (bit 0: without the add-on) and the NPC check boxes (bit 1),
 // then the data file's bytes.
@@ -13,10 +13,30 @@
 #include "patch/direct_constants.h"
 #include "patch/index_appliers.h"
 #include "patch/index_builders.h"
-#include "tests/fuzz/data_file_checks.h"
+#include "tests/fuzz/current_indexes.h"
 #include "tests/fuzz/fuzz_require.h"
 #include "tests/fuzz/fuzz_workspace.h"
 #include "tests/fuzz/patch_settings.h"
+#include "tests/fuzz/watched_writes.h"
+#include "tests/support/script_data_builder.h"
+
+namespace {
+
+constexpr const char* kDataFile = "data.bin";
+
+void BuildEveryIndex(const std::vector<unsigned char>& bytes) {
+  using fuzz::Require;
+  auto stream = DataStream::Open(kDataFile, DataStream::Access::ReadOnly);
+  Require(stream != nullptr, "the data file cannot be opened");
+  MissingNames missing;
+  Require(BuildSpellDamageIndex(*stream) && BuildSpecialSpellIndex(*stream) && BuildRuneCostIndex(*stream) &&
+              BuildWeaponConditionIndex(*stream) && BuildWeaponDamageIndex(*stream, missing) &&
+              BuildQuestXpIndex(*stream),
+          "a builder failed in a writable folder");
+  Require(stream->Bytes() == bytes, "a builder changed the data file");
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using fuzz::Require;
@@ -25,19 +45,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   g_bCompatMode = (data[0] & 1) != 0 ? 1 : 0;
   const DurodivavuSettings settings = fuzz::PatchSettings((data[0] & 2) != 0);
   const std::vector<unsigned char> bytes(data + 1, data + size);
+  testdata::WriteFile(kDataFile, bytes);
 
-  auto stream = DataStream::FromBytes(bytes);
-  MissingNames missing;
-  Require(BuildSpellDamageIndex(*stream) && BuildSpecialSpellIndex(*stream) && BuildRuneCostIndex(*stream) &&
-              BuildWeaponConditionIndex(*stream) && BuildWeaponDamageIndex(*stream, missing) &&
-              BuildQuestXpIndex(*stream),
-          "a builder failed in a writable folder");
-  Require(stream->Bytes() == bytes, "a builder changed the data file");
+  BuildEveryIndex(bytes);
 
+  fuzz::WatchDataFileWrites(kDataFile, fuzz::NamesOfCurrentIndexes());
+  auto stream = DataStream::Open(kDataFile, DataStream::Access::ReadWrite);
+  Require(stream != nullptr, "the data file cannot be opened for writing");
   const auto scale = [&stream](auto applier) {
     stream->Rewind();
     applier();
   };
+  MissingNames missing;
   scale([&] { ScaleSpellDamage(*stream, settings.m_nRuneDamage, settings.m_bModifyNpcRunes, missing); });
   scale([&] { ScaleSpecialSpellDamage(*stream, settings.m_nRuneDamage, missing); });
   scale([&] { ScaleRuneCost(*stream, settings.m_nRuneMana, missing); });
@@ -46,8 +65,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   scale([&] { ScaleQuestXp(*stream, settings.m_nQuestXp, missing); });
   WriteDirectConstants(*stream, settings, missing);
   WriteTradeMultiplier(*stream, settings.m_strTradeMultiplier, missing);
+  Require(stream->Close(), "writing the data file failed");
+  fuzz::StopWatching();
   const std::vector<unsigned char> patched = stream->Bytes();
-  fuzz::RequireOnlyValuesChanged(bytes, patched, fuzz::NamesOfCurrentIndexes(), "patching");
+  Require(testdata::ReadFile(kDataFile) == patched, "the data file does not hold what was written");
 
   DurodivavuSettings read;
   ReadDirectConstants(*stream, read, missing);

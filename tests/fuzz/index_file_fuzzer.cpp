@@ -1,4 +1,5 @@
-// An index file's bytes through its applier, against one fixed generated data file.
+// An index file's bytes through its applier, against one fixed generated data file; every write
+// is checked as it happens.
 //
 // Input: one byte choosing the index file (modulo 6) and the NPC check box (bit 7), two bytes
 // giving the percentage (modulo 1001, low byte first), then the index file's bytes.
@@ -15,12 +16,14 @@
 #include "tests/fuzz/fuzz_workspace.h"
 #include "tests/fuzz/seed_game_data.h"
 #include "tests/support/index_files.h"
+#include "tests/fuzz/watched_writes.h"
+#include "tests/support/script_data_builder.h"
 #include "tests/support/searched_names.h"
-#include "tests/support/value_bytes_check.h"
 
 namespace {
 
 using fuzz::Require;
+constexpr const char* kDataFile = "data.bin";
 using Applier = std::function<void(DataStream&, std::int32_t percentage, std::int32_t modifyNpc, MissingNames&)>;
 
 // In the order of testdata::IndexFileNames().
@@ -47,13 +50,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string index(reinterpret_cast<const char*>(data) + 3, size - 3);
   testdata::WriteIndex(indexFile, index);
 
-  auto stream = DataStream::FromBytes(game);
+  testdata::WriteFile(kDataFile, game);
+
+  fuzz::WatchDataFileWrites(kDataFile, testdata::IndexedNames(indexFile, index));
+  auto stream = DataStream::Open(kDataFile, DataStream::Access::ReadWrite);
+  Require(stream != nullptr, "the data file cannot be opened for writing");
   MissingNames missing;
   kAppliers[which](*stream, percentage, modifyNpc, missing);
+  Require(stream->Close(), "writing the data file failed");
+  fuzz::StopWatching();
 
-  Require(stream->Size() == static_cast<std::int32_t>(game.size()), "the data file's size changed");
-  const auto outside = testdata::ChangeOutsideValues(game, stream->Bytes(), testdata::IndexedNames(indexFile, index));
-  Require(!outside, indexFile + ": byte changed outside a located value at " + std::to_string(outside.value_or(0)));
+  Require(testdata::ReadFile(kDataFile) == stream->Bytes(), "the data file does not hold what was written");
+  Require(stream->Bytes().size() == game.size(), "the data file's size changed");
   Require(testdata::ReadIndex(indexFile) == index, indexFile + ": the applier changed its index file");
   return 0;
 }

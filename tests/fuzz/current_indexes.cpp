@@ -1,8 +1,6 @@
-#include "tests/fuzz/data_file_checks.h"
+#include "tests/fuzz/current_indexes.h"
 
-#include "tests/fuzz/fuzz_require.h"
 #include "tests/support/index_files.h"
-#include "tests/support/value_bytes_check.h"
 
 namespace fuzz {
 
@@ -18,13 +16,6 @@ std::vector<std::string> CurrentIndexes() {
   std::vector<std::string> contents;
   for (const std::string& index : testdata::IndexFileNames()) contents.push_back(testdata::ReadIndex(index));
   return contents;
-}
-
-void RequireOnlyValuesChanged(const std::vector<unsigned char>& before, const std::vector<unsigned char>& after,
-                              const std::vector<testdata::SearchedName>& names, const std::string& what) {
-  Require(after.size() == before.size(), what + ": the data file's size changed");
-  const auto outside = testdata::ChangeOutsideValues(before, after, names);
-  Require(!outside, what + ": byte changed outside a located value at " + std::to_string(outside.value_or(0)));
 }
 
 }  // namespace fuzz
