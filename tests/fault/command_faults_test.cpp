@@ -19,6 +19,7 @@
 #include "settings/stored_dat_size.h"
 #include "tests/fault/fault_game.h"
 #include "tests/fault/file_faults.h"
+#include "tests/support/applied_settings.h"
 #include "tests/support/index_files.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/script_data_builder.h"
@@ -58,7 +59,7 @@ class CommandFaults : public ::testing::Test {
   void SetUp() override {
     g_nStoredDatSize = 0;
     fs::create_directories("game/_work/Data/scripts/_compiled");
-    settings_ = fault::AppliedSettings(dir_.File("game"));
+    settings_ = testdata::AppliedSettings(dir_.File("game"), true);
   }
   void TearDown() override {
     fault::StopRecording();
@@ -96,22 +97,14 @@ class CommandFaults : public ::testing::Test {
     g_nStoredDatSize = s.storedDatSize;
   }
 
-  Outcome Apply() {
+  Outcome Run(CommandOutcome (*command)(DurodivavuSettings&, CommandHost&)) {
     DurodivavuSettings settings = settings_;
     testdata::RecordingHost host;
-    Outcome outcome;
-    outcome.result = ApplySettingsCommand(settings, host);
-    outcome.boxes = host.boxes;
-    return outcome;
+    const CommandOutcome result = command(settings, host);
+    return {host.boxes, result};
   }
-  Outcome Import() {
-    DurodivavuSettings settings = settings_;
-    testdata::RecordingHost host;
-    Outcome outcome;
-    outcome.result = ImportSettingsCommand(settings, host);
-    outcome.boxes = host.boxes;
-    return outcome;
-  }
+  Outcome Apply() { return Run(ApplySettingsCommand); }
+  Outcome Import() { return Run(ImportSettingsCommand); }
   Outcome Save() {
     testdata::RecordingHost host;
     SaveSettingsFile(settings_, host);

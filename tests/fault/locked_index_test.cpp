@@ -12,6 +12,7 @@
 #include "patch/apply_command.h"
 #include "settings/stored_dat_size.h"
 #include "tests/fault/fault_game.h"
+#include "tests/support/applied_settings.h"
 #include "tests/support/index_files.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/script_data_builder.h"
@@ -40,7 +41,7 @@ TEST(LockedIndex, IndexHeldByAnotherProgramIsNeitherRebuiltNorAppliedButTold) {
   g_nStoredDatSize = 0;
   std::filesystem::create_directories("game/_work/Data/scripts/_compiled");
   testdata::WriteFile(dir.File("game/_work/Data/scripts/_compiled/Varnok.dat"), fault::OriginalGame().bytes);
-  const DurodivavuSettings settings = fault::AppliedSettings(dir.File("game"));
+  const DurodivavuSettings settings = testdata::AppliedSettings(dir.File("game"), true);
   for (int run = 0; run < 2; ++run) {  // the indexes, then the values scaled once
     DurodivavuSettings s = settings;
     testdata::RecordingHost host;

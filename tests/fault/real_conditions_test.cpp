@@ -18,6 +18,7 @@
 #include "settings/stored_dat_size.h"
 #include "tests/fault/fault_game.h"
 #include "tests/fault/scoped_mount.h"
+#include "tests/support/applied_settings.h"
 #include "tests/support/index_files.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/script_data_builder.h"
@@ -79,7 +80,7 @@ class RealConditions : public ::testing::Test {
     fs::create_directories("game/_work/Data/scripts/_compiled");
     fs::create_directories("work/fresh");
     testdata::WriteFile(DataPath(), fault::OriginalGame().bytes);
-    settings_ = fault::AppliedSettings(dir_.File("game"));
+    settings_ = testdata::AppliedSettings(dir_.File("game"), true);
     EnterWork();
   }
   void TearDown() override {

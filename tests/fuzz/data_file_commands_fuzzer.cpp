@@ -14,8 +14,8 @@
 #include "tests/fuzz/current_indexes.h"
 #include "tests/fuzz/fuzz_require.h"
 #include "tests/fuzz/fuzz_workspace.h"
-#include "tests/fuzz/patch_settings.h"
 #include "tests/fuzz/watched_writes.h"
+#include "tests/support/applied_settings.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/script_data_builder.h"
 #include "tests/support/searched_names.h"
@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   const fuzz::Workspace& space = fuzz::Workspace::Get();
   space.Clear();
-  DurodivavuSettings settings = fuzz::PatchSettings((data[0] & 2) != 0);
+  DurodivavuSettings settings = testdata::AppliedSettings(fuzz::Workspace::Get().InstallDir(), (data[0] & 2) != 0);
   std::vector<unsigned char> file((data[0] & 1) != 0 ? kBaseGameFileSize : kAddOnFileSize, 0);
   std::copy(data + 1, data + std::min(size, file.size()), file.begin());
   testdata::WriteFile(space.DataFilePath(), file);

@@ -16,8 +16,8 @@
 #include "tests/fuzz/current_indexes.h"
 #include "tests/fuzz/fuzz_require.h"
 #include "tests/fuzz/fuzz_workspace.h"
-#include "tests/fuzz/patch_settings.h"
 #include "tests/fuzz/watched_writes.h"
+#include "tests/support/applied_settings.h"
 #include "tests/support/script_data_builder.h"
 
 namespace {
@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   fuzz::Workspace::Get().Clear();
   g_bCompatMode = (data[0] & 1) != 0 ? 1 : 0;
-  const DurodivavuSettings settings = fuzz::PatchSettings((data[0] & 2) != 0);
+  const DurodivavuSettings settings = testdata::AppliedSettings(fuzz::Workspace::Get().InstallDir(), (data[0] & 2) != 0);
   const std::vector<unsigned char> bytes(data + 1, data + size);
   testdata::WriteFile(kDataFile, bytes);
 
