@@ -12,6 +12,7 @@
 #include "patch/index_builders.h"
 #include "patch/missing_constants_message.h"
 #include "platform/atomic_file.h"
+#include "platform/file_ops.h"
 #include "settings/clamp_settings.h"
 #include "settings/stored_dat_size.h"
 
@@ -25,6 +26,10 @@ struct IndexBlock {
   bool (*build)(DataStream&, MissingNames&);
   void (*scale)(DataStream&, const DurodivavuSettings&, MissingNames&);
 };
+
+constexpr const char* kUnreadableIndex =
+    " could not be read, so its values were not applied. The file was left as it is; please check that no "
+    "other program holds it open.";
 
 template <bool (*Build)(DataStream&)>
 bool BuildIgnoringMissing(DataStream& stream, MissingNames&) {
@@ -67,7 +72,10 @@ bool RunIndexBlocks(DataStream& stream, const DurodivavuSettings& settings, Mess
                     MissingNames& missing) {
   const std::int32_t storedSize = g_nStoredDatSize;  // every block compares against the size on record
   for (const IndexBlock& block : kBlocks) {
-    if (!platform::FileReadable(block.indexFile)) {
+    const bool readable = platform::FileReadable(block.indexFile);
+    // Only an index that is surely absent is built as on first use: one that exists but cannot be
+    // opened (held by another program) would be overwritten with values this tool already scaled.
+    if (!readable && platform::FileNotFound(block.indexFile)) {
       messages.ShowMessage(block.firstUse, "First modification");
       if (!block.build(stream, missing)) {
         messages.ShowMessage(block.failure, kCaptionCritical);
@@ -82,6 +90,9 @@ bool RunIndexBlocks(DataStream& stream, const DurodivavuSettings& settings, Mess
         messages.ShowMessage(block.failure, kCaptionCritical);
         return false;
       }
+    } else if (!readable) {
+      messages.ShowMessage(std::string(block.indexFile) + kUnreadableIndex, kCaptionError);
+      continue;
     }
     stream.Rewind();
     block.scale(stream, settings, missing);

@@ -15,5 +15,6 @@ bool FileFlush(FileHandle* file) { return os::FileFlush(file); }
 bool FileClose(FileHandle* file) { return os::FileClose(file); }
 bool FileReplace(const std::string& from, const std::string& to) { return os::FileReplace(from, to); }
 bool FileRemove(const std::string& path) { return os::FileRemove(path); }
+bool FileNotFound(const std::string& path) { return os::FileNotFound(path); }
 
 }  // namespace platform

@@ -33,5 +33,8 @@ bool FileClose(FileHandle* file);
 // Puts `from` in place of `to`, replacing an existing `to` in one step.
 bool FileReplace(const std::string& from, const std::string& to);
 bool FileRemove(const std::string& path);
+// True only when the OS reports that nothing exists at `path`; false when something does, or when
+// that cannot be told. A file that cannot be opened is not thereby absent.
+bool FileNotFound(const std::string& path);
 
 }  // namespace platform

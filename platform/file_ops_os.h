@@ -12,5 +12,6 @@ bool FileFlush(FileHandle* file);
 bool FileClose(FileHandle* file);
 bool FileReplace(const std::string& from, const std::string& to);
 bool FileRemove(const std::string& path);
+bool FileNotFound(const std::string& path);
 
 }  // namespace platform::os

@@ -6,6 +6,10 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <sys/stat.h>
+
+#include <cerrno>
 #endif
 
 namespace platform {
@@ -78,6 +82,18 @@ bool FileReplace(const std::string& from, const std::string& to) {
 }
 
 bool FileRemove(const std::string& path) { return std::remove(NativePath(path).c_str()) == 0; }
+
+bool FileNotFound(const std::string& path) {
+#ifdef _WIN32
+  if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
+  const DWORD error = GetLastError();
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+#else
+  struct stat status;
+  if (stat(NativePath(path).c_str(), &status) == 0) return false;
+  return errno == ENOENT || errno == ENOTDIR;
+#endif
+}
 
 }  // namespace os
 }  // namespace platform

@@ -32,6 +32,11 @@ constexpr const char* kRegistryKeyMissingText =
     "If so, please select the installation directory manually.";
 constexpr const char* kNotWrittenText = "adw.ini could not be written. Read only access?";
 
+// A text is stored on one line, so it ends at its first line break, carriage return or line feed,
+// both when it is written and when it is read: what is read back is what was written, and a
+// stray line break cannot shift the lines after it.
+std::string_view OneLine(std::string_view text) { return text.substr(0, text.find_first_of("\r\n")); }
+
 // The whole settings file, or nullopt when there is none that can be read.
 std::optional<std::string> ReadSettingsText() {
   platform::FileHandle* file = platform::FileOpen(kSettingsFileName, platform::FileMode::Read);
@@ -63,9 +68,10 @@ void LoadCurrentFormat(std::string_view text, std::size_t cursor, DurodivavuSett
   settings.m_nRuneDamage = number(defaults.m_nRuneDamage);
 
   const std::optional<std::string_view> installDir = ReadTextLine(text, cursor);
-  settings.m_strInstallDir = installDir ? std::string(*installDir) : DetectInstallDir(messages, registry);
+  settings.m_strInstallDir = installDir ? std::string(OneLine(*installDir)) : DetectInstallDir(messages, registry);
   const std::optional<std::string_view> tradeMultiplier = ReadTextLine(text, cursor);
-  settings.m_strTradeMultiplier = tradeMultiplier ? std::string(*tradeMultiplier) : defaults.m_strTradeMultiplier;
+  settings.m_strTradeMultiplier =
+      tradeMultiplier ? std::string(OneLine(*tradeMultiplier)) : defaults.m_strTradeMultiplier;
 }
 
 // A file of another format hands on the data-file size of its second line and nothing else.
@@ -119,8 +125,8 @@ void SaveSettingsFile(const DurodivavuSettings& settings, MessageSink& messages)
                               settings.m_nScrollMana, settings.m_nRuneMana, settings.m_nRuneDamage}) {
     line(std::to_string(number));
   }
-  line(settings.m_strInstallDir);
-  line(settings.m_strTradeMultiplier);
+  line(OneLine(settings.m_strInstallDir));
+  line(OneLine(settings.m_strTradeMultiplier));
 
   if (!SettingsFileReadOnly() && platform::WriteFileAtomically(kSettingsFileName, contents)) return;
   messages.ShowMessage(kNotWrittenText, "Error");

@@ -15,7 +15,8 @@ inline constexpr const char* kSettingsFileName = "adw.ini";
 void LoadSettingsFile(DurodivavuSettings& settings, MessageSink& messages);
 void LoadSettingsFile(DurodivavuSettings& settings, MessageSink& messages, const platform::MachineRegistry& registry);
 
-// Writes the settings file; a failure is reported and leaves the previous file as it was.
+// Writes the settings file; a failure is reported and leaves the previous file as it was. Each text
+// is stored up to its first line break, which one line cannot hold (and is read so as well).
 void SaveSettingsFile(const DurodivavuSettings& settings, MessageSink& messages);
 
 // The game's installation directory from the registry, or the fallback with a message.

@@ -189,6 +189,42 @@ TEST_F(SettingsFileTest, RoundTripKeepsNumbersTextsAndDataFileSizeAsTheyAre) {
   EXPECT_EQ(messages.shown, Messages{});
 }
 
+// A line break cannot be stored inside a line: a text ends at its first carriage return or line
+// feed, when it is saved and when it is read, so the file keeps its thirteen lines and what is
+// read back is what was saved.
+TEST_F(SettingsFileTest, TextsEndAtTheirFirstLineBreak) {
+  struct Case {
+    std::string text;
+    std::string kept;
+  };
+  const Case cases[] = {
+      {"D:\\Games\nVarnok II\n0.5", "D:\\Games"},
+      {"D:\\Games\r", "D:\\Games"},
+      {"D:\\Games\rVarnok", "D:\\Games"},
+      {"\r\n", ""},
+  };
+  for (const Case& c : cases) {
+    DurodivavuSettings s = Distinct();
+    s.m_strInstallDir = c.text;
+    s.m_strTradeMultiplier = c.text;
+    Save(s, kDistinctSize);
+    const std::vector<std::string> lines = kDistinctLines;
+    std::string file;
+    for (std::size_t i = 0; i < lines.size(); ++i) file += (i < 11 ? lines[i] : c.kept) + platform::kLineBreak;
+    EXPECT_EQ(ReadText(kSettingsFileName), file) << testing::PrintToString(c.text);
+    DurodivavuSettings expected = Distinct();
+    expected.m_strInstallDir = expected.m_strTradeMultiplier = c.kept;
+    EXPECT_EQ(Load(), expected) << testing::PrintToString(c.text);
+  }
+
+  // A file edited by hand: a lone carriage return ends the text as well, also on the last line.
+  WriteText(kSettingsFileName, "8888\n4242\n3\n4\n6\n7\n8\n9\n11\n13\n14\nD:\\Games\rold\n0.5\r");
+  DurodivavuSettings expected = Distinct();
+  expected.m_strInstallDir = "D:\\Games";
+  EXPECT_EQ(Load(), expected);
+  EXPECT_EQ(messages.shown, Messages{});
+}
+
 TEST_F(SettingsFileTest, FirstLaunchWithoutFileGreetsAndFallsBackWhenTheGameIsNotInstalled) {
   const DurodivavuSettings loaded = Load();
   EXPECT_EQ(messages.shown, (Messages{{kWelcome, "Welcome"}, {kKeyMissing, "Error"}}));

@@ -1,0 +1,21 @@
+#include "tests/fuzz/current_indexes.h"
+
+#include "tests/support/index_files.h"
+
+namespace fuzz {
+
+std::vector<testdata::SearchedName> NamesOfCurrentIndexes() {
+  std::vector<testdata::SearchedName> names = testdata::DirectConstantNames();
+  for (const std::string& index : testdata::IndexFileNames()) {
+    for (testdata::SearchedName& n : testdata::IndexedNames(index, testdata::ReadIndex(index))) names.push_back(n);
+  }
+  return names;
+}
+
+std::vector<std::string> CurrentIndexes() {
+  std::vector<std::string> contents;
+  for (const std::string& index : testdata::IndexFileNames()) contents.push_back(testdata::ReadIndex(index));
+  return contents;
+}
+
+}  // namespace fuzz

@@ -1,0 +1,65 @@
+// A data file's bytes through the commands: embedded in a file of a valid size (the bytes, then
+// zeros), through Apply on first use, Apply with the indexes it built, and Import.
+//
+// Input: one byte choosing the size (bit 0: 5,000,000 bytes, the base game without the add-on;
+// else 7,000,000) and the NPC check boxes (bit 1), then the data file's first bytes.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "patch/apply_command.h"
+#include "patch/import_command.h"
+#include "settings/stored_dat_size.h"
+#include "tests/fuzz/current_indexes.h"
+#include "tests/fuzz/fuzz_require.h"
+#include "tests/fuzz/fuzz_workspace.h"
+#include "tests/fuzz/watched_writes.h"
+#include "tests/support/applied_settings.h"
+#include "tests/support/recording_host.h"
+#include "tests/support/script_data_builder.h"
+#include "tests/support/searched_names.h"
+
+namespace {
+
+constexpr std::size_t kBaseGameFileSize = 5'000'000;
+constexpr std::size_t kAddOnFileSize = 7'000'000;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using fuzz::Require;
+  if (size == 0) return 0;
+  const fuzz::Workspace& space = fuzz::Workspace::Get();
+  space.Clear();
+  DurodivavuSettings settings = testdata::AppliedSettings(fuzz::Workspace::Get().InstallDir(), (data[0] & 2) != 0);
+  std::vector<unsigned char> file((data[0] & 1) != 0 ? kBaseGameFileSize : kAddOnFileSize, 0);
+  std::copy(data + 1, data + std::min(size, file.size()), file.begin());
+  testdata::WriteFile(space.DataFilePath(), file);
+  g_nStoredDatSize = 0;
+
+  // Only the direct constants: the indexes just built scale nothing yet.
+  fuzz::WatchDataFileWrites(space.DataFilePath(), testdata::DirectConstantNames());
+  testdata::RecordingHost firstUse;
+  Require(ApplySettingsCommand(settings, firstUse) == CommandOutcome::Completed, "Apply on first use failed");
+  Require(firstUse.boxes.back().caption == "Done", "Apply on first use did not succeed: " + firstUse.boxes.back().text);
+  const std::vector<unsigned char> afterFirstUse = testdata::ReadFile(space.DataFilePath());
+  Require(afterFirstUse.size() == file.size(), "Apply on first use changed the data file's size");
+
+  const std::vector<std::string> indexes = fuzz::CurrentIndexes();
+  fuzz::WatchDataFileWrites(space.DataFilePath(), fuzz::NamesOfCurrentIndexes());
+  testdata::RecordingHost scaling;
+  Require(ApplySettingsCommand(settings, scaling) == CommandOutcome::Completed, "Apply with indexes failed");
+  Require(scaling.boxes.back().caption == "Done", "Apply with indexes did not succeed: " + scaling.boxes.back().text);
+  const std::vector<unsigned char> afterScaling = testdata::ReadFile(space.DataFilePath());
+  Require(afterScaling.size() == file.size(), "Apply with indexes changed the data file's size");
+  Require(fuzz::CurrentIndexes() == indexes, "Apply with current indexes rewrote one");
+
+  fuzz::WatchDataFileWrites(space.DataFilePath(), {});  // Import must not write at all
+  testdata::RecordingHost import;
+  Require(ImportSettingsCommand(settings, import) == CommandOutcome::Completed, "Import failed");
+  fuzz::StopWatching();
+  Require(testdata::ReadFile(space.DataFilePath()) == afterScaling, "Import changed the data file");
+  Require(fuzz::CurrentIndexes() == indexes, "Import changed an index file");
+  return 0;
+}

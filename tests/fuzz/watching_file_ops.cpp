@@ -1,0 +1,92 @@
+// The file operations of the data-file fuzz targets: the product's OS operations, with every write
+// to the watched data file checked first.
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+#include "platform/file_ops.h"
+#include "platform/file_ops_os.h"
+#include "tests/fuzz/fuzz_require.h"
+#include "tests/fuzz/watched_writes.h"
+#include "tests/support/value_bytes_check.h"
+
+namespace fuzz {
+namespace {
+
+struct Watch {
+  std::string path;
+  std::vector<testdata::SearchedName> names;
+  std::unique_ptr<testdata::ValueByteTable> table;
+  const platform::FileHandle* handle = nullptr;
+  std::vector<unsigned char> contents;  // the file as the writes so far have left it
+};
+
+std::optional<Watch>& Current() {
+  static std::optional<Watch> watch;
+  return watch;
+}
+
+std::string Slashed(std::string path) {
+  std::replace(path.begin(), path.end(), '\\', '/');
+  return path;
+}
+
+}  // namespace
+
+void WatchDataFileWrites(const std::string& path, std::vector<testdata::SearchedName> names) {
+  std::optional<Watch>& watch = Current();
+  watch.emplace();
+  watch->path = Slashed(path);
+  watch->names = std::move(names);
+  watch->table = std::make_unique<testdata::ValueByteTable>(watch->names);
+}
+
+void StopWatching() { Current().reset(); }
+
+}  // namespace fuzz
+
+namespace platform {
+
+FileHandle* FileOpen(const std::string& path, FileMode mode) {
+  FileHandle* file = os::FileOpen(path, mode);
+  auto& watch = fuzz::Current();
+  if (file != nullptr && watch && fuzz::Slashed(path) == watch->path) {
+    watch->handle = file;
+    watch->contents.clear();
+  }
+  return file;
+}
+
+bool FileReadAll(FileHandle* file, std::vector<unsigned char>& contents) {
+  const bool read = os::FileReadAll(file, contents);
+  auto& watch = fuzz::Current();
+  if (read && watch && watch->handle == file) watch->contents = contents;
+  return read;
+}
+
+bool FileWriteAt(FileHandle* file, std::size_t offset, const unsigned char* bytes, std::size_t count) {
+  auto& watch = fuzz::Current();
+  if (watch && watch->handle == file) {
+    fuzz::Require(offset + count <= watch->contents.size(), "a write past the end of the data file");
+    for (std::size_t i = 0; i < count; ++i) {
+      fuzz::Require(watch->table->CoversValueByte(watch->contents, offset + i),
+                    "write to the data file outside a located value at " + std::to_string(offset + i));
+      watch->contents[offset + i] = bytes[i];
+    }
+  }
+  return os::FileWriteAt(file, offset, bytes, count);
+}
+
+bool FileFlush(FileHandle* file) { return os::FileFlush(file); }
+
+bool FileClose(FileHandle* file) {
+  auto& watch = fuzz::Current();
+  if (watch && watch->handle == file) watch->handle = nullptr;
+  return os::FileClose(file);
+}
+
+bool FileReplace(const std::string& from, const std::string& to) { return os::FileReplace(from, to); }
+bool FileRemove(const std::string& path) { return os::FileRemove(path); }
+bool FileNotFound(const std::string& path) { return os::FileNotFound(path); }
+
+}  // namespace platform
