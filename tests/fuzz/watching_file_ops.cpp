@@ -1,5 +1,5 @@
 // The file operations of the data-file fuzz targets: the product's OS operations, with every write
-// to the watched data file checked first.
+// to the watched data file checked first: every byte it changes must lie in a located value.
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -18,6 +18,7 @@ struct Watch {
   std::vector<testdata::SearchedName> names;
   std::unique_ptr<testdata::ValueByteTable> table;
   const platform::FileHandle* handle = nullptr;
+  std::vector<unsigned char> original;  // the file when it was opened
   std::vector<unsigned char> contents;  // the file as the writes so far have left it
 };
 
@@ -60,7 +61,7 @@ FileHandle* FileOpen(const std::string& path, FileMode mode) {
 bool FileReadAll(FileHandle* file, std::vector<unsigned char>& contents) {
   const bool read = os::FileReadAll(file, contents);
   auto& watch = fuzz::Current();
-  if (read && watch && watch->handle == file) watch->contents = contents;
+  if (read && watch && watch->handle == file) watch->original = watch->contents = contents;
   return read;
 }
 
@@ -68,8 +69,13 @@ bool FileWriteAt(FileHandle* file, std::size_t offset, const unsigned char* byte
   auto& watch = fuzz::Current();
   if (watch && watch->handle == file) {
     fuzz::Require(offset + count <= watch->contents.size(), "a write past the end of the data file");
+    // The stream writes all its changes when it closes, in file order, nearby ones as one run: a
+    // byte written back as it was is no change, and a changed byte must lie in a value located
+    // in the file as it was opened or as the changes before it have made it.
     for (std::size_t i = 0; i < count; ++i) {
-      fuzz::Require(watch->table->CoversValueByte(watch->contents, offset + i),
+      if (watch->contents[offset + i] == bytes[i]) continue;
+      fuzz::Require(watch->table->CoversValueByte(watch->original, offset + i) ||
+                        watch->table->CoversValueByte(watch->contents, offset + i),
                     "write to the data file outside a located value at " + std::to_string(offset + i));
       watch->contents[offset + i] = bytes[i];
     }
