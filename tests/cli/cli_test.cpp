@@ -35,16 +35,7 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-const std::vector<unsigned char>& GameBytes() {
-  static const std::vector<unsigned char> bytes = [] {
-    testdata::GameDataOptions options;
-    options.size = 7'000'000;
-    options.spells = options.weapons = options.quests = 30;
-    options.fillerSymbols = 500;
-    return testdata::GenerateGameData(options).bytes;
-  }();
-  return bytes;
-}
+const std::vector<unsigned char>& GameBytes() { return testdata::SmallGameData().bytes; }
 
 class Cli : public ::testing::Test {
  protected:

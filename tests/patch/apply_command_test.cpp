@@ -23,18 +23,7 @@ const char* const kIndexFiles[] = {kSpellDamageIndex, kSpecialSpellIndex, kRuneC
 const char* const kBlockNames[] = {"spell index", "spell index (part 2)", "rune index", "weapon index (conditions)",
                                    "weapon index (damage)", "quest index"};
 
-const testdata::GameData& Game() {
-  static const testdata::GameData game = [] {
-    testdata::GameDataOptions options;
-    options.size = 7'000'000;
-    options.spells = 60;
-    options.weapons = 60;
-    options.quests = 60;
-    options.fillerSymbols = 2000;
-    return testdata::GenerateGameData(options);
-  }();
-  return game;
-}
+const testdata::GameData& Game() { return testdata::SmallGameData(); }
 
 class ApplyCommand : public ::testing::Test {
  protected:
