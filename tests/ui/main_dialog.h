@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/wnd.h"
-#include "ui/durodivavu_dlg.h"
+#include "wingui/wnd.h"
+#include "ui/main_dialog.h"
 
 class MainDialog : public CDurodivavuDlg {
  public:
