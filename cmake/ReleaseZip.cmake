@@ -16,7 +16,7 @@ endforeach()
 add_custom_target(release-zip
   COMMAND ${CMAKE_COMMAND}
           -DNAME=durodivavu-${DURODIVAVU_VERSION}-win32
-          -DPROGRAMS=$<JOIN:${release_program_files},|>
+          "-DPROGRAMS=$<JOIN:${release_program_files},|>"
           -DREADME=${PROJECT_SOURCE_DIR}/docs/readme.txt
           -DSTRIP=${CMAKE_STRIP}
           -DSTAGE_DIR=${CMAKE_BINARY_DIR}/release-stage
