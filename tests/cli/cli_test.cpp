@@ -88,6 +88,50 @@ TEST_F(Cli, OptionsApplyInOrderAndApplyThenImportRoundTrips) {
   EXPECT_NE(imported.out.find("\ng_nStoredDatSize=7000000\n"), std::string::npos);
 }
 
+TEST_F(Cli, ASecondFolderBuildsNoIndexFromChangedValuesAndTheFirstGivesTheGameBack) {
+  namespace fs = std::filesystem;
+  const std::string data = "../game/_work/Data/scripts/_compiled/Varnok.dat";
+  const std::string dir = "--install-dir " + game_ + " ";
+  auto runIn = [&](const char* folder, const std::string& args) {
+    fs::create_directories(dir_.Path() / folder);
+    fs::current_path(dir_.Path() / folder);
+    const CliRun run = RunCli(dir + args);
+    EXPECT_EQ(run.exitCode, 0) << folder << " " << args;
+    return run.out;
+  };
+  runIn("A", "apply");
+  runIn("A", "--set m_nRuneDamage=200 --set m_nWeaponDamage=300 apply");
+  const std::vector<unsigned char> scaled = testdata::ReadFile(data);
+
+  const std::string refused =
+      "BOX\tError\tVarnok.dat has already been changed, so these index files were not built and their values were "
+      "left unchanged:\\n\\nspelld.dat (Varnok.dat holds 200 %)\\nspelld2.dat (Varnok.dat holds 200 %)\\nweapond.dat "
+      "(Varnok.dat holds 300 %)\\n\\nBuilding them now would record changed values as the originals. Start AotW "
+      "Durodivavu in the folder that holds the index files of your earlier run (or put those files beside it), or "
+      "restore the game's original Varnok.dat.\n";
+  for (int run = 0; run < 2; ++run) {
+    const std::string out = runIn("B", "--template default apply");
+    EXPECT_NE(out.find(refused), std::string::npos) << out;
+    EXPECT_EQ(out.find("Creating spell index"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Creating weapon index (damage)"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Creating rune index...") != std::string::npos, run == 0) << out;
+  }
+  for (const char* index : {"spelld.dat", "spelld2.dat", "weapond.dat"}) EXPECT_FALSE(fs::exists(index)) << index;
+  EXPECT_EQ(testdata::ReadFile(data), scaled);
+
+  EXPECT_EQ(runIn("A", "--template default apply").find("BOX\tError"), std::string::npos);
+  EXPECT_EQ(testdata::ReadFile(data), GameBytes());
+  const std::string out = runIn("B", "--template default apply");
+  EXPECT_NE(out.find("BOX\tFirst modification\tCreating spell index...\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find("BOX\tError"), std::string::npos) << out;
+  for (const char* index : {"spelld.dat", "spelld2.dat", "runec.dat", "weaponc.dat", "weapond.dat", "questxp.dat"}) {
+    EXPECT_EQ(testdata::ReadFile(index), testdata::ReadFile("../A/" + std::string(index))) << index;
+  }
+  runIn("B", "--set m_nRuneDamage=200 --set m_nWeaponDamage=300 apply");
+  EXPECT_EQ(testdata::ReadFile(data), scaled);  // the same percentages on the same originals
+  fs::current_path(dir_.Path());
+}
+
 TEST_F(Cli, UsageErrorsExitWith2AndTouchNoFile) {
   for (const char* args : {"", "--bogus show", "--set m_nNothing=1 show", "--set m_nSkillPoints=ten show",
                            "--template medium show", "--set m_nSkillPoints show", "show apply"}) {
