@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "settings/durodivavu_settings.h"
+#include "settings/settings_record.h"
 
 // The record's fields by their names, in declaration order, for setting and printing them.
 struct SettingsField {
