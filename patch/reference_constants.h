@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "settings/durodivavu_settings.h"
+#include "settings/settings_record.h"
 
 class DataStream;
 

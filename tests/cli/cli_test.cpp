@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "tests/support/game_data.h"
+#include "tests/support/installed_game.h"
 #include "tests/support/script_data_builder.h"
 #include "tests/support/temp_dir.h"
 
@@ -90,7 +91,7 @@ TEST_F(Cli, OptionsApplyInOrderAndApplyThenImportRoundTrips) {
 
 TEST_F(Cli, ASecondFolderBuildsNoIndexFromChangedValuesAndTheFirstGivesTheGameBack) {
   namespace fs = std::filesystem;
-  const std::string data = "../game/_work/Data/scripts/_compiled/Varnok.dat";
+  const std::string data = testdata::DataFileOf(game_).string();
   const std::string dir = "--install-dir " + game_ + " ";
   auto runIn = [&](const char* folder, const std::string& args) {
     fs::create_directories(dir_.Path() / folder);

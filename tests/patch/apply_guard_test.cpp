@@ -5,7 +5,6 @@
 #include <filesystem>
 
 #include "patch/apply_command.h"
-#include "patch/compat_mode.h"
 #include "patch/index_builders.h"
 #include "patch/index_entry.h"
 #include "patch/scale_word.h"
@@ -13,6 +12,8 @@
 #include "settings/stored_dat_size.h"
 #include "tests/support/game_data.h"
 #include "tests/support/index_files.h"
+#include "tests/support/installed_game.h"
+#include "tests/support/process_values.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/script_data_builder.h"
 #include "tests/support/temp_dir.h"
@@ -41,19 +42,12 @@ std::map<std::string, std::string> IndexesIn(const fs::path& folder) {
 class ApplyGuard : public ::testing::Test {
  protected:
   void SetUp() override {
-    g_nStoredDatSize = 0;
-    g_bCompatMode = 0;
-    fs::create_directories("game/_work/Data/scripts/_compiled");
+    testdata::InstallGame(dir_.Path() / "game", Game().bytes);
     fs::create_directories("A");
     fs::create_directories("B");
-    WriteData(Game().bytes);
-  }
-  void TearDown() override {
-    g_nStoredDatSize = 0;
-    g_bCompatMode = 0;
   }
 
-  std::string DataPath() const { return (dir_.Path() / "game/_work/Data/scripts/_compiled/Varnok.dat").string(); }
+  std::string DataPath() const { return testdata::DataFileOf(dir_.Path() / "game").string(); }
   std::vector<unsigned char> Data() const { return testdata::ReadFile(DataPath()); }
   void WriteData(const std::vector<unsigned char>& bytes) const { testdata::WriteFile(DataPath(), bytes); }
   fs::path Folder(const char* name) const { return dir_.Path() / name; }
@@ -104,6 +98,7 @@ class ApplyGuard : public ::testing::Test {
     }
   }
 
+  testdata::ScopedProcessValues processValues_;
   testdata::ScopedWorkingDirectory dir_;
 };
 
