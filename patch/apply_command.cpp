@@ -89,7 +89,9 @@ const std::array<IndexBlock, 6> kBlocks{{
 class ReferenceValues {
  public:
   explicit ReferenceValues(DataStream& stream) {
-    for (std::size_t i = 0; i < kReferenceConstants.size(); ++i) values_[i] = ReadReferenceConstant(stream, kReferenceConstants[i]);
+    for (std::size_t i = 0; i < kReferenceConstants.size(); ++i) {
+      values_[i] = ReadReferenceConstant(stream, kReferenceConstants[i]);
+    }
   }
   std::optional<std::uint16_t> Of(std::int32_t DurodivavuSettings::*field) const {
     for (std::size_t i = 0; i < kReferenceConstants.size(); ++i) {
