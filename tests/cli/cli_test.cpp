@@ -133,6 +133,35 @@ TEST_F(Cli, ASecondFolderBuildsNoIndexFromChangedValuesAndTheFirstGivesTheGameBa
   fs::current_path(dir_.Path());
 }
 
+TEST_F(Cli, AGameUpdateAppliedWithoutSavingKeepsTheIndexesThatScaledIt) {
+  const std::string data = testdata::DataFileOf(game_).string();
+  const std::string dir = "--install-dir " + game_ + " ";
+  ASSERT_EQ(RunCli(dir + "apply").exitCode, 0);  // adw.ini now holds the old size
+  std::vector<unsigned char> update = GameBytes();
+  update.resize(update.size() + 100);
+  testdata::WriteFile(data, update);
+  const std::string fifty =
+      "--set m_nRuneDamage=50 --set m_nRuneMana=50 --set m_nMinAttributes=50 --set m_nWeaponDamage=50 "
+      "--set m_nQuestXp=50 ";
+  const auto rebuilds = [](const std::string& out) {
+    std::size_t n = 0;
+    for (std::size_t at = out.find("New version"); at != std::string::npos; at = out.find("New version", at + 1)) ++n;
+    return n;
+  };
+  // Each run reads the old size: the first two find the file at its own values and rebuild, the
+  // later ones find it scaled from these very indexes.
+  const std::pair<std::string, std::size_t> runs[] = {
+      {"--no-save apply", 6}, {fifty + "--no-save apply", 6}, {fifty + "--no-save apply", 0},
+      {"--template default --no-save apply", 0}};
+  for (const auto& [args, expected] : runs) {
+    const CliRun run = RunCli(dir + args);
+    EXPECT_EQ(run.exitCode, 0) << args;
+    EXPECT_EQ(rebuilds(run.out), expected) << args << "\n" << run.out;
+    EXPECT_EQ(run.out.find("BOX\tError"), std::string::npos) << run.out;
+  }
+  EXPECT_EQ(testdata::ReadFile(data), update);
+}
+
 TEST_F(Cli, UsageErrorsExitWith2AndTouchNoFile) {
   for (const char* args : {"", "--bogus show", "--set m_nNothing=1 show", "--set m_nSkillPoints=ten show",
                            "--template medium show", "--set m_nSkillPoints show", "show apply"}) {
