@@ -198,6 +198,34 @@ TEST_F(CommandFaults, ApplyWithIndexesOfAnOlderDataFile) {
   FailEveryOperation("Apply with a rebuild due", [this] { return Apply(); }, NoSuccessAfterAFailedWrite);
 }
 
+TEST_F(CommandFaults, ApplyOverAnAlreadyChangedGameWritesNoIndexOfAChangedCategory) {
+  // The game was scaled from another folder, weapon damage left at 100: here only weapond.dat may
+  // be built, on first use, and on a rebuild due the refused indexes keep their bytes.
+  testdata::WriteFile(DataPath(), fault::OriginalGame().bytes);
+  const std::int32_t weaponDamage = settings_.m_nWeaponDamage;
+  settings_.m_nWeaponDamage = 100;
+  ASSERT_TRUE(Apply().Shows(kApplied));
+  ASSERT_TRUE(Apply().Shows(kApplied));
+  settings_.m_nWeaponDamage = weaponDamage;
+  for (const std::string& index : testdata::IndexFileNames()) fs::remove(index);
+
+  const std::vector<std::string> refused = {"spelld.dat", "spelld2.dat", "runec.dat", "weaponc.dat", "questxp.dat"};
+  const auto refusedUntouched = [&](const Snapshot& before) {
+    return [&, before](const Outcome&, const fault::OperationRecord&, const Snapshot& now, const Snapshot& after) {
+      for (const std::string& index : refused) {
+        EXPECT_EQ(now.files.at(index), before.files.at(index)) << index;
+        EXPECT_EQ(after.files.at(index), before.files.at(index)) << index;
+      }
+    };
+  };
+  FailEveryOperation("Apply over a changed game on first use", [this] { return Apply(); }, refusedUntouched(Take()));
+
+  for (const std::string& index : refused) testdata::WriteIndex(index, testdata::Entry("SPELL1", 7));
+  g_nStoredDatSize = 1234;
+  FailEveryOperation("Apply over a changed game with a rebuild due", [this] { return Apply(); },
+                     refusedUntouched(Take()));
+}
+
 TEST_F(CommandFaults, Import) {
   testdata::WriteFile(DataPath(), fault::OriginalGame().bytes);
   ASSERT_TRUE(Apply().Shows(kApplied));
