@@ -21,6 +21,8 @@
 #include "tests/platform/file_faults.h"
 #include "tests/support/applied_settings.h"
 #include "tests/support/index_files.h"
+#include "tests/support/installed_game.h"
+#include "tests/support/process_values.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/script_data_builder.h"
 #include "tests/support/searched_names.h"
@@ -60,16 +62,12 @@ struct Outcome {
 class CommandFaults : public ::testing::Test {
  protected:
   void SetUp() override {
-    g_nStoredDatSize = 0;
-    fs::create_directories("game/_work/Data/scripts/_compiled");
+    fs::create_directories(testdata::DataFileOf(dir_.Path() / "game").parent_path());
     settings_ = testdata::AppliedSettings(dir_.File("game"), true);
   }
-  void TearDown() override {
-    fault::StopRecording();
-    g_nStoredDatSize = 0;
-  }
+  void TearDown() override { fault::StopRecording(); }
 
-  std::string DataPath() const { return dir_.File("game/_work/Data/scripts/_compiled/Varnok.dat"); }
+  std::string DataPath() const { return testdata::DataFileOf(dir_.Path() / "game").string(); }
 
   static std::vector<std::string> WatchedFiles() {
     std::vector<std::string> files = testdata::IndexFileNames();
@@ -174,6 +172,7 @@ class CommandFaults : public ::testing::Test {
     }
   }
 
+  testdata::ScopedProcessValues processValues_;
   testdata::ScopedWorkingDirectory dir_;
   DurodivavuSettings settings_;
 };
