@@ -11,7 +11,7 @@
 #include "settings/settings_templates.h"
 #include "settings/stored_dat_size.h"
 #include "tests/support/game_data.h"
-#include "tests/support/script_data_builder.h"
+#include "tests/support/installed_game.h"
 
 namespace {
 
@@ -26,16 +26,15 @@ class QuietHost : public CommandHost {
 }  // namespace
 
 int main() {
-  const std::filesystem::path folder = "game/_work/Data/scripts/_compiled";
+  const std::filesystem::path game = std::filesystem::current_path() / "game";
   DurodivavuSettings settings;
   ApplyTemplate(settings, SettingsTemplate::Easy);
-  settings.m_strInstallDir = (std::filesystem::current_path() / "game").string();
+  settings.m_strInstallDir = game.string();
   settings.m_nWeaponDamage = 150;
   settings.m_nRuneDamage = 120;
   QuietHost host;
   if (!std::filesystem::exists("questxp.dat")) {
-    std::filesystem::create_directories(folder);
-    testdata::WriteFile((folder / "Varnok.dat").string(), testdata::GenerateGameData().bytes);
+    testdata::InstallGame(game, testdata::GenerateGameData().bytes);
     DurodivavuSettings first = settings;
     ApplySettingsCommand(first, host);
   }
