@@ -36,6 +36,9 @@ using Bytes = std::vector<unsigned char>;
 
 constexpr const char* kApplied = "Varnok II - AotW has been successfully modified.";
 constexpr const char* kNotWritten = "adw.ini could not be written. Read only access?";
+constexpr const char* kDataNotWritten =
+    "Varnok.dat could not be written completely. Please check that the file is not read-only and that the disk is "
+    "not full.";
 
 // What a command leaves behind, by file; nullopt for a file that does not exist.
 struct Snapshot {
@@ -246,6 +249,46 @@ TEST_F(CommandFaults, SaveSettingsOverAPreviousFileAndWithoutOne) {
   FailEveryOperation("SaveSettingsFile over a previous file", [this] { return Save(); }, reported);
   fs::remove(kSettingsFileName);
   FailEveryOperation("SaveSettingsFile without a previous file", [this] { return Save(); }, reported);
+}
+
+// The data file's mapping refused: the file is read instead, to the same end; its release failed:
+// the changes were written, but the command cannot vouch for them and says so, as for a failed close.
+TEST_F(CommandFaults, DataFileMappingRefusedOrNotReleased) {
+  testdata::WriteFile(DataPath(), fault::OriginalGame().bytes);
+  ASSERT_TRUE(Apply().Shows(kApplied));
+  settings_.m_nRuneDamage = 400;
+  const Snapshot before = Take();
+  fault::RecordOperations();
+  ASSERT_TRUE(Apply().Shows(kApplied));
+  fault::StopRecording();
+  const std::vector<fault::OperationRecord> operations = fault::RecordedOperations();
+  const Snapshot after = Take();
+  ASSERT_NE(after.data, before.data);
+
+  const struct {
+    fault::FileOperation operation;
+    const char* shown;
+    const char* notShown;
+  } cases[] = {
+      {fault::FileOperation::Map, kApplied, kDataNotWritten},
+      {fault::FileOperation::Unmap, kDataNotWritten, kApplied},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(fault::OperationName(c.operation));
+    const auto it = std::find_if(operations.begin(), operations.end(), [&](const fault::OperationRecord& r) {
+      return r.operation == c.operation && r.path.ends_with("Varnok.dat");
+    });
+    ASSERT_NE(it, operations.end());
+    Restore(before);
+    fault::FailOperation(static_cast<std::size_t>(it - operations.begin()));
+    const Outcome outcome = Apply();
+    fault::StopRecording();
+    ASSERT_TRUE(fault::FailedOperation());
+    EXPECT_TRUE(outcome.Shows(c.shown));
+    EXPECT_FALSE(outcome.Shows(c.notShown));
+    EXPECT_EQ(Take().data, after.data);
+  }
+  Restore(before);
 }
 
 TEST_F(CommandFaults, IndexThatExistsButCannotBeOpenedIsLeftAloneAndTold) {
