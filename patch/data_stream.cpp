@@ -3,27 +3,54 @@
 #include <algorithm>
 #include <limits>
 
-#include "platform/file_ops.h"
-
 std::unique_ptr<DataStream> DataStream::Open(const std::string& path, Access access) {
   platform::FileHandle* file = platform::FileOpen(
       path, access == Access::ReadWrite ? platform::FileMode::ReadWrite : platform::FileMode::Read);
   if (file == nullptr) return nullptr;
-  std::vector<unsigned char> bytes;
-  if (!platform::FileReadAll(file, bytes) ||
-      bytes.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+  std::unique_ptr<DataStream> stream(new DataStream(file, access == Access::ReadWrite));
+  if (!stream->Load()) {
+    stream->Release();
     platform::FileClose(file);
+    stream->file_ = nullptr;
     return nullptr;
   }
-  return std::unique_ptr<DataStream>(new DataStream(file, std::move(bytes), access == Access::ReadWrite));
+  return stream;
 }
 
 std::unique_ptr<DataStream> DataStream::FromBytes(std::vector<unsigned char> bytes) {
-  return std::unique_ptr<DataStream>(new DataStream(nullptr, std::move(bytes), true));
+  std::unique_ptr<DataStream> stream(new DataStream(nullptr, true));
+  stream->size_ = bytes.size();
+  stream->read_.reset(new unsigned char[std::max<std::size_t>(bytes.size(), 1)]);
+  std::copy(bytes.begin(), bytes.end(), stream->read_.get());
+  stream->bytes_ = stream->read_.get();
+  return stream;
 }
 
-DataStream::DataStream(platform::FileHandle* file, std::vector<unsigned char> bytes, bool writable)
-    : file_(file), bytes_(std::move(bytes)), writable_(writable) {}
+bool DataStream::Load() {
+  std::size_t size = 0;
+  if (!platform::FileSize(file_, size) || size > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+    return false;
+  }
+  size_ = size;
+  if (size == 0) return true;
+  // A mapping costs no copy of the file and no page that is not read; reading costs both, so it
+  // is only the way out where the file cannot be mapped. The buffer is not zero-filled first.
+  if (platform::FileMap(file_, size, view_)) {
+    bytes_ = view_.bytes;
+    return true;
+  }
+  read_.reset(new unsigned char[size]);
+  bytes_ = read_.get();
+  return platform::FileReadAt(file_, 0, bytes_, size);
+}
+
+// Drops the bytes; a mapping that cannot be released is a failure like a failed close.
+void DataStream::Release() {
+  if (view_.bytes != nullptr && !platform::FileUnmap(view_) && writable_) failed_ = true;
+  read_.reset();
+  bytes_ = nullptr;
+  size_ = 0;
+}
 
 DataStream::~DataStream() { Close(); }
 
@@ -70,7 +97,7 @@ bool DataStream::WritePending() {
   std::sort(dirty_.begin(), dirty_.end());
   std::pair<std::int32_t, std::int32_t> run = dirty_.front();
   auto write = [this](std::pair<std::int32_t, std::int32_t> r) {
-    if (!platform::FileWriteAt(file_, static_cast<std::size_t>(r.first), bytes_.data() + r.first,
+    if (!platform::FileWriteAt(file_, static_cast<std::size_t>(r.first), bytes_ + r.first,
                                static_cast<std::size_t>(r.second - r.first))) {
       failed_ = true;
     }
@@ -89,9 +116,14 @@ bool DataStream::WritePending() {
 }
 
 bool DataStream::Close() {
-  if (file_ == nullptr) return WritePending();
+  if (file_ == nullptr) {
+    WritePending();
+    Release();
+    return !failed_;
+  }
   WritePending();
   if (writable_ && !platform::FileFlush(file_)) failed_ = true;
+  Release();  // a failed unmap counts as a failed close
   if (!platform::FileClose(file_) && writable_) failed_ = true;
   file_ = nullptr;
   return !failed_;

@@ -26,7 +26,7 @@ class DirectConstants : public ::testing::Test {
   }
 
   std::vector<unsigned char> ValueBytes(const std::string& name) const {
-    const auto& bytes = stream_->Bytes();
+    const auto& bytes = testdata::StreamBytes(*stream_);
     auto at = bytes.begin() + positions_.at(name);
     return {at, at + 4};
   }
@@ -129,7 +129,7 @@ TEST(DirectConstantsMissing, AreReportedAndNothingIsWrittenOrRead) {
   // A name so close to the end that its value would lie past it counts as missing too.
   builder.Raw(std::string("\1\0\0\0LP_PER_LEVEL\n", 17) + std::string(28, '\0'));
   auto stream = DataStream::FromBytes(builder.Build());
-  const std::vector<unsigned char> before = stream->Bytes();
+  const std::vector<unsigned char> before = testdata::StreamBytes(*stream);
 
   DurodivavuSettings s;
   s.m_nSkillPoints = 1;

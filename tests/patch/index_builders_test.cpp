@@ -279,7 +279,7 @@ TEST_F(IndexBuilders, GameDataGivesEveryIndexAndBuildingTwiceGivesTheSameBytes) 
   };
   EXPECT_EQ(first, expected);
   EXPECT_EQ(BuildAll(*stream, results), first);
-  EXPECT_EQ(stream->Bytes(), data.bytes);  // builders only read
+  EXPECT_EQ(testdata::StreamBytes(*stream), data.bytes);  // builders only read
 }
 
 TEST_F(IndexBuilders, IndexThatCannotBeWrittenKeepsThePreviousOneAndFails) {
