@@ -16,7 +16,7 @@ const std::vector<SettingsField>& SettingsFields() {
       {"m_strInstallDir", "install-dir", "the game's installation directory, as --install-dir sets it", nullptr,
        &S::m_strInstallDir},
       {"m_nXpPerKill", "xp-per-kill", "experience points per kill, in percent", &S::m_nXpPerKill, nullptr, false,
-       ", a multiple of 10 (the remainder is dropped)"},
+       ", in multiples of 10"},
       {"m_strTradeMultiplier", "trade-multiplier",
        std::string("multiplier for purchase / selling prices, a text: only the four entries \"") +
            durodivavu::kTradeAotwDefault + "\", \"" + durodivavu::kTradeV2Default + "\", \"" +
