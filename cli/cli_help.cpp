@@ -85,23 +85,24 @@ void AppendFields(std::string& help) {
 // What a template sets, told apart from what it leaves by a record no template would produce.
 void AppendTemplates(std::string& help) {
   constexpr std::int32_t kUntouched = std::numeric_limits<std::int32_t>::min();
-  constexpr const char* kUntouchedText = "\x01";
+  const std::string untouchedText(1, '\x01');
   help += "\nTemplates (--template), each setting these fields and leaving the others as they are:\n";
   for (const auto& [name, which] : {std::pair{"default", SettingsTemplate::AotwDefault},
                                     std::pair{"easy", SettingsTemplate::Easy}, std::pair{"hard", SettingsTemplate::Hard}}) {
     DurodivavuSettings settings;
     for (const SettingsField& f : SettingsFields()) {
       if (f.number != nullptr) settings.*f.number = kUntouched;
-      if (f.text != nullptr) settings.*f.text = kUntouchedText;
+      if (f.text != nullptr) settings.*f.text = untouchedText;
     }
     ApplyTemplate(settings, which);
     std::string line;
     for (const SettingsField& f : SettingsFields()) {
       std::string value;
       if (f.number != nullptr && settings.*f.number != kUntouched) value = std::to_string(settings.*f.number);
-      if (f.text != nullptr && settings.*f.text != kUntouchedText) value = settings.*f.text;
+      if (f.text != nullptr && settings.*f.text != untouchedText) value = settings.*f.text;
       if (value.empty()) continue;
-      line += (line.empty() ? "" : ", ") + std::string(f.shortName) + "=" + value;
+      if (!line.empty()) line += ", ";
+      line.append(f.shortName).append("=").append(value);
     }
     help += std::string("  ") + name + "\n" + Wrapped(line, 6);
   }

@@ -60,7 +60,7 @@ std::string ReadToEnd(HANDLE pipe) {
 CliRun RunCli(const std::vector<std::string>& args) {
   const std::string program = WinPath(DURODIVAVU_CLI);
   std::string commandLine = Quoted(program);
-  for (const std::string& arg : args) commandLine += " " + Quoted(arg);
+  for (const std::string& arg : args) commandLine.append(" ").append(Quoted(arg));
 
   Handle outRead, outWrite, errRead, errWrite, input;
   SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};

@@ -182,7 +182,7 @@ TEST_F(Cli, HelpListsEveryFieldByBothNamesWithItsLimitsAndDefault) {
     EXPECT_TRUE(std::find(lines.begin(), lines.end(), "      first launch: 12") != lines.end());
     EXPECT_NE(help.out.find("DIR\\_work\\Data\\scripts\\_compiled\\Varnok.dat"), std::string::npos);
     for (const char* status : {"  0  ", "  1  ", "  2  ", "  3  "}) {
-      EXPECT_NE(help.out.find(platform::kLineBreak + std::string(status)), std::string::npos) << status;
+      EXPECT_NE(help.out.find(std::string(platform::kLineBreak).append(status)), std::string::npos) << status;
     }
   }
 }
