@@ -2,15 +2,13 @@
 
 #include <commctrl.h>
 
-#include "ui/durodivavu_dlg.h"
+#include "ui/main_dialog.h"
 
 CDurodivavuApp::CDurodivavuApp() { ::InitCommonControls(); }
 
 BOOL CDurodivavuApp::InitInstance() {
   CDurodivavuDlg dlg;
-  m_pMainWnd = &dlg;
   // DoModal returns only when the dialog could not be created; the process then ends with 1.
   if (dlg.DoModal() == -1) m_nExitCode = 1;
-  m_pMainWnd = nullptr;
   return FALSE;
 }

@@ -1,7 +1,7 @@
 #pragma once
 #include <windows.h>
 
-#include "platform/win_app.h"
+#include "wingui/win_app.h"
 
 // The application: prepares the common controls and runs the main dialog.
 class CDurodivavuApp : public CWinApp {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "settings/durodivavu_settings.h"
+#include "settings/settings_record.h"
 
 // The record's fields in declaration order: the one table from which the options are parsed, the
 // record is printed and the help is written.

@@ -1,6 +1,6 @@
 #pragma once
 #include "patch/command_host.h"
-#include "settings/durodivavu_settings.h"
+#include "settings/settings_record.h"
 
 // Writes the settings into the data file: percentages through the six index files (built on
 // first use, rebuilt when the data file's size differs from the size on record), the direct

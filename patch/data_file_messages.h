@@ -1,12 +1,6 @@
 #pragma once
 // Texts both commands show about the data file itself.
-
-inline constexpr const char* kCaptionCritical = "Critical Error";
-inline constexpr const char* kCaptionError = "Error";
-// The caption of the box of a data file Apply cannot open for writing, as the program has always shown it.
-inline constexpr const char* kCaptionFehler = "Fehler";
-inline constexpr const char* kCaptionWarning = "Warning";
-inline constexpr const char* kCaptionDone = "Done";
+#include "platform/captions.h"
 
 inline constexpr const char* kCompatibilityWarning =
     "Varnok II without AotW found - compatibility mode active.\n\nPlease note:\n\n"

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "patch/constant_value.h"
-#include "settings/durodivavu_settings.h"
+#include "settings/settings_record.h"
 
 class DataStream;
 

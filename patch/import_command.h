@@ -1,6 +1,6 @@
 #pragma once
 #include "patch/command_host.h"
-#include "settings/durodivavu_settings.h"
+#include "settings/settings_record.h"
 
 // Reads the settings in force back out of the data file into the record and the controls. It
 // writes no file.

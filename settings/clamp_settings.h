@@ -1,5 +1,5 @@
 #pragma once
-#include "settings/durodivavu_settings.h"
+#include "settings/settings_record.h"
 
 // Holds every number to the limits that guard the data file, in the order Apply relies on.
 // Flags and texts are left alone.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/atomic_file.h"
+#include "platform/captions.h"
 #include "platform/file_ops.h"
 #include "settings/read_int_line.h"
 #include "settings/read_text_line.h"
@@ -126,7 +127,7 @@ void SaveSettingsFile(const DurodivavuSettings& settings, MessageSink& messages)
   line(OneLine(settings.m_strTradeMultiplier));
 
   if (!SettingsFileReadOnly() && platform::WriteFileAtomically(kSettingsFileName, contents)) return;
-  messages.ShowMessage(kNotWrittenText, "Error");
+  messages.ShowMessage(kNotWrittenText, kCaptionError);
 }
 
 std::string DetectInstallDir(MessageSink& messages) { return DetectInstallDir(messages, platform::SystemRegistry()); }
@@ -134,7 +135,7 @@ std::string DetectInstallDir(MessageSink& messages) { return DetectInstallDir(me
 std::string DetectInstallDir(MessageSink& messages, const platform::MachineRegistry& registry) {
   const std::optional<std::string> runCmd = registry.ReadString(kGameRegistryKey, kRunCmdValue);
   if (!runCmd) {
-    messages.ShowMessage(kRegistryKeyMissingText, "Error");
+    messages.ShowMessage(kRegistryKeyMissingText, kCaptionError);
     return kFallbackInstallDir;
   }
   if (runCmd->size() < kRunCmdProgramLength) return *runCmd;

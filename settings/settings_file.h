@@ -5,7 +5,7 @@
 
 #include "platform/message_sink.h"
 #include "platform/registry.h"
-#include "settings/durodivavu_settings.h"
+#include "settings/settings_record.h"
 
 inline constexpr const char* kSettingsFileName = "adw.ini";
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "settings/durodivavu_settings.h"
+#include "settings/settings_record.h"
 
 enum class SettingsTemplate { AotwDefault, Easy, Hard };
 

@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "patch/command_host.h"
-#include "platform/dialog.h"
-#include "platform/dialog_message_sink.h"
+#include "wingui/dialog.h"
+#include "wingui/dialog_message_sink.h"
 
 class DialogCommandHost : public CommandHost {
  public:

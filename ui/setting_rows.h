@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "res/resource.h"
-#include "settings/durodivavu_settings.h"
+#include "settings/settings_record.h"
 
 enum class RowId { SkillPoints, HealthPoints, XpPerKill, QuestXp, MinAttributes, WeaponDamage, RuneMana, ScrollMana,
                    RuneDamage };

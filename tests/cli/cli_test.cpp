@@ -10,6 +10,7 @@
 #include "platform/file_ops.h"
 #include "tests/cli/cli_process.h"
 #include "tests/support/game_data.h"
+#include "tests/support/installed_game.h"
 #include "tests/support/script_data_builder.h"
 #include "tests/support/temp_dir.h"
 
@@ -21,7 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kDataFile = "_work/Data/scripts/_compiled/Varnok.dat";
 const std::vector<std::string> kRecordNames = {
     "m_nHealthPoints", "m_nSkillPoints",   "m_strInstallDir", "m_nXpPerKill",      "m_strTradeMultiplier",
     "m_nMinAttributes", "m_nQuestXp",      "m_nRuneMana",     "m_nRuneDamage",     "m_nWeaponDamage",
@@ -80,10 +80,7 @@ const std::vector<unsigned char>& GameBytes() { return testdata::SmallGameData()
 // A fresh current directory holding the game's installation in `game/`.
 class Cli : public ::testing::Test {
  protected:
-  void SetUp() override {
-    fs::create_directories(fs::path("game") / fs::path(kDataFile).parent_path());
-    testdata::WriteFile((fs::path("game") / kDataFile).string(), GameBytes());
-  }
+  void SetUp() override { testdata::InstallGame("game", GameBytes()); }
   std::string Game() const { return (dir_.Path() / "game").string(); }
 
   testdata::ScopedWorkingDirectory dir_;
@@ -239,10 +236,7 @@ TEST_F(Cli, ExitStatusTellsWhatHappened) {
         const std::size_t at = arg.find(token);
         if (at == std::string::npos) continue;
         const std::string name = "install-" + std::to_string(at) + "-" + std::to_string(args.size());
-        if (bytes != nullptr) {
-          fs::create_directories(fs::path(name) / fs::path(kDataFile).parent_path());
-          testdata::WriteFile((fs::path(name) / kDataFile).string(), *bytes);
-        }
+        if (bytes != nullptr) testdata::InstallGame(name, *bytes);
         arg.replace(at, token.size(), (folder.Path() / name).string());
         break;
       }
@@ -292,7 +286,7 @@ TEST_F(Cli, OptionsApplyInOrderAndApplyThenImportRoundTrips) {
                                  "\\\\_work\\\\Data\\\\scripts\\\\_compiled\\\\Varnok.dat"))
       << apply.out;
   EXPECT_TRUE(HasLine(apply, "BOX\tDone\tVarnok II - AotW has been successfully modified."));
-  EXPECT_TRUE(testdata::ReadFile(Game() + "/" + kDataFile) != GameBytes());
+  EXPECT_TRUE(testdata::ReadFile(testdata::DataFileOf(Game()).string()) != GameBytes());
 
   const CliRun imported = RunCli({"--set", "m_nSkillPoints=1", "--set", "rune-damage=1", "--no-save", "import"});
   EXPECT_EQ(imported.exitCode, 0) << imported.out;
@@ -307,7 +301,7 @@ TEST_F(Cli, ACriticalErrorExitsWith1AndLeavesTheSettingsFile) {
   const std::vector<unsigned char> settings = testdata::ReadFile("adw.ini");
   std::vector<unsigned char> small = GameBytes();
   small.resize(4'999'999);
-  testdata::WriteFile(Game() + "/" + kDataFile, small);
+  testdata::WriteFile(testdata::DataFileOf(Game()).string(), small);
   const CliRun run = RunCli({"--set", "m_nSkillPoints=99", "apply"});
   EXPECT_EQ(run.exitCode, 1);
   ASSERT_FALSE(Lines(run.out).empty());

@@ -11,6 +11,7 @@
 #include "patch/index_builders.h"
 #include "tests/support/game_data.h"
 #include "tests/support/index_files.h"
+#include "tests/support/process_values.h"
 #include "tests/support/script_data_builder.h"
 #include "tests/support/temp_dir.h"
 
@@ -43,6 +44,7 @@ class IndexAppliers : public ::testing::Test {
  protected:
   void WriteIndex(const char* file, const std::string& bytes) const { testdata::WriteIndex(dir_.File(file), bytes); }
 
+  testdata::ScopedProcessValues processValues_;
   testdata::ScopedWorkingDirectory dir_;
   MissingNames missing_;
 };
@@ -217,18 +219,12 @@ void BuildAll(DataStream& stream) {
 class IndexAppliersOnGameData : public IndexAppliers {
  protected:
   void SetUp() override {
-    g_bCompatMode = 0;
     testdata::GameDataOptions options;
     options.size = 1u << 20;
     options.fillerSymbols = 4000;
     data_ = testdata::GenerateGameData(options);
   }
-  void TearDown() override { g_bCompatMode = savedCompatMode_; }
-
   testdata::GameData data_;
-
- private:
-  std::uint8_t savedCompatMode_ = g_bCompatMode;
 };
 
 TEST_F(IndexAppliersOnGameData, EveryIndexedValueIsScaledInTheFileAndNothingElse) {

@@ -10,6 +10,7 @@
 #include "patch/data_stream.h"
 #include "tests/support/game_data.h"
 #include "tests/support/index_files.h"
+#include "tests/support/process_values.h"
 #include "tests/support/script_data_builder.h"
 #include "tests/support/temp_dir.h"
 
@@ -23,15 +24,11 @@ using testdata::ScriptDataBuilder;
 
 class IndexBuilders : public ::testing::Test {
  protected:
-  void TearDown() override { g_bCompatMode = savedCompatMode_; }
-
   std::string Index(const char* file) const { return ReadIndex(dir_.File(file)); }
 
+  testdata::ScopedProcessValues processValues_;
   testdata::ScopedWorkingDirectory dir_;
   MissingNames missing_;
-
- private:
-  std::uint8_t savedCompatMode_ = g_bCompatMode;
 };
 
 std::unique_ptr<DataStream> StreamOf(const ScriptDataBuilder& builder, std::size_t minimumSize = 2000) {
@@ -269,7 +266,6 @@ std::string ExpectedIndex(const testdata::GameData& data, const std::vector<std:
 }
 
 TEST_F(IndexBuilders, GameDataGivesEveryIndexAndBuildingTwiceGivesTheSameBytes) {
-  g_bCompatMode = 0;
   const testdata::GameData data = SmallGameData();
   auto stream = DataStream::FromBytes(data.bytes);
   std::vector<bool> results;
@@ -287,7 +283,6 @@ TEST_F(IndexBuilders, GameDataGivesEveryIndexAndBuildingTwiceGivesTheSameBytes) 
 }
 
 TEST_F(IndexBuilders, IndexThatCannotBeWrittenKeepsThePreviousOneAndFails) {
-  g_bCompatMode = 0;
   const testdata::GameData data = SmallGameData();
   auto stream = DataStream::FromBytes(data.bytes);
   std::vector<bool> results;

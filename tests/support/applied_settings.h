@@ -3,7 +3,7 @@
 // every constant an index names is rewritten, and the direct constants away from the game's values.
 #include <string>
 
-#include "settings/durodivavu_settings.h"
+#include "settings/settings_record.h"
 
 namespace testdata {
 

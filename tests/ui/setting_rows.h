@@ -11,7 +11,7 @@
 #include <string>
 
 #include "res/resource.h"
-#include "settings/durodivavu_settings.h"
+#include "settings/settings_record.h"
 #include "tests/ui/dialog_test.h"
 #include "tests/ui/main_dialog.h"
 

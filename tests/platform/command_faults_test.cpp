@@ -1,0 +1,259 @@
+// Every file operation of Apply, Import and the settings save made to fail in turn: after each,
+// the settings file and every index file are either their previous or their new version, the
+// data file differs from before only in value bytes of located constants, and no failed write was
+// followed by a report of success.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "patch/apply_command.h"
+#include "patch/import_command.h"
+#include "settings/settings_file.h"
+#include "settings/stored_dat_size.h"
+#include "tests/platform/fault_game.h"
+#include "tests/platform/file_faults.h"
+#include "tests/support/applied_settings.h"
+#include "tests/support/index_files.h"
+#include "tests/support/installed_game.h"
+#include "tests/support/process_values.h"
+#include "tests/support/recording_host.h"
+#include "tests/support/script_data_builder.h"
+#include "tests/support/searched_names.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/value_bytes_check.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<unsigned char>;
+
+constexpr const char* kApplied = "Varnok II - AotW has been successfully modified.";
+constexpr const char* kNotWritten = "adw.ini could not be written. Read only access?";
+
+// What a command leaves behind, by file; nullopt for a file that does not exist.
+struct Snapshot {
+  Bytes data;
+  std::map<std::string, std::optional<std::string>> files;
+  std::int32_t storedDatSize = 0;
+};
+
+struct Outcome {
+  std::vector<testdata::Box> boxes;
+  CommandOutcome result = CommandOutcome::Completed;
+
+  bool Shows(const std::string& text) const {
+    for (const testdata::Box& box : boxes) {
+      if (box.text == text) return true;
+    }
+    return false;
+  }
+};
+
+class CommandFaults : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories(testdata::DataFileOf(dir_.Path() / "game").parent_path());
+    settings_ = testdata::AppliedSettings(dir_.File("game"), true);
+  }
+  void TearDown() override { fault::StopRecording(); }
+
+  std::string DataPath() const { return testdata::DataFileOf(dir_.Path() / "game").string(); }
+
+  static std::vector<std::string> WatchedFiles() {
+    std::vector<std::string> files = testdata::IndexFileNames();
+    files.push_back(kSettingsFileName);
+    return files;
+  }
+
+  Snapshot Take() const {
+    Snapshot s;
+    s.data = testdata::ReadFile(DataPath());
+    for (const std::string& file : WatchedFiles()) {
+      s.files[file] = fs::exists(file) ? std::optional(testdata::ReadIndex(file)) : std::nullopt;
+    }
+    s.storedDatSize = g_nStoredDatSize;
+    return s;
+  }
+
+  void Restore(const Snapshot& s) const {
+    testdata::WriteFile(DataPath(), s.data);
+    for (const auto& [file, contents] : s.files) {
+      if (contents) {
+        testdata::WriteIndex(file, *contents);
+      } else {
+        fs::remove(file);
+      }
+      fs::remove(file + ".tmp");
+    }
+    g_nStoredDatSize = s.storedDatSize;
+  }
+
+  Outcome Run(CommandOutcome (*command)(DurodivavuSettings&, CommandHost&)) {
+    DurodivavuSettings settings = settings_;
+    testdata::RecordingHost host;
+    const CommandOutcome result = command(settings, host);
+    return {host.boxes, result};
+  }
+  Outcome Apply() { return Run(ApplySettingsCommand); }
+  Outcome Import() { return Run(ImportSettingsCommand); }
+  Outcome Save() {
+    testdata::RecordingHost host;
+    SaveSettingsFile(settings_, host);
+    return {host.boxes, CommandOutcome::Completed};
+  }
+
+  // What a command must tell the user after a run with a failed operation, given the state it
+  // left and the state a run without failure leaves.
+  using ReportCheck = std::function<void(const Outcome&, const fault::OperationRecord& failed, const Snapshot& now,
+                                         const Snapshot& after)>;
+
+  // Runs `command` once to count its file operations, then once for each with that one failing,
+  // each time from the state before. Returns the number of faults injected.
+  std::size_t FailEveryOperation(const char* name, const std::function<Outcome()>& command,
+                                 const ReportCheck& checkReport) {
+    const Snapshot before = Take();
+    fault::RecordOperations();
+    const Outcome clean = command();
+    fault::StopRecording();
+    const std::vector<fault::OperationRecord> operations = fault::RecordedOperations();
+    const Snapshot after = Take();
+    EXPECT_EQ(clean.result, CommandOutcome::Completed) << name;
+
+    std::vector<testdata::SearchedName> names = testdata::DirectConstantNames();
+    for (const Snapshot* s : {&before, &after}) {
+      for (const std::string& index : testdata::IndexFileNames()) {
+        for (const testdata::SearchedName& n : testdata::IndexedNames(index, s->files.at(index).value_or(""))) {
+          names.push_back(n);
+        }
+      }
+    }
+
+    for (std::size_t i = 0; i < operations.size(); ++i) {
+      Restore(before);
+      fault::FailOperation(i);
+      const Outcome outcome = command();
+      fault::StopRecording();
+      const std::optional<fault::OperationRecord> failed = fault::FailedOperation();
+      SCOPED_TRACE(std::string(name) + ", failing operation " + std::to_string(i) + ": " +
+                   fault::OperationName(operations[i].operation) + " " + operations[i].path);
+      if (!failed) {
+        ADD_FAILURE() << "the run took another way before the operation to fail";
+        continue;
+      }
+      const Snapshot now = Take();
+      for (const std::string& file : WatchedFiles()) {
+        EXPECT_TRUE(now.files.at(file) == before.files.at(file) || now.files.at(file) == after.files.at(file))
+            << file << " is neither its previous nor its new version";
+      }
+      EXPECT_EQ(now.data.size(), before.data.size()) << "the data file's size changed";
+      const std::optional<std::size_t> outside = testdata::ChangeOutsideValues(before.data, now.data, names);
+      EXPECT_FALSE(outside) << "data file byte changed outside a located value at " << outside.value_or(0);
+      checkReport(outcome, *failed, now, after);
+    }
+    Restore(before);
+    std::cout << "[ faults   ] " << name << ": " << operations.size() << " file operations, each failed once\n";
+    return operations.size();
+  }
+
+  static void NoSuccessAfterAFailedWrite(const Outcome& outcome, const fault::OperationRecord& failed, const Snapshot&,
+                                         const Snapshot&) {
+    if (failed.writes) {
+      EXPECT_FALSE(outcome.Shows(kApplied)) << "success reported after a failed write";
+    }
+  }
+
+  testdata::ScopedProcessValues processValues_;
+  testdata::ScopedWorkingDirectory dir_;
+  DurodivavuSettings settings_;
+};
+
+TEST_F(CommandFaults, ApplyOnFirstUse) {
+  testdata::WriteFile(DataPath(), fault::OriginalGame().bytes);
+  testdata::WriteIndex(kSettingsFileName, "8888\n0\n");
+  const std::size_t faults =
+      FailEveryOperation("Apply on first use", [this] { return Apply(); }, NoSuccessAfterAFailedWrite);
+  EXPECT_GT(faults, 30u);  // the data file, six index files and the condition index read back
+}
+
+TEST_F(CommandFaults, ApplyWithCurrentIndexes) {
+  testdata::WriteFile(DataPath(), fault::OriginalGame().bytes);
+  ASSERT_TRUE(Apply().Shows(kApplied));
+  ASSERT_TRUE(Apply().Shows(kApplied));
+  settings_.m_nRuneDamage = 400;
+  FailEveryOperation("Apply with current indexes", [this] { return Apply(); }, NoSuccessAfterAFailedWrite);
+}
+
+TEST_F(CommandFaults, ApplyWithIndexesOfAnOlderDataFile) {
+  testdata::WriteFile(DataPath(), fault::OriginalGame().bytes);
+  ASSERT_TRUE(Apply().Shows(kApplied));
+  testdata::WriteFile(DataPath(), fault::UpdatedGame().bytes);
+  g_nStoredDatSize = static_cast<std::int32_t>(fault::OriginalGame().bytes.size());
+  FailEveryOperation("Apply with a rebuild due", [this] { return Apply(); }, NoSuccessAfterAFailedWrite);
+}
+
+TEST_F(CommandFaults, Import) {
+  testdata::WriteFile(DataPath(), fault::OriginalGame().bytes);
+  ASSERT_TRUE(Apply().Shows(kApplied));
+  ASSERT_TRUE(Apply().Shows(kApplied));
+  // Import writes nothing, so every file must stay as it was, which the comparison with the clean
+  // run's files already requires.
+  FailEveryOperation("Import", [this] { return Import(); },
+                     [](const Outcome&, const fault::OperationRecord&, const Snapshot&, const Snapshot&) {});
+}
+
+TEST_F(CommandFaults, SaveSettingsOverAPreviousFileAndWithoutOne) {
+  testdata::WriteFile(DataPath(), fault::OriginalGame().bytes);
+  // Told exactly when the new settings did not reach the file.
+  const auto reported = [](const Outcome& o, const fault::OperationRecord&, const Snapshot& now, const Snapshot& after) {
+    EXPECT_EQ(o.Shows(kNotWritten), now.files.at(kSettingsFileName) != after.files.at(kSettingsFileName));
+  };
+  testdata::WriteIndex(kSettingsFileName, "8888\n7000000\n1\n2\n3\n4\n5\n6\n7\n8\n9\nC:\\Old\n0.5\n");
+  FailEveryOperation("SaveSettingsFile over a previous file", [this] { return Save(); }, reported);
+  fs::remove(kSettingsFileName);
+  FailEveryOperation("SaveSettingsFile without a previous file", [this] { return Save(); }, reported);
+}
+
+TEST_F(CommandFaults, IndexThatExistsButCannotBeOpenedIsLeftAloneAndTold) {
+  testdata::WriteFile(DataPath(), fault::OriginalGame().bytes);
+  ASSERT_TRUE(Apply().Shows(kApplied));
+  ASSERT_TRUE(Apply().Shows(kApplied));
+  settings_.m_nRuneDamage = 400;
+  settings_.m_nQuestXp = 300;
+  const Snapshot before = Take();
+
+  fault::RecordOperations();
+  Apply();
+  fault::StopRecording();
+  const auto& operations = fault::RecordedOperations();
+  const auto firstOpen = std::find_if(operations.begin(), operations.end(), [](const fault::OperationRecord& r) {
+    return r.operation == fault::FileOperation::Open && r.path == "spelld.dat";
+  });
+  ASSERT_NE(firstOpen, operations.end());
+  Restore(before);
+  fault::FailOperation(static_cast<std::size_t>(firstOpen - operations.begin()));
+  const Outcome outcome = Apply();
+  fault::StopRecording();
+
+  EXPECT_TRUE(outcome.Shows(
+      "spelld.dat could not be read, so its values were not applied. The file was left as it is; please check that "
+      "no other program holds it open."));
+  EXPECT_FALSE(outcome.Shows("Creating spell index..."));
+  EXPECT_TRUE(outcome.Shows(kApplied));
+  const Snapshot now = Take();
+  EXPECT_EQ(now.files.at("spelld.dat"), before.files.at("spelld.dat"));
+  const auto& positions = fault::OriginalGame().valuePositions;
+  for (const std::string& name : fault::OriginalGame().spellDamage) {
+    EXPECT_EQ(testdata::WordAt(now.data, positions.at(name)), testdata::WordAt(before.data, positions.at(name)))
+        << name;
+  }
+  EXPECT_EQ(testdata::WordAt(now.data, positions.at("XP_ADDON_CAVALORN_KILLBRAGO")), 300);
+}
+
+}  // namespace

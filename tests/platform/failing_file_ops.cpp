@@ -1,0 +1,134 @@
+// The file operations of the fault tests: the same functions as the product's forwarders
+// (platform/file_ops.cpp), so the linker takes these and never that file.
+#include <map>
+
+#include "platform/file_ops.h"
+#include "platform/file_ops_os.h"
+#include "tests/platform/file_faults.h"
+
+namespace fault {
+namespace {
+
+struct State {
+  bool recording = false;
+  std::optional<std::size_t> failAt;
+  std::vector<OperationRecord> operations;
+  std::optional<OperationRecord> failed;
+  std::map<const platform::FileHandle*, OperationRecord> handles;  // writes: written to yet
+};
+
+State& Current() {
+  static State state;
+  return state;
+}
+
+// Records the operation; true when it is the one to fail.
+bool Fails(FileOperation operation, const std::string& path, bool writes) {
+  State& s = Current();
+  if (!s.recording) return false;
+  s.operations.push_back({operation, path, writes});
+  if (s.failAt != s.operations.size() - 1) return false;
+  s.failed = s.operations.back();
+  return true;
+}
+
+// A flush or close writes only on a handle that has been written to.
+bool Fails(FileOperation operation, const platform::FileHandle* file) {
+  auto& handles = Current().handles;
+  const auto found = handles.find(file);
+  if (found == handles.end()) return Fails(operation, "<unknown handle>", true);
+  if (operation == FileOperation::WriteAt) found->second.writes = true;
+  return Fails(operation, found->second.path, found->second.writes);
+}
+
+}  // namespace
+
+const char* OperationName(FileOperation operation) {
+  switch (operation) {
+    case FileOperation::Open: return "open";
+    case FileOperation::ReadAll: return "read";
+    case FileOperation::WriteAt: return "write";
+    case FileOperation::Flush: return "flush";
+    case FileOperation::Close: return "close";
+    case FileOperation::Replace: return "replace";
+    case FileOperation::Remove: return "remove";
+    case FileOperation::Find: return "find";
+  }
+  return "?";
+}
+
+void RecordOperations() {
+  State& s = Current();
+  s.recording = true;
+  s.failAt.reset();
+  s.operations.clear();
+  s.failed.reset();
+}
+
+void FailOperation(std::size_t index) {
+  RecordOperations();
+  Current().failAt = index;
+}
+
+void StopRecording() { Current().recording = false; }
+
+const std::vector<OperationRecord>& RecordedOperations() { return Current().operations; }
+std::optional<OperationRecord> FailedOperation() { return Current().failed; }
+
+}  // namespace fault
+
+namespace platform {
+
+using fault::FileOperation;
+
+FileHandle* FileOpen(const std::string& path, FileMode mode) {
+  const bool writes = mode != FileMode::Read;
+  if (fault::Fails(FileOperation::Open, path, writes)) return nullptr;
+  FileHandle* file = os::FileOpen(path, mode);
+  if (file != nullptr) fault::Current().handles[file] = {FileOperation::Open, path, false};
+  return file;
+}
+
+bool FileReadAll(FileHandle* file, std::vector<unsigned char>& contents) {
+  if (fault::Fails(FileOperation::ReadAll, file)) {
+    contents.clear();
+    return false;
+  }
+  return os::FileReadAll(file, contents);
+}
+
+bool FileWriteAt(FileHandle* file, std::size_t offset, const unsigned char* bytes, std::size_t count) {
+  if (fault::Fails(FileOperation::WriteAt, file)) {
+    if (count > 1) os::FileWriteAt(file, offset, bytes, count / 2);  // torn: the first half lands
+    return false;
+  }
+  return os::FileWriteAt(file, offset, bytes, count);
+}
+
+bool FileFlush(FileHandle* file) {
+  const bool fails = fault::Fails(FileOperation::Flush, file);
+  return os::FileFlush(file) && !fails;
+}
+
+bool FileClose(FileHandle* file) {
+  const bool fails = fault::Fails(FileOperation::Close, file);
+  fault::Current().handles.erase(file);
+  return os::FileClose(file) && !fails;
+}
+
+bool FileReplace(const std::string& from, const std::string& to) {
+  if (fault::Fails(FileOperation::Replace, to, true)) return false;
+  return os::FileReplace(from, to);
+}
+
+bool FileRemove(const std::string& path) {
+  if (fault::Fails(FileOperation::Remove, path, true)) return false;
+  return os::FileRemove(path);
+}
+
+bool FileNotFound(const std::string& path) {
+  if (fault::Fails(FileOperation::Find, path, false)) return false;  // cannot tell
+  return os::FileNotFound(path);
+}
+
+}  // namespace platform

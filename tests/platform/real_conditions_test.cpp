@@ -1,0 +1,221 @@
+// Real conditions rather than injected faults: a read-only data file, a read-only working folder
+// and a full file system under the working folder.
+#ifndef _WIN32
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "patch/apply_command.h"
+#include "patch/import_command.h"
+#include "settings/settings_file.h"
+#include "settings/stored_dat_size.h"
+#include "tests/platform/fault_game.h"
+#include "tests/platform/scoped_mount.h"
+#include "tests/support/applied_settings.h"
+#include "tests/support/index_files.h"
+#include "tests/support/installed_game.h"
+#include "tests/support/process_values.h"
+#include "tests/support/recording_host.h"
+#include "tests/support/script_data_builder.h"
+#include "tests/support/searched_names.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/value_bytes_check.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<unsigned char>;
+using testdata::Box;
+
+constexpr const char* kApplied = "Varnok II - AotW has been successfully modified.";
+const Box kNotWritten = {"Error", "adw.ini could not be written. Read only access?"};
+const Box kSpellIndexNotWritten = {"Critical Error", "spelld.dat could not be written. AotW Durodivavu is shutting down."};
+const std::string kPreviousSettings = "8888\n7000000\n1\n2\n3\n4\n5\n6\n7\n8\n9\nC:\\Old\n0.5\n";
+
+bool Shows(const std::vector<Box>& boxes, const Box& box) {
+  return std::find(boxes.begin(), boxes.end(), box) != boxes.end();
+}
+
+bool Writable(const std::string& file) {
+  std::FILE* stream = std::fopen(file.c_str(), "r+b");
+  if (stream == nullptr) return false;
+  std::fclose(stream);
+  return true;
+}
+
+bool FolderWritable(const std::string& folder) {
+  const std::string probe = folder + "/probe";
+  if (!std::ofstream(probe).is_open()) return false;
+  fs::remove(probe);
+  return true;
+}
+
+// Read-only for this process: by the permission bits, which bind everyone but root, and for root
+// by a read-only mount.
+class ReadOnly {
+ public:
+  explicit ReadOnly(const std::string& path) {
+    if (geteuid() == 0) {
+      mount_.emplace(fault::ScopedMount::ReadOnly(path));
+    } else {
+      fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                      fs::perm_options::remove);
+    }
+  }
+  std::string Why() const { return mount_ ? mount_->Error() : "the permission bits do not bind this user"; }
+
+ private:
+  std::optional<fault::ScopedMount> mount_;
+};
+
+class RealConditions : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories("work/fresh");
+    testdata::InstallGame(dir_.Path() / "game", fault::OriginalGame().bytes);
+    settings_ = testdata::AppliedSettings(dir_.File("game"), true);
+    EnterWork();
+  }
+  void TearDown() override { fs::current_path(dir_.Path()); }
+
+  // The index and settings files live in the current directory; entering it again after a mount
+  // over it enters the mount.
+  void EnterWork() const { fs::current_path(WorkPath()); }
+  std::string WorkPath() const { return dir_.File("work"); }
+  std::string DataPath() const { return testdata::DataFileOf(dir_.Path() / "game").string(); }
+  Bytes Data() const { return testdata::ReadFile(DataPath()); }
+
+  std::vector<Box> Apply(CommandOutcome expected) {
+    DurodivavuSettings settings = settings_;
+    testdata::RecordingHost host;
+    EXPECT_EQ(ApplySettingsCommand(settings, host), expected);
+    return host.boxes;
+  }
+  std::vector<Box> Save() {
+    testdata::RecordingHost host;
+    SaveSettingsFile(settings_, host);
+    return host.boxes;
+  }
+  static std::vector<std::string> Indexes() {
+    std::vector<std::string> contents;
+    for (const std::string& index : testdata::IndexFileNames()) contents.push_back(testdata::ReadIndex(index));
+    return contents;
+  }
+  static bool NoIndexFiles() {
+    for (const std::string& index : testdata::IndexFileNames()) {
+      if (fs::exists(index)) return false;
+    }
+    return true;
+  }
+
+  // Indexes and a settings file as a previous run left them, with a rebuild of the indexes due.
+  void PreviousRun() {
+    testdata::WriteIndex(kSettingsFileName, kPreviousSettings);
+    ASSERT_EQ(Apply(CommandOutcome::Completed).back().text, kApplied);
+    g_nStoredDatSize = static_cast<std::int32_t>(fault::OriginalGame().bytes.size()) + 1;
+  }
+
+  // After a failed rebuild of the first index: nothing in the data file, the indexes and the
+  // settings file changed.
+  void ExpectFailedRebuildLeftEverything(const Bytes& data, const std::vector<std::string>& indexes) {
+    EXPECT_TRUE(Shows(Apply(CommandOutcome::CriticalError), kSpellIndexNotWritten));
+    EXPECT_EQ(Data(), data);
+    EXPECT_EQ(Indexes(), indexes);
+    EXPECT_EQ(testdata::ReadIndex(kSettingsFileName), kPreviousSettings);
+  }
+
+  void ExpectFirstUseFailsWithoutAnyFile() {
+    fs::current_path("fresh");
+    const Bytes data = Data();
+    EXPECT_TRUE(Shows(Apply(CommandOutcome::CriticalError), kSpellIndexNotWritten));
+    EXPECT_EQ(Data(), data);
+    EXPECT_TRUE(NoIndexFiles());
+    fs::current_path("..");
+  }
+
+  testdata::ScopedProcessValues processValues_;
+  testdata::ScopedWorkingDirectory dir_;
+  DurodivavuSettings settings_;
+};
+
+TEST_F(RealConditions, ReadOnlyDataFileIsLeftAloneAndTold) {
+  const Bytes data = Data();
+  const ReadOnly readOnly(DataPath());
+  if (Writable(DataPath())) GTEST_SKIP() << "cannot make the data file read-only: " << readOnly.Why();
+
+  const std::vector<Box> boxes = Apply(CommandOutcome::Completed);
+  EXPECT_EQ(boxes.back(),
+            (Box{"Fehler", "Varnok.dat could not be opened for write access. Please check the installation directory."}));
+  EXPECT_EQ(Data(), data);
+  EXPECT_TRUE(NoIndexFiles());
+
+  DurodivavuSettings imported = settings_;
+  testdata::RecordingHost host;
+  EXPECT_EQ(ImportSettingsCommand(imported, host), CommandOutcome::Completed);
+  EXPECT_EQ(host.boxes.back().caption, "Done");
+  EXPECT_EQ(imported.m_nRuneDamage, 100);
+}
+
+TEST_F(RealConditions, ReadOnlyWorkingFolderKeepsIndexesAndSettings) {
+  PreviousRun();
+  const Bytes data = Data();
+  const std::vector<std::string> indexes = Indexes();
+  const ReadOnly freshReadOnly(WorkPath() + "/fresh");  // permission bits do not pass on to subfolders
+  const ReadOnly readOnly(WorkPath());
+  EnterWork();
+  if (FolderWritable(WorkPath())) GTEST_SKIP() << "cannot make the working folder read-only: " << readOnly.Why();
+
+  ExpectFailedRebuildLeftEverything(data, indexes);
+  EXPECT_EQ(Save(), std::vector<Box>{kNotWritten});
+  EXPECT_EQ(testdata::ReadIndex(kSettingsFileName), kPreviousSettings);
+  ExpectFirstUseFailsWithoutAnyFile();
+
+  // Indexes that need no rebuild are only read: Apply works.
+  g_nStoredDatSize = static_cast<std::int32_t>(data.size());
+  EXPECT_EQ(Apply(CommandOutcome::Completed).back().text, kApplied);
+  EXPECT_EQ(Indexes(), indexes);
+  std::vector<testdata::SearchedName> names = testdata::DirectConstantNames();
+  for (std::size_t i = 0; i < indexes.size(); ++i) {
+    for (const testdata::SearchedName& n : testdata::IndexedNames(testdata::IndexFileNames()[i], indexes[i])) {
+      names.push_back(n);
+    }
+  }
+  const Bytes applied = Data();
+  EXPECT_NE(applied, data);
+  EXPECT_FALSE(testdata::ChangeOutsideValues(data, applied, names));
+}
+
+TEST_F(RealConditions, FullFileSystemKeepsIndexesAndSettings) {
+  const fault::ScopedMount small = fault::ScopedMount::SmallFileSystem(WorkPath(), 256 * 1024);
+  if (!small.Mounted()) GTEST_SKIP() << "cannot mount a small file system here: " << small.Error();
+  EnterWork();
+  fs::create_directory("fresh");
+  PreviousRun();
+  const Bytes data = Data();
+  const std::vector<std::string> indexes = Indexes();
+
+  {
+    std::ofstream filler("filler", std::ios::binary);
+    const std::string block(4096, 'f');
+    while (filler.write(block.data(), static_cast<std::streamsize>(block.size())).flush()) {
+    }
+  }
+  std::ofstream probe("probe", std::ios::binary);
+  ASSERT_FALSE(probe.write("x", 1).flush()) << "the file system did not fill up";
+
+  ExpectFailedRebuildLeftEverything(data, indexes);
+  EXPECT_EQ(Save(), std::vector<Box>{kNotWritten});
+  EXPECT_EQ(testdata::ReadIndex(kSettingsFileName), kPreviousSettings);
+  EXPECT_FALSE(fs::exists(std::string(kSettingsFileName) + ".tmp"));
+  ExpectFirstUseFailsWithoutAnyFile();
+}
+
+}  // namespace
+#endif

@@ -1,0 +1,104 @@
+#pragma once
+// A dialog of the layer, from the tests' own template, that runs a scenario inside its modal
+// loop and then closes. Message boxes are captured, not shown.
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "wingui/dialog.h"
+#include "wingui/edit.h"
+#include "wingui/message_map.h"
+#include "tests/wingui/scenario_dialog.h"
+#include "tests/wingui/test_dialog_ids.h"
+
+class TestDialog : public ScenarioDialog<CDialog> {
+ public:
+  using Scenario = std::function<void(TestDialog&)>;
+
+  struct CapturedBox {
+    std::string text;
+    std::string caption;  // "(none)" for a null caption
+    UINT type;
+  };
+
+  // The dialog's result: IDOK when the scenario ran.
+  static INT_PTR Run(Scenario scenario) {
+    TestDialog dialog(std::move(scenario));
+    return dialog.DoModal();
+  }
+
+  HWND Item(int id) const { return GetDlgItem(id); }
+  std::string TextOf(int id) const { return WindowTextOf(Item(id)); }
+  void SetTextOf(int id, const char* text) const { ::SetWindowTextA(Item(id), text); }
+  LRESULT SendTo(int id, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const {
+    return ::SendMessageA(Item(id), message, wParam, lParam);
+  }
+  void FocusOn(int id) { SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(id)), TRUE); }
+  using CDialog::UpdateData;
+
+  int MessageBoxA(const char* text, const char* caption, UINT type) override {
+    boxes.push_back({text, caption != nullptr ? caption : "(none)", type});
+    return IDOK;
+  }
+
+  std::int32_t first = 0;
+  std::int32_t second = 0;
+  std::int32_t third = 0;
+  std::string text;
+  std::string combo;
+  std::int32_t flag = 0;
+  CEdit firstEdit;
+  HICON dragIcon = ::LoadIconA(nullptr, MAKEINTRESOURCEA(32512));  // IDI_APPLICATION
+
+  std::vector<std::string> events;  // what the handlers saw, in order
+  std::vector<CapturedBox> boxes;
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override {
+    DDX_Control(pDX, IDC_FIRST_NUMBER, firstEdit);
+    DDX_Text(pDX, IDC_FIRST_NUMBER, first);
+    DDX_Text(pDX, IDC_SECOND_NUMBER, second);
+    DDX_Text(pDX, IDC_THIRD_NUMBER, third);
+    DDX_Text(pDX, IDC_TEXT, text);
+    DDX_CBString(pDX, IDC_COMBO, combo);
+    DDX_Check(pDX, IDC_FLAG, flag);
+  }
+
+  void OnOK() override { events.push_back("OnOK"); }
+
+  void RunScenario() override {
+    scenario_(*this);
+    EndDialog(IDOK);
+  }
+
+  bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result) override {
+    if (ScenarioDialog::OnMessage(message, wParam, lParam, result)) return true;
+    static constexpr MessageMapEntry<TestDialog> kMessageMap[] = {
+        MapEnChange(IDC_FIRST_NUMBER, &TestDialog::OnChangeFirst),
+        MapEnKillFocus(IDC_THIRD_NUMBER, &TestDialog::OnKillFocusThird),
+        MapBnClicked(IDC_PRESS, &TestDialog::OnPress),
+        MapBnClicked(IDCANCEL, &TestDialog::OnCancelInMap),
+        MapWmHScroll(&TestDialog::OnHScroll),
+        MapWmQueryDragIcon(&TestDialog::OnQueryDragIcon),
+    };
+    return DispatchMessageMap(*this, kMessageMap, message, wParam, lParam, result);
+  }
+
+ private:
+  explicit TestDialog(Scenario scenario) : ScenarioDialog(IDD_TEST_DIALOG), scenario_(std::move(scenario)) {}
+
+  void OnChangeFirst() { events.push_back("change " + TextOf(IDC_FIRST_NUMBER)); }
+  void OnKillFocusThird() { events.push_back("kill focus third"); }
+  void OnPress() { events.push_back("press"); }
+  void OnCancelInMap() { events.push_back("cancel"); }
+  void OnHScroll(UINT, UINT, HWND source) { events.push_back("hscroll " + std::to_string(::GetDlgCtrlID(source))); }
+  HCURSOR OnQueryDragIcon() { return dragIcon; }
+
+  Scenario scenario_;
+};

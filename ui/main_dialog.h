@@ -1,0 +1,133 @@
+#pragma once
+// The program's one window: the settings record bound to the controls of dialog 102. The edit,
+// spin and slider of every setting row show the same value; the commands run from its buttons.
+#include <windows.h>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "wingui/dialog.h"
+#include "wingui/edit.h"
+#include "wingui/slider_ctrl.h"
+#include "wingui/spin_button_ctrl.h"
+#include "settings/settings_record.h"
+#include "settings/settings_templates.h"
+#include "ui/setting_rows.h"
+
+class CDurodivavuDlg : public CDialog {
+ public:
+  explicit CDurodivavuDlg(CWnd* pParent = nullptr);
+
+  const DurodivavuSettings& Settings() const { return m_settings; }
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnInitDialog() override;
+  // Enter never ends the dialog through IDOK: the Exit button is the default push button.
+  void OnOK() override;
+  bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result) override;
+
+  // Ends the process from inside the modal loop; the dialog is never destroyed. A test replaces
+  // it to stay alive, so no handler does anything after calling it.
+  virtual void EndProcess(UINT exitCode);
+  // The shell's folder browser; nullopt when the user cancels or the folder has no file-system
+  // path. A test replaces it to answer for the user.
+  virtual std::optional<std::string> BrowseForInstallDir(const char* title, UINT flags);
+
+ private:
+  void OnPaint();
+  HCURSOR OnQueryDragIcon();
+
+  // The commands.
+  void OnApplySettings();
+  void OnImportSettings();
+  void OnExitDurodivavu();
+
+  // The nine setting rows: typing, leaving an edit, dragging a slider, the reset buttons.
+  void OnChangeSkillPoints() { OnChangeRow(RowId::SkillPoints); }
+  void OnChangeHealthPoints() { OnChangeRow(RowId::HealthPoints); }
+  void OnChangeXpPerKill() { OnChangeRow(RowId::XpPerKill); }
+  void OnChangeQuestXp() { OnChangeRow(RowId::QuestXp); }
+  void OnChangeMinAttributes() { OnChangeRow(RowId::MinAttributes); }
+  void OnChangeWeaponDamage() { OnChangeRow(RowId::WeaponDamage); }
+  void OnChangeRuneMana() { OnChangeRow(RowId::RuneMana); }
+  void OnChangeScrollMana() { OnChangeRow(RowId::ScrollMana); }
+  void OnChangeRuneDamage() { OnChangeRow(RowId::RuneDamage); }
+  void OnKillFocusSkillPoints() { OnKillFocusRow(RowId::SkillPoints); }
+  void OnKillFocusHealthPoints() { OnKillFocusRow(RowId::HealthPoints); }
+  void OnKillFocusXpPerKill() { OnKillFocusRow(RowId::XpPerKill); }
+  void OnKillFocusQuestXp() { OnKillFocusRow(RowId::QuestXp); }
+  void OnKillFocusMinAttributes() { OnKillFocusRow(RowId::MinAttributes); }
+  void OnKillFocusWeaponDamage() { OnKillFocusRow(RowId::WeaponDamage); }
+  void OnKillFocusRuneMana() { OnKillFocusRow(RowId::RuneMana); }
+  void OnKillFocusScrollMana() { OnKillFocusRow(RowId::ScrollMana); }
+  void OnKillFocusRuneDamage() { OnKillFocusRow(RowId::RuneDamage); }
+  void OnHScroll(UINT nSBCode, UINT nPos, HWND hScrollBar);
+  void OnResetSkillPoints() { OnResetRow(RowId::SkillPoints); }
+  void OnResetHealthPoints() { OnResetRow(RowId::HealthPoints); }
+  void OnResetXpPerKill() { OnResetRow(RowId::XpPerKill); }
+  void OnResetQuestXp() { OnResetRow(RowId::QuestXp); }
+  void OnResetMinAttributes() { OnResetRow(RowId::MinAttributes); }
+  void OnResetWeaponDamage() { OnResetRow(RowId::WeaponDamage); }
+  void OnResetRuneMana() { OnResetRow(RowId::RuneMana); }
+  void OnResetScrollMana() { OnResetRow(RowId::ScrollMana); }
+  void OnResetRuneDamage() { OnResetRow(RowId::RuneDamage); }
+
+  // The template buttons, the folder browser and the NPC check boxes.
+  void OnTemplateDefault() { OnTemplate(SettingsTemplate::AotwDefault); }
+  void OnTemplateEasy() { OnTemplate(SettingsTemplate::Easy); }
+  void OnTemplateHard() { OnTemplate(SettingsTemplate::Hard); }
+  void OnBrowseInstallDir();
+  void OnNpcOptionHint();
+
+  struct RowControls {
+    const SettingRow& row;
+    CEdit& edit;
+    CSpinButtonCtrl& spin;
+    CSliderCtrl& slider;
+  };
+  RowControls Controls(RowId id);
+  std::int32_t& FieldOf(RowId id) { return m_settings.*RowOf(id).field; }
+
+  void OnChangeRow(RowId id);
+  void OnKillFocusRow(RowId id);
+  void OnResetRow(RowId id);
+  void OnTemplate(SettingsTemplate which);
+  // Each slider to its row's field, in the given order; a field beyond the range leaves the
+  // slider at its end.
+  void PositionSliders(const std::array<RowId, 9>& order);
+
+  // The edits, spins and sliders of the nine setting rows, in the order of their exchange.
+  CEdit m_editRuneDamage;
+  CEdit m_editScrollMana;
+  CEdit m_editRuneMana;
+  CSpinButtonCtrl m_spinRuneMana;
+  CSliderCtrl m_sliderRuneMana;
+  CSpinButtonCtrl m_spinScrollMana;
+  CSliderCtrl m_sliderScrollMana;
+  CSpinButtonCtrl m_spinRuneDamage;
+  CSliderCtrl m_sliderRuneDamage;
+  CSpinButtonCtrl m_spinQuestXp;
+  CSliderCtrl m_sliderQuestXp;
+  CSpinButtonCtrl m_spinXpPerKill;
+  CSliderCtrl m_sliderXpPerKill;
+  CEdit m_editXpPerKill;
+  CEdit m_editQuestXp;
+  CSliderCtrl m_sliderHealthPoints;
+  CSpinButtonCtrl m_spinHealthPoints;
+  CSpinButtonCtrl m_spinSkillPoints;
+  CSliderCtrl m_sliderSkillPoints;
+  CEdit m_editSkillPoints;
+  CEdit m_editHealthPoints;
+  CEdit m_editWeaponDamage;
+  CEdit m_editMinAttributes;
+  CSpinButtonCtrl m_spinWeaponDamage;
+  CSliderCtrl m_sliderWeaponDamage;
+  CSpinButtonCtrl m_spinMinAttributes;
+  CSliderCtrl m_sliderMinAttributes;
+
+  DurodivavuSettings m_settings;  // every number 0, both texts empty, both flags clear
+  HICON m_hIcon;                  // lives as long as the process
+};

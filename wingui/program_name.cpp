@@ -1,0 +1,20 @@
+#include "wingui/program_name.h"
+
+#include <windows.h>
+
+#include <vector>
+
+std::string ProgramBaseName() {
+  std::vector<char> path(MAX_PATH);
+  DWORD length = 0;
+  // A path that does not fit comes back cut short: grow until it fits.
+  while ((length = ::GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()))) == path.size()) {
+    path.resize(path.size() * 2);
+  }
+  std::string name(path.data(), length);
+  const std::size_t folderEnd = name.find_last_of("\\/");
+  if (folderEnd != std::string::npos) name.erase(0, folderEnd + 1);
+  const std::size_t extension = name.rfind('.');
+  if (extension != std::string::npos && extension > 0) name.erase(extension);
+  return name;
+}
