@@ -2,6 +2,18 @@
 
 #include "cli/settings_fields.h"
 
+namespace {
+
+std::optional<CliOptions::Command> CommandNamed(const std::string& name) {
+  if (name == "apply") return CliOptions::Command::Apply;
+  if (name == "import") return CliOptions::Command::Import;
+  if (name == "show") return CliOptions::Command::Show;
+  if (name == "save") return CliOptions::Command::Save;
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& args, std::string& error) {
   CliOptions options;
   bool haveCommand = false;
@@ -14,7 +26,7 @@ std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& args, 
       }
       return &args[++i];
     };
-    if (arg == "--help") {
+    if (arg == "--help" || arg == "-h") {
       options.help = true;
       return options;
     } else if (arg == "--install-dir") {
@@ -56,10 +68,8 @@ std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& args, 
       options.assignments.emplace_back(field, text);
     } else if (arg == "--no-save") {
       options.save = false;
-    } else if (!haveCommand && (arg == "apply" || arg == "import" || arg == "show")) {
-      options.command = arg == "apply"    ? CliOptions::Command::Apply
-                        : arg == "import" ? CliOptions::Command::Import
-                                          : CliOptions::Command::Show;
+    } else if (const std::optional<CliOptions::Command> command = CommandNamed(arg); command && !haveCommand) {
+      options.command = *command;
       haveCommand = true;
     } else {
       error = "unexpected argument '" + arg + "'";
@@ -67,7 +77,11 @@ std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& args, 
     }
   }
   if (!haveCommand) {
-    error = "no command given (apply, import or show)";
+    error = "no command given (apply, import, show or save)";
+    return std::nullopt;
+  }
+  if (!options.save && options.command == CliOptions::Command::Save) {
+    error = "save and --no-save ask for opposite things";
     return std::nullopt;
   }
   return options;

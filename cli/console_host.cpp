@@ -1,5 +1,9 @@
 #include "cli/console_host.h"
 
+#include <string_view>
+
+#include "patch/data_file_messages.h"
+
 namespace {
 
 std::string Escape(const std::string& text) {
@@ -19,5 +23,8 @@ std::string Escape(const std::string& text) {
 }  // namespace
 
 void ConsoleHost::ShowMessage(const std::string& text, const char* caption) {
+  if (caption != nullptr && (std::string_view(caption) == kCaptionError || std::string_view(caption) == kCaptionFehler)) {
+    ++errorBoxes_;
+  }
   out_ << "BOX\t" << Escape(caption != nullptr ? caption : "durodivavu-cli") << '\t' << Escape(text) << std::endl;
 }

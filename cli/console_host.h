@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <ostream>
 
 #include "patch/command_host.h"
@@ -14,6 +15,11 @@ class ConsoleHost : public CommandHost {
   void PushSettings() override {}
   void MoveSliders() override {}
 
+  // Boxes shown so far with the caption of a failure the run went on from ("Error", or the
+  // "Fehler" of a data file that would not open): what the exit status tells a script.
+  std::size_t ErrorBoxes() const { return errorBoxes_; }
+
  private:
   std::ostream& out_;
+  std::size_t errorBoxes_ = 0;
 };

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/cli_help.h"
 #include "cli/cli_options.h"
 #include "cli/console_host.h"
 #include "cli/settings_fields.h"
@@ -14,12 +15,31 @@
 
 namespace {
 
-void Assign(DurodivavuSettings& settings, const std::string& field, const std::string& value) {
-  const SettingsField* f = FindSettingsField(field);
-  if (f->text != nullptr) {
-    settings.*f->text = value;
-  } else {
-    ParseInt32(value, settings.*f->number);  // validated while parsing
+// The exit statuses a script reads.
+constexpr int kExitDone = 0;
+constexpr int kExitCritical = 1;
+constexpr int kExitUsage = 2;
+constexpr int kExitWithErrors = 3;
+
+// A value Apply will not write as given is still taken: the record and the settings file hold it
+// as the dialog would. Standard error says what Apply writes instead.
+void Assign(DurodivavuSettings& settings, const SettingsField& f, const std::string& value) {
+  if (f.text != nullptr) {
+    settings.*f.text = value;
+    if (f.text == &DurodivavuSettings::m_strTradeMultiplier && !AppliedTradeMultiplier(value)) {
+      std::cerr << "durodivavu-cli: " << f.name << " '" << value
+                << "' is none of the four entries; Apply will leave the game's multiplier unchanged\n";
+    }
+    return;
+  }
+  ParseInt32(value, settings.*f.number);  // validated while parsing
+  if (f.flag) return;
+  const std::int32_t applied = AppliedNumber(f, settings);
+  if (applied != settings.*f.number) {
+    const FieldLimits limits = *ApplyLimits(f);
+    std::cerr << "durodivavu-cli: " << f.name << '=' << settings.*f.number << " is outside the limits of Apply ("
+              << limits.lowest << " to " << limits.highest << f.limitNote << "); Apply will write " << applied
+              << " instead\n";
   }
 }
 
@@ -43,30 +63,34 @@ int main(int argc, char** argv) {
   std::string error;
   const std::optional<CliOptions> options = ParseCliOptions(std::vector<std::string>(argv + 1, argv + argc), error);
   if (!options) {
-    std::cerr << "durodivavu-cli: " << error << "\n" << kCliUsage;
-    return 2;
+    std::cerr << "durodivavu-cli: " << error << "\n" << kCliUsage << "Try durodivavu-cli --help for the fields.\n";
+    return kExitUsage;
   }
   if (options->help) {
-    std::cout << kCliUsage;
-    return 0;
+    std::cout << CliHelpText();
+    return kExitDone;
   }
 
   ConsoleHost host(std::cout);
   DurodivavuSettings settings;
   LoadSettingsFile(settings, host);
+  const std::size_t errorBoxesOfLoad = host.ErrorBoxes();  // a first launch's boxes tell no failure
   if (options->installDir) settings.m_strInstallDir = *options->installDir;
   if (options->settingsTemplate) ApplyTemplate(settings, *options->settingsTemplate);
-  for (const auto& [field, value] : options->assignments) Assign(settings, field, value);
+  for (const auto& [field, value] : options->assignments) Assign(settings, *FindSettingsField(field), value);
 
   CommandOutcome outcome = CommandOutcome::Completed;
+  bool save = options->save;
   switch (options->command) {
     case CliOptions::Command::Apply: outcome = ApplySettingsCommand(settings, host); break;
     case CliOptions::Command::Import: outcome = ImportSettingsCommand(settings, host); break;
-    case CliOptions::Command::Show: break;
+    case CliOptions::Command::Show: save = false; break;
+    case CliOptions::Command::Save: break;
   }
-  if (outcome == CommandOutcome::CriticalError) return 1;
+  if (outcome == CommandOutcome::CriticalError) return kExitCritical;
 
-  if (options->save) SaveSettingsFile(settings, host);
+  if (save) SaveSettingsFile(settings, host);
   PrintRecord(settings, std::cout);
-  return 0;
+  std::cout.flush();
+  return host.ErrorBoxes() > errorBoxesOfLoad ? kExitWithErrors : kExitDone;
 }

@@ -170,7 +170,7 @@ CommandOutcome ApplySettingsCommand(DurodivavuSettings& settings, CommandHost& h
   std::unique_ptr<DataStream> stream = DataStream::Open(path, DataStream::Access::ReadWrite);
   if (!stream) {
     host.ShowMessage("Varnok.dat could not be opened for write access. Please check the installation directory.",
-                     "Fehler");
+                     kCaptionFehler);
     return CommandOutcome::Completed;
   }
 

@@ -1,11 +1,13 @@
 #include "patch/index_agreement.h"
 
+#include <span>
+
 #include "patch/data_stream.h"
 #include "patch/scale_word.h"
 
 bool ScaledFromIndex(DataStream& stream, const IndexedCategory& category, std::int32_t percentage) {
   const float factor = PercentFactor(percentage);
-  const std::vector<unsigned char>& bytes = stream.Bytes();
+  const std::span<const unsigned char> bytes = stream.Bytes();
   bool agrees = true;
   bool compared = false;
   MissingNames notInFile;  // entries the file lacks say nothing about its values

@@ -4,5 +4,7 @@
 
 inline constexpr const char* kCaptionCritical = "Critical Error";
 inline constexpr const char* kCaptionError = "Error";
+// The caption of the box of a data file Apply cannot open for writing, as the program has always shown it.
+inline constexpr const char* kCaptionFehler = "Fehler";
 inline constexpr const char* kCaptionWarning = "Warning";
 inline constexpr const char* kCaptionDone = "Done";

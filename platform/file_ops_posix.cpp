@@ -43,12 +43,15 @@ FileHandle* FileOpen(const std::string& path, FileMode mode) {
 }
 
 bool FileReadAll(FileHandle* file, std::vector<unsigned char>& contents) {
-  if (std::fseek(file->stream, 0, SEEK_END) != 0) return false;
-  long size = std::ftell(file->stream);
-  if (size < 0 || std::fseek(file->stream, 0, SEEK_SET) != 0) return false;
-  contents.resize(static_cast<std::size_t>(size));
-  std::size_t got = size == 0 ? 0 : std::fread(contents.data(), 1, contents.size(), file->stream);
-  if (got != contents.size()) return false;
+  if (std::fseek(file->stream, 0, SEEK_SET) != 0) return false;
+  // Read to the end rather than trust the end's position: a folder opened as a file reports one
+  // that is no size at all, and holds nothing to read.
+  contents.clear();
+  unsigned char chunk[1 << 16];
+  while (const std::size_t got = std::fread(chunk, 1, sizeof chunk, file->stream)) {
+    contents.insert(contents.end(), chunk, chunk + got);
+  }
+  if (std::ferror(file->stream)) return false;
   // A following write on an update stream must not follow a read without a positioning call.
   return std::fseek(file->stream, 0, SEEK_SET) == 0;
 }

@@ -17,11 +17,8 @@ namespace {
 
 constexpr std::int32_t kFormatMarker = 8888;
 
-constexpr const char* kGameRegistryKey = "Software\\Halvex\\Varnok II";
-constexpr const char* kRunCmdValue = "RunCmd";
 // RunCmd ends with the path of the game's program inside the installation directory, this long.
 constexpr std::size_t kRunCmdProgramLength = 19;
-constexpr const char* kFallbackInstallDir = "C:\\Varnok II";
 
 constexpr const char* kWelcomeText =
     "First launch or new AdW Durodivavu version.\n\n"

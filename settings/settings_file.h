@@ -9,6 +9,12 @@
 
 inline constexpr const char* kSettingsFileName = "adw.ini";
 
+// Where a first launch finds the installation directory: under HKEY_LOCAL_MACHINE, the string
+// value RunCmd of this key, or the fallback when there is none.
+inline constexpr const char* kGameRegistryKey = "Software\\Halvex\\Varnok II";
+inline constexpr const char* kRunCmdValue = "RunCmd";
+inline constexpr const char* kFallbackInstallDir = "C:\\Varnok II";
+
 // Fills the nine numbers, the two texts and g_nStoredDatSize. Without a settings file in the
 // current format: the welcome message, the installation directory from the registry and the
 // first-launch defaults.

@@ -1,59 +1,96 @@
-// The companion program as a process: its output format, exit codes and what it leaves on disk.
+// The companion program as a process, as a script runs it: its output, its exit status and what
+// it leaves on disk. The same expectations hold for the native build and for the .exe under Wine.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
+#include <algorithm>
 #include <filesystem>
-#include <sstream>
+#include <functional>
+#include <map>
 
+#include "platform/file_ops.h"
+#include "tests/cli/cli_process.h"
 #include "tests/support/game_data.h"
 #include "tests/support/installed_game.h"
 #include "tests/support/script_data_builder.h"
 #include "tests/support/temp_dir.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
 
-struct CliRun {
-  int exitCode;
-  std::string out;
-};
+namespace fs = std::filesystem;
 
-CliRun RunCli(const std::string& args) {
-  const std::string command = std::string(DURODIVAVU_CLI) + " " + args + " 2>/dev/null";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return {-1, ""};
-  std::string out;
-  char buffer[4096];
-  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-  const int status = pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+const std::vector<std::string> kRecordNames = {
+    "m_nHealthPoints", "m_nSkillPoints",   "m_strInstallDir", "m_nXpPerKill",      "m_strTradeMultiplier",
+    "m_nMinAttributes", "m_nQuestXp",      "m_nRuneMana",     "m_nRuneDamage",     "m_nWeaponDamage",
+    "m_nScrollMana",   "m_bModifyNpcRunes", "m_bModifyNpcWeapons"};
+
+// Output lines, each of which must end with the line break of a text stream on this platform.
+std::vector<std::string> Lines(const std::string& text) {
+  const std::string lineBreak = platform::kLineBreak;
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find(lineBreak, start)) != std::string::npos; start = end + lineBreak.size()) {
+    lines.push_back(text.substr(start, end - start));
+  }
+  if (start != text.size()) lines.push_back("<unended> " + text.substr(start));
+  return lines;
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
+bool HasLine(const CliRun& run, const std::string& line) {
+  const std::vector<std::string> lines = Lines(run.out);
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// A path as the companion prints it inside a box.
+std::string Escaped(const std::string& text) {
+  std::string escaped;
+  for (char c : text) escaped += c == '\\' ? std::string("\\\\") : std::string(1, c);
+  return escaped;
+}
+
+// Every file below `folder` with its contents.
+using FolderContents = std::map<std::string, std::vector<unsigned char>>;
+FolderContents Snapshot(const fs::path& folder) {
+  FolderContents files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    files[entry.path().string()] = entry.is_regular_file() ? testdata::ReadFile(entry.path().string())
+                                                           : std::vector<unsigned char>{};
+  }
+  return files;
+}
+
+// The files created, removed or changed from one snapshot to the next.
+std::vector<std::string> Changed(const FolderContents& before, const FolderContents& after) {
+  std::vector<std::string> changed;
+  for (const auto& [name, bytes] : after) {
+    const auto was = before.find(name);
+    if (was == before.end() || was->second != bytes) changed.push_back(name);
+  }
+  for (const auto& [name, bytes] : before) {
+    if (after.count(name) == 0) changed.push_back(name + " (removed)");
+  }
+  return changed;
 }
 
 const std::vector<unsigned char>& GameBytes() { return testdata::SmallGameData().bytes; }
 
+// A fresh current directory holding the game's installation in `game/`.
 class Cli : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::filesystem::create_directories("game/_work/Data/scripts/_compiled");
-    testdata::WriteFile("game/_work/Data/scripts/_compiled/Varnok.dat", GameBytes());
-    game_ = (dir_.Path() / "game").string();
-  }
+  void SetUp() override { testdata::InstallGame("game", GameBytes()); }
+  std::string Game() const { return (dir_.Path() / "game").string(); }
+
   testdata::ScopedWorkingDirectory dir_;
-  std::string game_;
 };
 
-TEST_F(Cli, FirstLaunchShowPrintsBoxesThenTheRecordAndSaves) {
-  const CliRun run = RunCli("show");
-  EXPECT_EQ(run.exitCode, 0);
+TEST_F(Cli, FirstLaunchShowPrintsBoxesThenTheRecordAndWritesNothing) {
+  const CliRun run = RunCli({"show"});
+  EXPECT_EQ(run.exitCode, 0);  // the boxes of a first launch tell no failure
   const std::vector<std::string> lines = Lines(run.out);
-  ASSERT_EQ(lines.size(), 17u);
+  ASSERT_EQ(lines.size(), 17u) << run.out;
   EXPECT_EQ(lines[0],
             "BOX\tWelcome\tFirst launch or new AdW Durodivavu version.\\n\\nIf you modified your AotW settings with a "
             "previous version,\\nplease select \"Import settings from AotW\" in order to\\nrestore your previous "
@@ -67,123 +104,330 @@ TEST_F(Cli, FirstLaunchShowPrintsBoxesThenTheRecordAndSaves) {
                         "m_strTradeMultiplier=0.15 (AotW default)", "m_nMinAttributes=100", "m_nQuestXp=100",
                         "m_nRuneMana=100", "m_nRuneDamage=100", "m_nWeaponDamage=100", "m_nScrollMana=5",
                         "m_bModifyNpcRunes=0", "m_bModifyNpcWeapons=0", "g_bCompatMode=0", "g_nStoredDatSize=0"}));
-  EXPECT_TRUE(std::filesystem::exists("adw.ini"));
-  EXPECT_EQ(Lines(RunCli("show").out).size(), 15u);  // no first-launch boxes any more
+  EXPECT_FALSE(fs::exists("adw.ini"));
+}
+
+TEST_F(Cli, ShowLeavesTheFolderAsItWas) {
+  ASSERT_EQ(RunCli({"--install-dir", Game(), "apply"}).exitCode, 0);  // settings and index files
+  ASSERT_TRUE(fs::exists("adw.ini"));
+  const auto before = Snapshot(dir_.Path());
+  const CliRun run = RunCli({"--template", "easy", "--set", "skill-points=40", "--set", "m_strInstallDir=elsewhere",
+                             "show"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_TRUE(HasLine(run, "m_nSkillPoints=40"));
+  EXPECT_TRUE(HasLine(run, "m_strInstallDir=elsewhere"));
+  EXPECT_EQ(Changed(before, Snapshot(dir_.Path())), std::vector<std::string>{});
+}
+
+TEST_F(Cli, SaveWritesExactlyTheThirteenLines) {
+  const CliRun run = RunCli({"--install-dir", "D:\\Games\\Varnok II", "--template", "hard", "--set", "skill-points=30",
+                             "--set", "m_nHealthPoints=300", "--set", "xp-per-kill=105", "--set", "npc-runes=1",
+                             "--set", "trade-multiplier=0.5", "save"});
+  EXPECT_EQ(run.exitCode, 0);
+  const std::string lb = platform::kLineBreak;
+  std::string expected;
+  for (const char* line : {"8888", "0", "30", "300", "105", "50", "120", "100", "10", "120", "100",
+                           "D:\\Games\\Varnok II", "0.5"}) {
+    expected += line + lb;
+  }
+  const std::vector<unsigned char> written = testdata::ReadFile("adw.ini");
+  EXPECT_EQ(std::string(written.begin(), written.end()), expected);  // as given: only Apply clamps
+  EXPECT_TRUE(HasLine(run, "m_bModifyNpcRunes=1"));                  // printed, never stored
+  // What Apply will make of the values beyond its limits, one line each.
+  EXPECT_EQ(run.err,
+            "durodivavu-cli: m_nHealthPoints=300 is outside the limits of Apply (0 to 255); Apply will write 255 "
+            "instead" + lb +
+                "durodivavu-cli: m_nXpPerKill=105 is outside the limits of Apply (0 to 2550, in multiples of 10); "
+                "Apply will write 100 instead" + lb);
+}
+
+TEST_F(Cli, HelpListsEveryFieldByBothNamesWithItsLimitsAndDefault) {
+  const CliRun printed = RunCli({"show"});
+  std::vector<std::string> fields;
+  for (const std::string& line : Lines(printed.out)) {
+    if (line.rfind("BOX\t", 0) != 0 && line.rfind("g_", 0) != 0) fields.push_back(line.substr(0, line.find('=')));
+  }
+  EXPECT_EQ(fields, kRecordNames);
+
+  const std::map<std::string, std::string> shortNames = {
+      {"m_nHealthPoints", "health-points"},      {"m_nSkillPoints", "skill-points"},
+      {"m_strInstallDir", "install-dir"},        {"m_nXpPerKill", "xp-per-kill"},
+      {"m_strTradeMultiplier", "trade-multiplier"}, {"m_nMinAttributes", "min-attributes"},
+      {"m_nQuestXp", "quest-xp"},                {"m_nRuneMana", "rune-mana"},
+      {"m_nRuneDamage", "rune-damage"},          {"m_nWeaponDamage", "weapon-damage"},
+      {"m_nScrollMana", "scroll-mana"},          {"m_bModifyNpcRunes", "npc-runes"},
+      {"m_bModifyNpcWeapons", "npc-weapons"}};
+  for (const char* option : {"-h", "--help"}) {
+    const CliRun help = RunCli({option});
+    EXPECT_EQ(help.exitCode, 0) << option;
+    const std::vector<std::string> lines = Lines(help.out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0].rfind("usage: durodivavu-cli", 0), 0u);
+    for (const std::string& field : fields) {
+      const auto heading = std::find(lines.begin(), lines.end(), "  " + field + ", " + shortNames.at(field));
+      ASSERT_NE(heading, lines.end()) << field;
+      // Its meaning, then for a number its limits in Apply, then its first-launch value.
+      const auto firstLaunch = std::find_if(heading, lines.end(), [](const std::string& line) {
+        return line.rfind("      first launch: ", 0) == 0;
+      });
+      ASSERT_NE(firstLaunch, lines.end()) << field;
+      const bool limitsShown = std::any_of(heading, firstLaunch, [](const std::string& line) {
+        return line.rfind("      limits in Apply: 0 to ", 0) == 0;
+      });
+      EXPECT_EQ(limitsShown, field.rfind("m_n", 0) == 0) << field;
+    }
+    EXPECT_TRUE(std::find(lines.begin(), lines.end(), "      first launch: 12") != lines.end());
+    EXPECT_NE(help.out.find("DIR\\_work\\Data\\scripts\\_compiled\\Varnok.dat"), std::string::npos);
+    for (const char* status : {"  0  ", "  1  ", "  2  ", "  3  "}) {
+      EXPECT_NE(help.out.find(std::string(platform::kLineBreak).append(status)), std::string::npos) << status;
+    }
+  }
+}
+
+// Each command line in a fresh folder with the game installed: its exit status, and what each
+// status promises of the output and the folder.
+TEST_F(Cli, ExitStatusTellsWhatHappened) {
+  struct Case {
+    std::vector<std::string> args;  // GAME, SHORT (< 5 MB), BARE (no constants), NOWHERE: installations
+    int status;
+    std::function<void()> prepare;
+  };
+  const auto adwFolder = [] { fs::create_directory("adw.ini"); };  // cannot be written, by anyone
+  const std::vector<Case> cases = {
+      {{"-h"}, 0, {}},
+      {{"show"}, 0, {}},
+      {{"--no-save", "show"}, 0, {}},
+      {{"save"}, 0, {}},
+      {{"--install-dir", "GAME", "apply"}, 0, {}},
+      {{"--install-dir", "GAME", "--set", "m_nSkillPoints=20", "--set", "quest-xp=150", "--no-save", "apply"}, 0, {}},
+      {{"--install-dir", "GAME", "import"}, 0, {}},
+      {{"--set", "install-dir=GAME", "--no-save", "import"}, 0, {}},
+      {{"--install-dir", "SHORT", "apply"}, 1, {}},
+      {{"--install-dir", "SHORT", "import"}, 1, {}},
+      {{}, 2, {}},
+      {{"-x", "show"}, 2, {}},
+      {{"--bogus", "show"}, 2, {}},
+      {{"--set", "m_nNothing=1", "show"}, 2, {}},
+      {{"--set", "skill-points=ten", "apply"}, 2, {}},
+      {{"--set", "m_nQuestXp=1e3", "save"}, 2, {}},
+      {{"--set", "m_nSkillPoints", "show"}, 2, {}},
+      {{"--template", "medium", "show"}, 2, {}},
+      {{"show", "apply"}, 2, {}},
+      {{"--no-save", "save"}, 2, {}},
+      {{"--install-dir"}, 2, {}},
+      {{"--install-dir", "NOWHERE", "apply"}, 3, {}},   // the data file not opened ("Fehler")
+      {{"--install-dir", "NOWHERE", "import"}, 3, {}},  // the data file not opened ("Error")
+      {{"--install-dir", "GAME", "--set", "trade-multiplier=0.3", "apply"}, 3, {}},  // no valid multiplier
+      {{"--install-dir", "BARE", "import"}, 3, {}},                                  // constants not found
+      {{"save"}, 3, adwFolder},
+      {{"--install-dir", "GAME", "apply"}, 3, adwFolder},
+  };
+  const std::vector<unsigned char> shortGame(GameBytes().begin(), GameBytes().begin() + 4'999'999);
+  const std::vector<unsigned char> bareGame = testdata::ScriptDataBuilder().Int("NOTHING_HERE", 1).Build(7'000'000);
+  const std::map<std::string, const std::vector<unsigned char>*> installations = {
+      {"GAME", &GameBytes()}, {"SHORT", &shortGame}, {"BARE", &bareGame}, {"NOWHERE", nullptr}};
+  for (const Case& c : cases) {
+    const testdata::ScopedWorkingDirectory folder;
+    if (c.prepare) c.prepare();
+    std::vector<std::string> args;
+    std::string shown;
+    for (std::string arg : c.args) {
+      for (const auto& [token, bytes] : installations) {
+        const std::size_t at = arg.find(token);
+        if (at == std::string::npos) continue;
+        const std::string name = "install-" + std::to_string(at) + "-" + std::to_string(args.size());
+        if (bytes != nullptr) testdata::InstallGame(name, *bytes);
+        arg.replace(at, token.size(), (folder.Path() / name).string());
+        break;
+      }
+      args.push_back(arg);
+      shown += " " + arg;
+    }
+    const auto before = Snapshot(folder.Path());
+    const CliRun run = RunCli(args);
+    EXPECT_EQ(run.exitCode, c.status) << shown << "\n" << run.out << run.err;
+    const std::vector<std::string> lines = Lines(run.out);
+    const auto errorBox = [&] {
+      return std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.rfind("BOX\tError\t", 0) == 0 || l.rfind("BOX\tFehler\t", 0) == 0;
+      });
+    };
+    switch (c.status) {
+      case 0:
+        if (c.args[0] == "-h") break;
+        ASSERT_FALSE(lines.empty()) << shown;
+        EXPECT_EQ(lines.back().rfind("g_nStoredDatSize=", 0), 0u) << shown;
+        break;
+      case 1:
+        ASSERT_FALSE(lines.empty()) << shown;
+        EXPECT_EQ(lines.back().rfind("BOX\tCritical Error\tCorrupt Varnok.dat found (< 5 MB).", 0), 0u) << shown;
+        EXPECT_FALSE(fs::exists("adw.ini")) << shown;
+        break;
+      case 2:
+        EXPECT_EQ(run.out, "") << shown;
+        EXPECT_NE(run.err.find("usage: durodivavu-cli"), std::string::npos) << shown;
+        EXPECT_EQ(Changed(before, Snapshot(folder.Path())), std::vector<std::string>{}) << shown;
+        break;
+      case 3:
+        ASSERT_FALSE(lines.empty()) << shown;
+        EXPECT_EQ(lines.back().rfind("g_nStoredDatSize=", 0), 0u) << shown;  // ran to its end
+        EXPECT_TRUE(errorBox()) << shown;
+        break;
+    }
+  }
 }
 
 TEST_F(Cli, OptionsApplyInOrderAndApplyThenImportRoundTrips) {
-  const std::string dir = "--install-dir " + game_ + " ";
-  ASSERT_EQ(RunCli(dir + "--no-save apply").exitCode, 0);  // builds the indexes
-  const CliRun apply = RunCli(dir + "--template easy --set m_nSkillPoints=30 --set m_nRuneDamage=150 apply");
-  EXPECT_EQ(apply.exitCode, 0);
-  EXPECT_NE(apply.out.find("BOX\tdurodivavu-cli\t" + game_ + "\\\\_work\\\\Data\\\\scripts\\\\_compiled\\\\Varnok.dat\n"),
-            std::string::npos);
-  EXPECT_NE(apply.out.find("BOX\tDone\tVarnok II - AotW has been successfully modified.\n"), std::string::npos);
+  ASSERT_EQ(RunCli({"--install-dir", Game(), "--no-save", "apply"}).exitCode, 0);  // builds the indexes
+  const CliRun apply = RunCli({"--install-dir", Game(), "--template", "easy", "--set", "skill-points=30", "--set",
+                               "m_nRuneDamage=150", "apply"});
+  EXPECT_EQ(apply.exitCode, 0) << apply.out;
+  EXPECT_TRUE(HasLine(apply, "BOX\tdurodivavu-cli\t" + Escaped(Game()) +
+                                 "\\\\_work\\\\Data\\\\scripts\\\\_compiled\\\\Varnok.dat"))
+      << apply.out;
+  EXPECT_TRUE(HasLine(apply, "BOX\tDone\tVarnok II - AotW has been successfully modified."));
+  EXPECT_TRUE(testdata::ReadFile(testdata::DataFileOf(Game()).string()) != GameBytes());
 
-  const CliRun imported = RunCli("--set m_nSkillPoints=1 --set m_nRuneDamage=1 --no-save import");
-  EXPECT_EQ(imported.exitCode, 0);
-  EXPECT_NE(imported.out.find("\nm_nSkillPoints=30\n"), std::string::npos);
-  EXPECT_NE(imported.out.find("\nm_nRuneDamage=150\n"), std::string::npos);
-  EXPECT_NE(imported.out.find("\nm_nQuestXp=300\n"), std::string::npos);  // from the template
-  EXPECT_NE(imported.out.find("\nm_strTradeMultiplier=0.25 (V2 default)\n"), std::string::npos);
-  EXPECT_NE(imported.out.find("\ng_nStoredDatSize=7000000\n"), std::string::npos);
+  const CliRun imported = RunCli({"--set", "m_nSkillPoints=1", "--set", "rune-damage=1", "--no-save", "import"});
+  EXPECT_EQ(imported.exitCode, 0) << imported.out;
+  for (const char* line : {"m_nSkillPoints=30", "m_nRuneDamage=150", "m_nQuestXp=300",
+                           "m_strTradeMultiplier=0.25 (V2 default)", "g_nStoredDatSize=7000000"}) {
+    EXPECT_TRUE(HasLine(imported, line)) << line << "\n" << imported.out;
+  }
 }
 
-TEST_F(Cli, ASecondFolderBuildsNoIndexFromChangedValuesAndTheFirstGivesTheGameBack) {
-  namespace fs = std::filesystem;
-  const std::string data = testdata::DataFileOf(game_).string();
-  const std::string dir = "--install-dir " + game_ + " ";
-  auto runIn = [&](const char* folder, const std::string& args) {
+// Runs the companion in `folder` of the test's directory, on the installed game.
+class CliInFolders : public Cli {
+ protected:
+  std::string RunIn(const char* folder, std::vector<std::string> args, int expectedStatus) {
     fs::create_directories(dir_.Path() / folder);
     fs::current_path(dir_.Path() / folder);
-    const CliRun run = RunCli(dir + args);
-    EXPECT_EQ(run.exitCode, 0) << folder << " " << args;
+    args.insert(args.begin(), {"--install-dir", Game()});
+    const CliRun run = RunCli(args);
+    EXPECT_EQ(run.exitCode, expectedStatus) << folder << "\n" << run.out;
+    fs::current_path(dir_.Path());
     return run.out;
-  };
-  runIn("A", "apply");
-  runIn("A", "--set m_nRuneDamage=200 --set m_nWeaponDamage=300 apply");
-  const std::vector<unsigned char> scaled = testdata::ReadFile(data);
+  }
+  std::string DataFile() const { return testdata::DataFileOf(Game()).string(); }
+};
+
+TEST_F(CliInFolders, ASecondFolderBuildsNoIndexFromChangedValuesAndTheFirstGivesTheGameBack) {
+  const std::vector<std::string> changed = {"--set", "rune-damage=200", "--set", "weapon-damage=300", "apply"};
+  RunIn("A", {"apply"}, 0);
+  RunIn("A", changed, 0);
+  const std::vector<unsigned char> scaled = testdata::ReadFile(DataFile());
 
   const std::string refused =
       "BOX\tError\tVarnok.dat has already been changed, so these index files were not built and their values were "
       "left unchanged:\\n\\nspelld.dat (Varnok.dat holds 200 %)\\nspelld2.dat (Varnok.dat holds 200 %)\\nweapond.dat "
       "(Varnok.dat holds 300 %)\\n\\nBuilding them now would record changed values as the originals. Start AotW "
       "Durodivavu in the folder that holds the index files of your earlier run (or put those files beside it), or "
-      "restore the game's original Varnok.dat.\n";
+      "restore the game's original Varnok.dat.";
   for (int run = 0; run < 2; ++run) {
-    const std::string out = runIn("B", "--template default apply");
-    EXPECT_NE(out.find(refused), std::string::npos) << out;
+    const std::string out = RunIn("B", {"--template", "default", "apply"}, 3);  // the box tells a failure
+    const std::vector<std::string> lines = Lines(out);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), refused), lines.end()) << out;
     EXPECT_EQ(out.find("Creating spell index"), std::string::npos) << out;
     EXPECT_EQ(out.find("Creating weapon index (damage)"), std::string::npos) << out;
     EXPECT_EQ(out.find("Creating rune index...") != std::string::npos, run == 0) << out;
   }
-  for (const char* index : {"spelld.dat", "spelld2.dat", "weapond.dat"}) EXPECT_FALSE(fs::exists(index)) << index;
-  EXPECT_EQ(testdata::ReadFile(data), scaled);
+  for (const char* index : {"spelld.dat", "spelld2.dat", "weapond.dat"}) EXPECT_FALSE(fs::exists(fs::path("B") / index));
+  EXPECT_EQ(testdata::ReadFile(DataFile()), scaled);
 
-  EXPECT_EQ(runIn("A", "--template default apply").find("BOX\tError"), std::string::npos);
-  EXPECT_EQ(testdata::ReadFile(data), GameBytes());
-  const std::string out = runIn("B", "--template default apply");
-  EXPECT_NE(out.find("BOX\tFirst modification\tCreating spell index...\n"), std::string::npos) << out;
+  EXPECT_EQ(RunIn("A", {"--template", "default", "apply"}, 0).find("BOX\tError"), std::string::npos);
+  EXPECT_EQ(testdata::ReadFile(DataFile()), GameBytes());
+  const std::string out = RunIn("B", {"--template", "default", "apply"}, 0);
+  EXPECT_NE(out.find("BOX\tFirst modification\tCreating spell index..."), std::string::npos) << out;
   EXPECT_EQ(out.find("BOX\tError"), std::string::npos) << out;
   for (const char* index : {"spelld.dat", "spelld2.dat", "runec.dat", "weaponc.dat", "weapond.dat", "questxp.dat"}) {
-    EXPECT_EQ(testdata::ReadFile(index), testdata::ReadFile("../A/" + std::string(index))) << index;
+    EXPECT_EQ(testdata::ReadFile((fs::path("B") / index).string()), testdata::ReadFile((fs::path("A") / index).string()))
+        << index;
   }
-  runIn("B", "--set m_nRuneDamage=200 --set m_nWeaponDamage=300 apply");
-  EXPECT_EQ(testdata::ReadFile(data), scaled);  // the same percentages on the same originals
-  fs::current_path(dir_.Path());
+  RunIn("B", changed, 0);
+  EXPECT_EQ(testdata::ReadFile(DataFile()), scaled);  // the same percentages on the same originals
 }
 
-TEST_F(Cli, AGameUpdateAppliedWithoutSavingKeepsTheIndexesThatScaledIt) {
-  const std::string data = testdata::DataFileOf(game_).string();
-  const std::string dir = "--install-dir " + game_ + " ";
-  ASSERT_EQ(RunCli(dir + "apply").exitCode, 0);  // adw.ini now holds the old size
+TEST_F(CliInFolders, AGameUpdateAppliedWithoutSavingKeepsTheIndexesThatScaledIt) {
+  RunIn("A", {"apply"}, 0);  // adw.ini now holds the old size
   std::vector<unsigned char> update = GameBytes();
   update.resize(update.size() + 100);
-  testdata::WriteFile(data, update);
-  const std::string fifty =
-      "--set m_nRuneDamage=50 --set m_nRuneMana=50 --set m_nMinAttributes=50 --set m_nWeaponDamage=50 "
-      "--set m_nQuestXp=50 ";
+  testdata::WriteFile(DataFile(), update);
+  const std::vector<std::string> fifty = {"--set", "rune-damage=50", "--set", "rune-mana=50", "--set",
+                                          "min-attributes=50", "--set", "weapon-damage=50", "--set", "quest-xp=50"};
   const auto rebuilds = [](const std::string& out) {
     std::size_t n = 0;
     for (std::size_t at = out.find("New version"); at != std::string::npos; at = out.find("New version", at + 1)) ++n;
     return n;
   };
+  const auto with = [](std::vector<std::string> args, std::initializer_list<std::string> more) {
+    args.insert(args.end(), more);
+    return args;
+  };
   // Each run reads the old size: the first two find the file at its own values and rebuild, the
   // later ones find it scaled from these very indexes.
-  const std::pair<std::string, std::size_t> runs[] = {
-      {"--no-save apply", 6}, {fifty + "--no-save apply", 6}, {fifty + "--no-save apply", 0},
-      {"--template default --no-save apply", 0}};
+  const std::pair<std::vector<std::string>, std::size_t> runs[] = {
+      {{"--no-save", "apply"}, 6},
+      {with(fifty, {"--no-save", "apply"}), 6},
+      {with(fifty, {"--no-save", "apply"}), 0},
+      {{"--template", "default", "--no-save", "apply"}, 0}};
   for (const auto& [args, expected] : runs) {
-    const CliRun run = RunCli(dir + args);
-    EXPECT_EQ(run.exitCode, 0) << args;
-    EXPECT_EQ(rebuilds(run.out), expected) << args << "\n" << run.out;
-    EXPECT_EQ(run.out.find("BOX\tError"), std::string::npos) << run.out;
+    const std::string out = RunIn("A", args, 0);
+    EXPECT_EQ(rebuilds(out), expected) << out;
+    EXPECT_EQ(out.find("BOX\tError"), std::string::npos) << out;
   }
-  EXPECT_EQ(testdata::ReadFile(data), update);
-}
-
-TEST_F(Cli, UsageErrorsExitWith2AndTouchNoFile) {
-  for (const char* args : {"", "--bogus show", "--set m_nNothing=1 show", "--set m_nSkillPoints=ten show",
-                           "--template medium show", "--set m_nSkillPoints show", "show apply"}) {
-    EXPECT_EQ(RunCli(args).exitCode, 2) << args;
-  }
-  EXPECT_FALSE(std::filesystem::exists("adw.ini"));
-  const CliRun help = RunCli("--help");
-  EXPECT_EQ(help.exitCode, 0);
-  EXPECT_NE(help.out.find("usage: durodivavu-cli"), std::string::npos);
+  EXPECT_EQ(testdata::ReadFile(DataFile()), update);
 }
 
 TEST_F(Cli, ACriticalErrorExitsWith1AndLeavesTheSettingsFile) {
-  ASSERT_EQ(RunCli("--install-dir " + game_ + " show").exitCode, 0);
+  ASSERT_EQ(RunCli({"--install-dir", Game(), "save"}).exitCode, 0);
   const std::vector<unsigned char> settings = testdata::ReadFile("adw.ini");
   std::vector<unsigned char> small = GameBytes();
   small.resize(4'999'999);
-  testdata::WriteFile("game/_work/Data/scripts/_compiled/Varnok.dat", small);
-  const CliRun run = RunCli("--set m_nSkillPoints=99 apply");
+  testdata::WriteFile(testdata::DataFileOf(Game()).string(), small);
+  const CliRun run = RunCli({"--set", "m_nSkillPoints=99", "apply"});
   EXPECT_EQ(run.exitCode, 1);
+  ASSERT_FALSE(Lines(run.out).empty());
   EXPECT_EQ(Lines(run.out).back(),
             "BOX\tCritical Error\tCorrupt Varnok.dat found (< 5 MB). AotW Durodivavu is shutting down.");
   EXPECT_EQ(testdata::ReadFile("adw.ini"), settings);
 }
+
+#ifdef _WIN32
+// The game's key as its installer leaves it, in the registry view this 32-bit program and the
+// companion both read; removed again at the end.
+class ScopedGameKey {
+ public:
+  explicit ScopedGameKey(const std::string& runCmd) {
+    HKEY key = nullptr;
+    if (::RegCreateKeyExA(HKEY_LOCAL_MACHINE, kKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) !=
+        ERROR_SUCCESS) {
+      return;
+    }
+    created_ = ::RegSetValueExA(key, "RunCmd", 0, REG_SZ, reinterpret_cast<const BYTE*>(runCmd.c_str()),
+                                static_cast<DWORD>(runCmd.size() + 1)) == ERROR_SUCCESS;
+    ::RegCloseKey(key);
+  }
+  ~ScopedGameKey() { ::RegDeleteKeyA(HKEY_LOCAL_MACHINE, kKey); }
+  ScopedGameKey(const ScopedGameKey&) = delete;
+  ScopedGameKey& operator=(const ScopedGameKey&) = delete;
+  bool Created() const { return created_; }
+
+ private:
+  static constexpr const char* kKey = "Software\\Halvex\\Varnok II";
+  bool created_ = false;
+};
+
+TEST_F(Cli, FirstLaunchReadsTheInstallationDirectoryFromTheRegistry) {
+  const ScopedGameKey key(Game() + "\\System\\Varnok2.exe");
+  ASSERT_TRUE(key.Created());
+  const CliRun run = RunCli({"--no-save", "import"});
+  EXPECT_EQ(run.exitCode, 0) << run.out;
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0].rfind("BOX\tWelcome\t", 0), 0u);
+  EXPECT_TRUE(HasLine(run, "m_strInstallDir=" + Game()));
+  EXPECT_TRUE(HasLine(run, "BOX\tDone\tSettings currently active in Varnok II - AotW have been successfully imported."));
+}
+#endif
 
 }  // namespace

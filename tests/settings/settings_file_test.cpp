@@ -372,6 +372,20 @@ TEST_F(SettingsFileTest, FailedWriteIsToldAndLeavesThePreviousFileAsItWas) {
   EXPECT_FALSE(fs::exists(kSettingsFileName));
 }
 
+// A folder reports a size when opened as a file on Linux, though it holds nothing to read.
+TEST_F(SettingsFileTest, FolderNamedLikeTheSettingsFileIsAFirstLaunchAndCannotBeWritten) {
+  fs::create_directory(kSettingsFileName);
+  const DurodivavuSettings loaded = Load();
+  EXPECT_EQ(messages.shown, (Messages{{kWelcome, "Welcome"}, {kKeyMissing, "Error"}}));
+  EXPECT_EQ(loaded, FirstLaunch("C:\\Varnok II"));
+  EXPECT_EQ(g_nStoredDatSize, 0);
+
+  messages.shown.clear();
+  Save(loaded, 0);
+  EXPECT_EQ(messages.shown, (Messages{{kNotWritten, "Error"}}));
+  EXPECT_TRUE(fs::is_directory(kSettingsFileName));
+}
+
 TEST_F(SettingsFileTest, ReadOnlySettingsFileIsNotReplaced) {
   const std::string previous = Lines(kDistinctLines, "\n");
   WriteText(kSettingsFileName, previous);

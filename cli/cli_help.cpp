@@ -1,0 +1,135 @@
+#include "cli/cli_help.h"
+
+#include <limits>
+#include <utility>
+
+#include "cli/settings_fields.h"
+#include "patch/data_file.h"
+#include "patch/index_builders.h"
+#include "settings/settings_file.h"
+#include "settings/settings_templates.h"
+
+namespace {
+
+constexpr const char* kIntroduction =
+    "\n"
+    "Works in the current directory, as the program does: loads the settings, sets --install-dir, then\n"
+    "--template, then each --set in order, and runs the command. Every message box it shows is printed\n"
+    "as one line, BOX, its caption and its text separated by tabs (backslashes and line breaks written\n"
+    "as \\\\ and \\n); then the settings, one FIELD=VALUE line each.\n"
+    "\n"
+    "Commands:\n"
+    "  apply   writes the settings into the game's data file, then saves them unless --no-save\n"
+    "  import  reads the settings in force back out of the data file, then saves them unless --no-save\n"
+    "  show    prints the settings; writes nothing\n"
+    "  save    stores the settings in adw.ini, as the program's Exit does, and prints them\n";
+
+constexpr const char* kExitStatuses =
+    "\n"
+    "Exit status:\n"
+    "  0  the command did its work and showed no box captioned Error or Fehler\n"
+    "  1  a critical error ended it: nothing saved, nothing more printed\n"
+    "  2  a usage error, found before any file is read or written\n"
+    "  3  the command ran to its end but showed a box captioned Error or Fehler (the data file not\n"
+    "     opened or not written completely, constants not found, no valid multiplier, an index file\n"
+    "     that could not be read, ...), or the settings could not be saved. The boxes of a first\n"
+    "     launch (the welcome and the registry message) do not count.\n";
+
+// Breaks `text` at spaces into lines of at most 100 characters, each begun by `indent` spaces.
+std::string Wrapped(const std::string& text, std::size_t indent) {
+  constexpr std::size_t kWidth = 100;
+  std::string out, line(indent, ' ');
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(start, end - start);
+    if (line.size() > indent && line.size() + 1 + word.size() > kWidth) {
+      out += line + "\n";
+      line.assign(indent, ' ');
+    }
+    line += (line.size() > indent ? " " : "") + word;
+    start = end + 1;
+  }
+  return out + line + "\n";
+}
+
+std::string FirstLaunchValue(const SettingsField& field, const DurodivavuSettings& defaults) {
+  if (field.text == &DurodivavuSettings::m_strInstallDir) {
+    return std::string("from the registry (HKEY_LOCAL_MACHINE\\") + kGameRegistryKey + ", value " + kRunCmdValue +
+           ", without its last 19 characters), else " + kFallbackInstallDir;
+  }
+  if (field.flag) return "0 (off) at every start; never stored in adw.ini";
+  if (field.text != nullptr) return defaults.*field.text;
+  return std::to_string(defaults.*field.number);
+}
+
+void AppendFields(std::string& help) {
+  DurodivavuSettings defaults;
+  ApplyTemplate(defaults, SettingsTemplate::AotwDefault);
+  help += "\nFields (FIELD is either name; the output prints the first):\n";
+  for (const SettingsField& f : SettingsFields()) {
+    help += std::string("  ") + f.name + ", " + f.shortName + "\n" + Wrapped(f.meaning, 6);
+    if (const std::optional<FieldLimits> limits = ApplyLimits(f)) {
+      help += Wrapped("limits in Apply: " + std::to_string(limits->lowest) + " to " + std::to_string(limits->highest) +
+                          f.limitNote,
+                      6);
+    }
+    help += Wrapped("first launch: " + FirstLaunchValue(f, defaults), 6);
+  }
+  help +=
+      "  A number outside the limits of Apply is accepted and stored as given; standard error then says\n"
+      "  what Apply will write instead.\n";
+}
+
+// What a template sets, told apart from what it leaves by a record no template would produce.
+void AppendTemplates(std::string& help) {
+  constexpr std::int32_t kUntouched = std::numeric_limits<std::int32_t>::min();
+  const std::string untouchedText(1, '\x01');
+  help += "\nTemplates (--template), each setting these fields and leaving the others as they are:\n";
+  for (const auto& [name, which] : {std::pair{"default", SettingsTemplate::AotwDefault},
+                                    std::pair{"easy", SettingsTemplate::Easy}, std::pair{"hard", SettingsTemplate::Hard}}) {
+    DurodivavuSettings settings;
+    for (const SettingsField& f : SettingsFields()) {
+      if (f.number != nullptr) settings.*f.number = kUntouched;
+      if (f.text != nullptr) settings.*f.text = untouchedText;
+    }
+    ApplyTemplate(settings, which);
+    std::string line;
+    for (const SettingsField& f : SettingsFields()) {
+      std::string value;
+      if (f.number != nullptr && settings.*f.number != kUntouched) value = std::to_string(settings.*f.number);
+      if (f.text != nullptr && settings.*f.text != untouchedText) value = settings.*f.text;
+      if (value.empty()) continue;
+      if (!line.empty()) line += ", ";
+      line.append(f.shortName).append("=").append(value);
+    }
+    help += std::string("  ") + name + "\n" + Wrapped(line, 6);
+  }
+}
+
+void AppendFiles(std::string& help) {
+  help += std::string("\nInstallation directory (--install-dir DIR): the folder in which the data file's fixed path\n") +
+          "begins; the data file is DIR" + kDataFileRelativePath +
+          ", with nothing added or\n"
+          "removed between the two. Give it as Windows writes it (backslashes); on Linux a backslash is\n"
+          "read as a slash, so a Linux path works as well.\n";
+  help += std::string("\nFiles in the current directory:\n  ") + kSettingsFileName +
+          "  the settings: read at start; written by save, and by apply and import unless --no-save\n  " +
+          kSpellDamageIndex + ", " + kSpecialSpellIndex + ", " + kRuneCostIndex + ", " + kWeaponConditionIndex + ", " +
+          kWeaponDamageIndex + ", " + kQuestXpIndex +
+          "\n      the index files with the game's original values: created by the first apply, read by the\n"
+          "      later ones (and rebuilt by one that finds the data file's size changed)\n";
+}
+
+}  // namespace
+
+std::string CliHelpText() {
+  std::string help = kCliUsage;
+  help += kIntroduction;
+  AppendFields(help);
+  AppendTemplates(help);
+  AppendFiles(help);
+  help += kExitStatuses;
+  return help;
+}
