@@ -71,6 +71,8 @@ void BM_ApplyFirstUse(benchmark::State& state) {
   QuietHost host;
   for (auto _ : state) {
     state.PauseTiming();
+    // The game's own values again: indexes are never built from a file that was already scaled.
+    testdata::WriteFile(game.DataPath(), game.original);
     for (const char* index : kIndexFiles) std::filesystem::remove(index);
     state.ResumeTiming();
     DurodivavuSettings settings = game.settings;

@@ -20,6 +20,8 @@ SubstringSearch::SubstringSearch(std::string_view pattern)
   for (std::size_t i = 1; i < size_; ++i) {
     if (Commonness(pattern_[i]) < Commonness(pattern_[anchor_])) anchor_ = i;
   }
+  // The byte farthest from the anchor: in a name followed by its line feed, the line feed.
+  if (size_ > 0) other_ = anchor_ < size_ - 1 - anchor_ ? size_ - 1 : 0;
 }
 
 const unsigned char* SubstringSearch::Find(const unsigned char* first, const unsigned char* last) const {
@@ -31,7 +33,9 @@ const unsigned char* SubstringSearch::Find(const unsigned char* first, const uns
     const void* hit = std::memchr(from, pattern_[anchor_], static_cast<std::size_t>(end - from));
     if (hit == nullptr) return last;
     const unsigned char* candidate = static_cast<const unsigned char*>(hit) - anchor_;
-    if (std::memcmp(candidate, pattern_, size_) == 0) return candidate;
+    // Among upper-case names the anchor alone matches often: one more byte first is cheaper
+    // than a comparison call at every such place.
+    if (candidate[other_] == pattern_[other_] && std::memcmp(candidate, pattern_, size_) == 0) return candidate;
     from = static_cast<const unsigned char*>(hit) + 1;
   }
   return last;

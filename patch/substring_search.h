@@ -4,8 +4,8 @@
 
 // Finds the first occurrence of a byte string. The game's data file is a symbol table of
 // upper-case names followed by bytecode: skipping with memchr to the pattern's rarest-looking
-// letter and comparing there touches far fewer bytes than a shift table does among names that
-// share most of the pattern's letters.
+// letter, and comparing only where the byte farthest from it matches too, touches far fewer bytes
+// than a shift table does among names that share most of the pattern's letters.
 class SubstringSearch {
  public:
   explicit SubstringSearch(std::string_view pattern);
@@ -15,5 +15,6 @@ class SubstringSearch {
  private:
   const unsigned char* pattern_;
   std::size_t size_;
-  std::size_t anchor_ = 0;  // index of the byte memchr looks for
+  std::size_t anchor_ = 0;  // index of the rarest-looking byte
+  std::size_t other_ = 0;   // index of the byte tested with it
 };
