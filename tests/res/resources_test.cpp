@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <set>
 #include <string>
@@ -19,6 +20,23 @@ constexpr WORD kGerman = MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN);
 constexpr WORD kDialogInitType = 240;
 
 std::string Spaces(int count) { return std::string(static_cast<std::size_t>(count), ' '); }
+
+// Label 1015: "Version", an empty line and the version of res/version.txt, one character a line.
+std::string VersionLabel() {
+  std::string label;
+  for (char c : std::string("Version\n") + DURODIVAVU_VERSION) {
+    if (!label.empty()) label += '\n';
+    if (c != '\n') label += c;
+  }
+  return label;
+}
+
+// The version's two numbers, as the fixed part of the version block holds them.
+DWORD VersionNumbers() {
+  unsigned major = 0, minor = 0;
+  std::sscanf(DURODIVAVU_VERSION, "%u.%u", &major, &minor);
+  return (major << 16) | minor;
+}
 
 struct Rect {
   short x, y, cx, cy;
@@ -95,7 +113,7 @@ const std::vector<ExpectedControl>& ExpectedControls() {
     {1005, "Static", "Health points per level up:", {14, 65, 123, 11}, WS_GROUP | SS_RIGHT},
     {1010, "Static", "Location of AotW:", {5, 294, 120, 8}, WS_GROUP | SS_RIGHT},
     {1014, "Static", "percent", {182, 127, 27, 10}, WS_GROUP | SS_LEFT},
-    {1015, "Static", "V\ne\nr\ns\ni\no\nn\n\n1\n.\n0\na", {433, 244, 8, 98}, WS_GROUP | SS_CENTER},
+    {1015, "Static", VersionLabel(), {433, 244, 8, 98}, WS_GROUP | SS_CENTER},
     {1022, "Static", "Multiplier for purchase / selling prices:", {18, 240, 101, 19}, WS_GROUP | SS_RIGHT},
     {1026, "Static", "Minimum attributes (Str / Dex):", {232, 15, 117, 9}, WS_GROUP | SS_RIGHT},
     {1029, "Static", "Experience points per quest:", {14, 177, 123, 11}, WS_GROUP | SS_RIGHT},
@@ -416,9 +434,9 @@ TEST(Resources, VersionBlock) {
   ASSERT_EQ(length, sizeof(VS_FIXEDFILEINFO));
   const auto* fixed = static_cast<const VS_FIXEDFILEINFO*>(value);
   EXPECT_EQ(fixed->dwSignature, 0xFEEF04BDu);
-  EXPECT_EQ(fixed->dwFileVersionMS, 0x00010000u);
+  EXPECT_EQ(fixed->dwFileVersionMS, VersionNumbers());
   EXPECT_EQ(fixed->dwFileVersionLS, 0u);
-  EXPECT_EQ(fixed->dwProductVersionMS, 0x00010000u);
+  EXPECT_EQ(fixed->dwProductVersionMS, VersionNumbers());
   EXPECT_EQ(fixed->dwProductVersionLS, 0u);
   EXPECT_EQ(fixed->dwFileFlagsMask, 0x3Fu);
   EXPECT_EQ(fixed->dwFileFlags, 0u);
@@ -433,16 +451,18 @@ TEST(Resources, VersionBlock) {
   EXPECT_EQ(static_cast<const WORD*>(value)[0], 0x0407);
   EXPECT_EQ(static_cast<const WORD*>(value)[1], 1200);
 
+  const std::string productVersion =
+      std::to_string(VersionNumbers() >> 16) + ", " + std::to_string(VersionNumbers() & 0xFFFF) + ", 0, 0";
   const std::pair<const char*, const char*> strings[] = {
       {"Comments", ""},
       {"CompanyName", ""},
       {"FileDescription", "AotW Durodivavu"},
-      {"FileVersion", "1.0a"},
+      {"FileVersion", DURODIVAVU_VERSION},
       {"InternalName", "Varnok II - AotW Durodivavu"},
       {"LegalTrademarks", ""},
       {"PrivateBuild", ""},
       {"ProductName", "Varnok II - AotW Durodivavu"},
-      {"ProductVersion", "1, 0, 0, 0"},
+      {"ProductVersion", productVersion.c_str()},
       {"SpecialBuild", ""},
   };
   for (const auto& [key, expected] : strings) {
