@@ -2,20 +2,30 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "platform/file_ops.h"
 
-std::unique_ptr<DataStream> DataStream::Open(const std::string& path, Access access) {
+std::unique_ptr<DataStream> DataStream::Open(const std::string& path, Access access, bool& tooLarge) {
+  tooLarge = false;
   platform::FileHandle* file = platform::FileOpen(
       path, access == Access::ReadWrite ? platform::FileMode::ReadWrite : platform::FileMode::Read);
   if (file == nullptr) return nullptr;
+  const std::optional<std::uint64_t> size = platform::FileSize(file);
+  tooLarge = size && *size >= kSizeLimit;
   std::vector<unsigned char> bytes;
-  if (!platform::FileReadAll(file, bytes) ||
-      bytes.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+  // Read no more than the size just told: a file that grew meanwhile is no longer the one sized.
+  if (!size || tooLarge || !platform::FileReadAll(file, bytes, static_cast<std::size_t>(*size)) ||
+      bytes.size() != *size) {
     platform::FileClose(file);
     return nullptr;
   }
   return std::unique_ptr<DataStream>(new DataStream(file, std::move(bytes), access == Access::ReadWrite));
+}
+
+std::unique_ptr<DataStream> DataStream::Open(const std::string& path, Access access) {
+  bool tooLarge = false;
+  return Open(path, access, tooLarge);
 }
 
 std::unique_ptr<DataStream> DataStream::FromBytes(std::vector<unsigned char> bytes) {
@@ -32,6 +42,12 @@ bool DataStream::Seek(std::int32_t position) {
   pos_ = position;
   eof_ = false;
   return true;
+}
+
+bool DataStream::SeekRelative(std::int32_t delta) {
+  const std::int64_t target = std::int64_t{pos_} + delta;
+  if (target > std::numeric_limits<std::int32_t>::max()) return false;
+  return Seek(static_cast<std::int32_t>(std::max<std::int64_t>(target, -1)));
 }
 
 int DataStream::ReadByte() {
@@ -90,6 +106,16 @@ bool DataStream::WritePending() {
 
 bool DataStream::Close() {
   if (file_ == nullptr) return WritePending();
+  if (writable_) {
+    // Cut short or grown by another program since it was read: writing back what this stream
+    // holds would restore stale bytes or land beside the other program's.
+    const std::optional<std::uint64_t> size = platform::FileSize(file_);
+    if (!size || *size != bytes_.size()) {
+      changedOutside_ = size.has_value();
+      failed_ = true;
+      dirty_.clear();
+    }
+  }
   WritePending();
   if (writable_ && !platform::FileFlush(file_)) failed_ = true;
   if (!platform::FileClose(file_) && writable_) failed_ = true;

@@ -6,11 +6,13 @@
 namespace platform::os {
 
 FileHandle* FileOpen(const std::string& path, FileMode mode);
-bool FileReadAll(FileHandle* file, std::vector<unsigned char>& contents);
+std::optional<std::uint64_t> FileSize(FileHandle* file);
+bool FileReadAll(FileHandle* file, std::vector<unsigned char>& contents, std::size_t limit);
 bool FileWriteAt(FileHandle* file, std::size_t offset, const unsigned char* bytes, std::size_t count);
 bool FileFlush(FileHandle* file);
 bool FileClose(FileHandle* file);
 bool FileReplace(const std::string& from, const std::string& to);
+std::optional<std::string> FileReplaceTarget(const std::string& path);
 bool FileRemove(const std::string& path);
 bool FileNotFound(const std::string& path);
 

@@ -58,8 +58,10 @@ FileHandle* FileOpen(const std::string& path, FileMode mode) {
   return file;
 }
 
-bool FileReadAll(FileHandle* file, std::vector<unsigned char>& contents) {
-  const bool read = os::FileReadAll(file, contents);
+std::optional<std::uint64_t> FileSize(FileHandle* file) { return os::FileSize(file); }
+
+bool FileReadAll(FileHandle* file, std::vector<unsigned char>& contents, std::size_t limit) {
+  const bool read = os::FileReadAll(file, contents, limit);
   auto& watch = fuzz::Current();
   if (read && watch && watch->handle == file) watch->original = watch->contents = contents;
   return read;
@@ -92,6 +94,7 @@ bool FileClose(FileHandle* file) {
 }
 
 bool FileReplace(const std::string& from, const std::string& to) { return os::FileReplace(from, to); }
+std::optional<std::string> FileReplaceTarget(const std::string& path) { return os::FileReplaceTarget(path); }
 bool FileRemove(const std::string& path) { return os::FileRemove(path); }
 bool FileNotFound(const std::string& path) { return os::FileNotFound(path); }
 

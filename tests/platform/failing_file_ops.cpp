@@ -46,11 +46,13 @@ bool Fails(FileOperation operation, const platform::FileHandle* file) {
 const char* OperationName(FileOperation operation) {
   switch (operation) {
     case FileOperation::Open: return "open";
+    case FileOperation::Size: return "size";
     case FileOperation::ReadAll: return "read";
     case FileOperation::WriteAt: return "write";
     case FileOperation::Flush: return "flush";
     case FileOperation::Close: return "close";
     case FileOperation::Replace: return "replace";
+    case FileOperation::ReplaceTarget: return "follow link";
     case FileOperation::Remove: return "remove";
     case FileOperation::Find: return "find";
   }
@@ -89,12 +91,17 @@ FileHandle* FileOpen(const std::string& path, FileMode mode) {
   return file;
 }
 
-bool FileReadAll(FileHandle* file, std::vector<unsigned char>& contents) {
+std::optional<std::uint64_t> FileSize(FileHandle* file) {
+  if (fault::Fails(FileOperation::Size, file)) return std::nullopt;
+  return os::FileSize(file);
+}
+
+bool FileReadAll(FileHandle* file, std::vector<unsigned char>& contents, std::size_t limit) {
   if (fault::Fails(FileOperation::ReadAll, file)) {
     contents.clear();
     return false;
   }
-  return os::FileReadAll(file, contents);
+  return os::FileReadAll(file, contents, limit);
 }
 
 bool FileWriteAt(FileHandle* file, std::size_t offset, const unsigned char* bytes, std::size_t count) {
@@ -119,6 +126,11 @@ bool FileClose(FileHandle* file) {
 bool FileReplace(const std::string& from, const std::string& to) {
   if (fault::Fails(FileOperation::Replace, to, true)) return false;
   return os::FileReplace(from, to);
+}
+
+std::optional<std::string> FileReplaceTarget(const std::string& path) {
+  if (fault::Fails(FileOperation::ReplaceTarget, path, false)) return std::nullopt;
+  return os::FileReplaceTarget(path);
 }
 
 bool FileRemove(const std::string& path) {

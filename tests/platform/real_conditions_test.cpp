@@ -14,6 +14,7 @@
 
 #include "patch/apply_command.h"
 #include "patch/import_command.h"
+#include "platform/atomic_file.h"
 #include "settings/settings_file.h"
 #include "settings/stored_dat_size.h"
 #include "tests/platform/fault_game.h"
@@ -215,7 +216,7 @@ TEST_F(RealConditions, FullFileSystemKeepsIndexesAndSettings) {
   ExpectFailedRebuildLeftEverything(data, indexes);
   EXPECT_EQ(Save(), std::vector<Box>{kNotWritten});
   EXPECT_EQ(testdata::ReadIndex(kSettingsFileName), kPreviousSettings);
-  EXPECT_FALSE(fs::exists(std::string(kSettingsFileName) + ".tmp"));
+  EXPECT_FALSE(fs::exists(platform::TemporaryFileName(kSettingsFileName)));
   ExpectFirstUseFailsWithoutAnyFile();
 }
 
