@@ -13,6 +13,7 @@ bool IsConstantNamePart(std::string_view name) {
 
 std::string NameForReport(std::string_view name) {
   constexpr std::size_t kShown = 40;
+  if (name.empty()) return "(an empty name)";
   std::string shown;
   for (char c : name.substr(0, kShown)) shown.push_back(c >= 0x20 && c < 0x7F ? c : '?');
   if (name.size() > kShown) shown += "...";
