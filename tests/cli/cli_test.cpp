@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
@@ -110,6 +111,56 @@ TEST_F(Cli, ACriticalErrorExitsWith1AndLeavesTheSettingsFile) {
   EXPECT_EQ(Lines(run.out).back(),
             "BOX\tCritical Error\tCorrupt Varnok.dat found (< 5 MB). AotW Durodivavu is shutting down.");
   EXPECT_EQ(testdata::ReadFile("adw.ini"), settings);
+}
+
+// Companions building the indexes in one folder at the same moment each write their own
+// temporary files: none of them fails because another put its file in place first.
+TEST_F(Cli, CompanionsBuildingAtOnceInOneFolderAllSucceed) {
+  constexpr int kProcesses = 4;
+  for (int round = 0; round < 5; ++round) {
+    for (const char* index : {"spelld.dat", "spelld2.dat", "runec.dat", "questxp.dat", "weaponc.dat", "weapond.dat"}) {
+      std::filesystem::remove(index);
+    }
+    std::string script = "for i in $(seq " + std::to_string(kProcesses) + "); do (" + std::string(DURODIVAVU_CLI) +
+                         " --install-dir " + game_ + " --no-save apply > out$i; echo $? > rc$i) & done; wait";
+    ASSERT_EQ(std::system(script.c_str()), 0);
+    for (int i = 1; i <= kProcesses; ++i) {
+      const std::vector<unsigned char> rc = testdata::ReadFile("rc" + std::to_string(i));
+      const std::vector<unsigned char> out = testdata::ReadFile("out" + std::to_string(i));
+      EXPECT_EQ(std::string(rc.begin(), rc.end()), "0\n") << "round " << round << ", process " << i;
+      EXPECT_EQ(std::string(out.begin(), out.end()).find("Critical Error"), std::string::npos);
+    }
+  }
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path() << " left behind";
+  }
+}
+
+// Files of the wrong kind end no companion without a word: each gets its file's usual message.
+TEST_F(Cli, WrongKindsOfFileGiveTheirMessageAndNoAbort) {
+  const std::string dir = "--install-dir " + game_ + " ";
+  ASSERT_EQ(RunCli(dir + "--no-save apply").exitCode, 0);  // the indexes
+  struct Case {
+    const char* directory;
+    const char* command;
+    const char* box;
+  } cases[] = {
+      {"adw.ini", "show", "BOX\tWelcome\t"},
+      {"spelld.dat", "--no-save apply", "BOX\tError\tspelld.dat could not be read, so its values were not applied."},
+      {"game/_work/Data/scripts/_compiled/Varnok.dat", "--no-save import",
+       "BOX\tError\tVarnok.dat could not be opened (read access)."},
+  };
+  for (const Case& c : cases) {
+    const bool existed = std::filesystem::exists(c.directory);
+    const std::vector<unsigned char> kept = existed ? testdata::ReadFile(c.directory) : std::vector<unsigned char>{};
+    std::filesystem::remove(c.directory);
+    std::filesystem::create_directory(c.directory);
+    const CliRun run = RunCli(dir + c.command);
+    EXPECT_EQ(run.exitCode, 0) << c.directory;
+    EXPECT_NE(run.out.find(c.box), std::string::npos) << c.directory << ":\n" << run.out;
+    std::filesystem::remove(c.directory);
+    if (existed) testdata::WriteFile(c.directory, kept);
+  }
 }
 
 }  // namespace
