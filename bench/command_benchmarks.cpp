@@ -12,6 +12,7 @@
 #include "settings/settings_templates.h"
 #include "settings/stored_dat_size.h"
 #include "tests/support/game_data.h"
+#include "tests/support/installed_game.h"
 #include "tests/support/script_data_builder.h"
 #include "tests/support/temp_dir.h"
 
@@ -30,15 +31,14 @@ const char* const kIndexFiles[] = {"spelld.dat", "spelld2.dat", "runec.dat", "we
 // One installation for the whole run: the data file and, once built, its six index files.
 struct Installation {
   Installation() {
-    std::filesystem::create_directories("game/_work/Data/scripts/_compiled");
     original = testdata::GenerateGameData().bytes;
-    testdata::WriteFile(DataPath(), original);
+    testdata::InstallGame(dir.Path() / "game", original);
     ApplyTemplate(settings, SettingsTemplate::Easy);
     settings.m_strInstallDir = (dir.Path() / "game").string();
     settings.m_nWeaponDamage = 150;
     settings.m_nRuneDamage = 120;
   }
-  std::string DataPath() const { return (dir.Path() / "game/_work/Data/scripts/_compiled/Varnok.dat").string(); }
+  std::string DataPath() const { return testdata::DataFileOf(dir.Path() / "game").string(); }
   void EnsureIndexes() {
     QuietHost host;
     if (!std::filesystem::exists("questxp.dat")) ApplySettingsCommand(settings, host);

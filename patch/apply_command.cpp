@@ -2,6 +2,8 @@
 
 #include <array>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "patch/data_file.h"
 #include "patch/data_file_messages.h"
@@ -9,8 +11,12 @@
 #include "patch/data_stream.h"
 #include "patch/direct_constants.h"
 #include "patch/index_appliers.h"
+#include "patch/index_agreement.h"
 #include "patch/index_builders.h"
+#include "patch/indexed_constants.h"
 #include "patch/missing_constants_message.h"
+#include "patch/reference_constants.h"
+#include "patch/refused_index_message.h"
 #include "platform/atomic_file.h"
 #include "platform/file_ops.h"
 #include "settings/clamp_settings.h"
@@ -19,11 +25,14 @@
 namespace {
 
 struct IndexBlock {
-  const char* indexFile;
+  const IndexedCategory& category;
+  std::int32_t DurodivavuSettings::*referenceField;  // the setting whose reference constant the block scales
   const char* firstUse;
   const char* rebuild;
   const char* failure;
-  bool (*build)(DataStream&, MissingNames&);
+  // `conditionsWithheld`: weaponc.dat was refused and does not exist, so block 5 takes the weapons
+  // from the data file.
+  bool (*build)(DataStream&, MissingNames&, bool conditionsWithheld);
   bool (*scale)(DataStream&, const DurodivavuSettings&, MissingNames&);
 };
 
@@ -35,74 +44,123 @@ constexpr const char* kDamagedIndex =
     "was left as it is.";
 
 template <bool (*Build)(DataStream&)>
-bool BuildIgnoringMissing(DataStream& stream, MissingNames&) {
+bool BuildIgnoringMissing(DataStream& stream, MissingNames&, bool) {
   return Build(stream);
 }
 
+bool BuildWeaponDamage(DataStream& stream, MissingNames& missing, bool conditionsWithheld) {
+  if (conditionsWithheld) return BuildWeaponDamageIndex(stream, WeaponConditionEntries(stream), missing);
+  return BuildWeaponDamageIndex(stream, missing);
+}
+
 const std::array<IndexBlock, 6> kBlocks{{
-    {kSpellDamageIndex, "Creating spell index...", "New version of Varnok.dat detected. Creating spell index...",
+    {kSpellDamageCategory, &DurodivavuSettings::m_nRuneDamage, "Creating spell index...",
+     "New version of Varnok.dat detected. Creating spell index...",
      "spelld.dat could not be written. AotW Durodivavu is shutting down.", BuildIgnoringMissing<BuildSpellDamageIndex>,
      [](DataStream& s, const DurodivavuSettings& r, MissingNames& m) {
        return ScaleSpellDamage(s, r.m_nRuneDamage, r.m_bModifyNpcRunes, m);
      }},
-    {kSpecialSpellIndex, "Creating spell index (part 2)...",
+    {kSpecialSpellCategory, &DurodivavuSettings::m_nRuneDamage, "Creating spell index (part 2)...",
      "New version of Varnok.dat detected. Creating spell index (part 2)...",
      "spelld2.dat could not be written. AotW Durodivavu is shutting down.",
      BuildIgnoringMissing<BuildSpecialSpellIndex>,
      [](DataStream& s, const DurodivavuSettings& r, MissingNames& m) { return ScaleSpecialSpellDamage(s, r.m_nRuneDamage, m); }},
-    {kRuneCostIndex, "Creating rune index...", "New version of Varnok.dat detected. Creating rune index...",
+    {kRuneCostCategory, &DurodivavuSettings::m_nRuneMana, "Creating rune index...",
+     "New version of Varnok.dat detected. Creating rune index...",
      "runec.dat could not be written. AotW Durodivavu is shutting down.", BuildIgnoringMissing<BuildRuneCostIndex>,
      [](DataStream& s, const DurodivavuSettings& r, MissingNames& m) { return ScaleRuneCost(s, r.m_nRuneMana, m); }},
-    {kWeaponConditionIndex, "Creating weapon index (conditions)...",
+    {kWeaponConditionCategory, &DurodivavuSettings::m_nMinAttributes, "Creating weapon index (conditions)...",
      "New version of Varnok.dat detected. Creating weapon index (conditions)...",
      "weaponc.dat could not be written. AotW Durodivavu is shutting down.",
      BuildIgnoringMissing<BuildWeaponConditionIndex>,
      [](DataStream& s, const DurodivavuSettings& r, MissingNames& m) { return ScaleWeaponCondition(s, r.m_nMinAttributes, m); }},
-    {kWeaponDamageIndex, "Creating weapon index (damage)...",
+    {kWeaponDamageCategory, &DurodivavuSettings::m_nWeaponDamage, "Creating weapon index (damage)...",
      "New version of Varnok.dat detected. Creating weapon index (damage)...",
      "weapond.dat / weaponc.dat could not be written / opened. AotW Durodivavu is shutting down.",
-     BuildWeaponDamageIndex,
+     BuildWeaponDamage,
      [](DataStream& s, const DurodivavuSettings& r, MissingNames& m) {
        return ScaleWeaponDamage(s, r.m_nWeaponDamage, r.m_bModifyNpcWeapons, m);
      }},
-    {kQuestXpIndex, "Creating quest index...", "New version of Varnok.dat detected. Creating quest index...",
+    {kQuestXpCategory, &DurodivavuSettings::m_nQuestXp, "Creating quest index...",
+     "New version of Varnok.dat detected. Creating quest index...",
      "questxp.dat could not be written. AotW Durodivavu is shutting down.", BuildIgnoringMissing<BuildQuestXpIndex>,
      [](DataStream& s, const DurodivavuSettings& r, MissingNames& m) { return ScaleQuestXp(s, r.m_nQuestXp, m); }},
 }};
 
-// Runs the six index blocks. False after a builder failed and its critical box was shown.
-bool RunIndexBlocks(DataStream& stream, const DurodivavuSettings& settings, MessageSink& messages,
-                    MissingNames& missing) {
+// The reference constants as the data file holds them before any block scales one (block 1
+// scales the rune damage reference), by setting.
+class ReferenceValues {
+ public:
+  explicit ReferenceValues(DataStream& stream) {
+    for (std::size_t i = 0; i < kReferenceConstants.size(); ++i) {
+      values_[i] = ReadReferenceConstant(stream, kReferenceConstants[i]);
+    }
+  }
+  std::optional<std::uint16_t> Of(std::int32_t DurodivavuSettings::*field) const {
+    for (std::size_t i = 0; i < kReferenceConstants.size(); ++i) {
+      if (kReferenceConstants[i].field == field) return values_[i];
+    }
+    return std::nullopt;
+  }
+
+ private:
+  std::array<std::optional<std::uint16_t>, kReferenceConstants.size()> values_;
+};
+
+struct BlocksOutcome {
+  bool completed = true;  // false after a builder failed and its critical box was shown
+  std::vector<RefusedIndex> refused;
+  bool rebuildRefused = false;
+};
+
+// Runs the six index blocks. An index is built only from a category still at the game's own
+// values (its reference holds 100, or the guard cannot tell): otherwise it would record changed
+// values as the originals, and 100 % would never give the original game back.
+BlocksOutcome RunIndexBlocks(DataStream& stream, const DurodivavuSettings& settings, MessageSink& messages,
+                             MissingNames& missing) {
+  BlocksOutcome outcome;
   const std::int32_t storedSize = g_nStoredDatSize;  // every block compares against the size on record
+  const ReferenceValues references(stream);
+  bool conditionsWithheld = false;
   for (const IndexBlock& block : kBlocks) {
-    const bool readable = platform::FileReadable(block.indexFile);
+    const char* indexFile = block.category.indexFile;
+    const bool readable = platform::FileReadable(indexFile);
     // Only an index that is surely absent is built as on first use: one that exists but cannot be
     // opened (held by another program) would be overwritten with values this tool already scaled.
-    if (!readable && platform::FileNotFound(block.indexFile)) {
-      messages.ShowMessage(block.firstUse, "First modification");
-      if (!block.build(stream, missing)) {
-        messages.ShowMessage(block.failure, kCaptionCritical);
-        return false;
-      }
-      continue;  // scaled from the next Apply on, once the index records the originals
-    }
+    const bool firstUse = !readable && platform::FileNotFound(indexFile);
     stream.SeekToEnd();
-    if (storedSize != 0 && storedSize != stream.Tell()) {
-      messages.ShowMessage(block.rebuild, nullptr);
-      if (!block.build(stream, missing)) {
-        messages.ShowMessage(block.failure, kCaptionCritical);
-        return false;
+    const bool rebuildDue = !firstUse && storedSize != 0 && storedSize != stream.Tell();
+    if (firstUse || rebuildDue) {
+      const std::optional<std::uint16_t> reference = references.Of(block.referenceField);
+      const bool changed = reference && *reference != 100;
+      // A stale size on record over a file scaled from this very index: the index still holds the
+      // originals, so it is kept and scaled from.
+      const bool keep = changed && rebuildDue && ScaledFromIndex(stream, block.category, *reference);
+      if (changed && !keep) {
+        outcome.refused.push_back({indexFile, *reference});
+        outcome.rebuildRefused = outcome.rebuildRefused || rebuildDue;
+        if (&block.category == &kWeaponConditionCategory) conditionsWithheld = firstUse;
+        continue;
+      }
+      if (!keep) {
+        messages.ShowMessage(firstUse ? block.firstUse : block.rebuild, firstUse ? "First modification" : nullptr);
+        if (!block.build(stream, missing, conditionsWithheld)) {
+          messages.ShowMessage(block.failure, kCaptionCritical);
+          outcome.completed = false;
+          return outcome;
+        }
+        if (firstUse) continue;  // scaled from the next Apply on, once the index records the originals
       }
     } else if (!readable) {
-      messages.ShowMessage(std::string(block.indexFile) + kUnreadableIndex, kCaptionError);
+      messages.ShowMessage(std::string(indexFile) + kUnreadableIndex, kCaptionError);
       continue;
     }
     stream.Rewind();
     if (!block.scale(stream, settings, missing)) {
-      messages.ShowMessage(std::string(block.indexFile) + kDamagedIndex, kCaptionError);
+      messages.ShowMessage(std::string(indexFile) + kDamagedIndex, kCaptionError);
     }
   }
-  return true;
+  return outcome;
 }
 
 }  // namespace
@@ -133,12 +191,15 @@ CommandOutcome ApplySettingsCommand(DurodivavuSettings& settings, CommandHost& h
   const std::int32_t size = stream->Size();
 
   MissingNames missingIndexed;
-  if (!RunIndexBlocks(*stream, settings, host, missingIndexed)) {
+  const BlocksOutcome blocks = RunIndexBlocks(*stream, settings, host, missingIndexed);
+  if (!blocks.completed) {
     stream->Close();  // what the earlier blocks wrote stays
     return CommandOutcome::CriticalError;
   }
-  // The index files now describe this file: keep its size on record, whichever path each took.
-  g_nStoredDatSize = size;
+  // The index files now describe this file: keep its size on record, whichever path each took,
+  // unless a rebuild was refused, which the next Apply is to try again.
+  if (!blocks.rebuildRefused) g_nStoredDatSize = size;
+  if (!blocks.refused.empty()) host.ShowMessage(RefusedIndexesMessage(blocks.refused), kCaptionError);
   if (!missingIndexed.empty()) host.ShowMessage(MissingIndexedConstantsMessage(missingIndexed), kCaptionError);
 
   MissingNames missingDirect;

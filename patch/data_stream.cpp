@@ -2,25 +2,21 @@
 
 #include <algorithm>
 #include <limits>
-#include <optional>
-
-#include "platform/file_ops.h"
+#include <new>
 
 std::unique_ptr<DataStream> DataStream::Open(const std::string& path, Access access, bool& tooLarge) {
   tooLarge = false;
   platform::FileHandle* file = platform::FileOpen(
       path, access == Access::ReadWrite ? platform::FileMode::ReadWrite : platform::FileMode::Read);
   if (file == nullptr) return nullptr;
-  const std::optional<std::uint64_t> size = platform::FileSize(file);
-  tooLarge = size && *size >= kSizeLimit;
-  std::vector<unsigned char> bytes;
-  // Read no more than the size just told: a file that grew meanwhile is no longer the one sized.
-  if (!size || tooLarge || !platform::FileReadAll(file, bytes, static_cast<std::size_t>(*size)) ||
-      bytes.size() != *size) {
+  std::unique_ptr<DataStream> stream(new DataStream(file, access == Access::ReadWrite));
+  if (!stream->Load(tooLarge)) {
+    stream->Release();
     platform::FileClose(file);
+    stream->file_ = nullptr;
     return nullptr;
   }
-  return std::unique_ptr<DataStream>(new DataStream(file, std::move(bytes), access == Access::ReadWrite));
+  return stream;
 }
 
 std::unique_ptr<DataStream> DataStream::Open(const std::string& path, Access access) {
@@ -29,11 +25,40 @@ std::unique_ptr<DataStream> DataStream::Open(const std::string& path, Access acc
 }
 
 std::unique_ptr<DataStream> DataStream::FromBytes(std::vector<unsigned char> bytes) {
-  return std::unique_ptr<DataStream>(new DataStream(nullptr, std::move(bytes), true));
+  std::unique_ptr<DataStream> stream(new DataStream(nullptr, true));
+  stream->size_ = bytes.size();
+  stream->read_.reset(new unsigned char[std::max<std::size_t>(bytes.size(), 1)]);
+  std::copy(bytes.begin(), bytes.end(), stream->read_.get());
+  stream->bytes_ = stream->read_.get();
+  return stream;
 }
 
-DataStream::DataStream(platform::FileHandle* file, std::vector<unsigned char> bytes, bool writable)
-    : file_(file), bytes_(std::move(bytes)), writable_(writable) {}
+bool DataStream::Load(bool& tooLarge) {
+  std::uint64_t size = 0;
+  if (!platform::FileSize(file_, size)) return false;
+  // Refused before any memory is taken for it.
+  tooLarge = size >= kSizeLimit;
+  if (tooLarge) return false;
+  size_ = static_cast<std::size_t>(size);
+  if (size == 0) return true;
+  // A mapping costs no copy of the file and no page that is not read; reading costs both, so it
+  // is only the way out where the file cannot be mapped. The buffer is not zero-filled first.
+  if (platform::FileMap(file_, size, view_)) {
+    bytes_ = view_.bytes;
+    return true;
+  }
+  read_.reset(new (std::nothrow) unsigned char[size_]);
+  bytes_ = read_.get();
+  return bytes_ != nullptr && platform::FileReadAt(file_, 0, bytes_, size_);
+}
+
+// Drops the bytes; a mapping that cannot be released is a failure like a failed close.
+void DataStream::Release() {
+  if (view_.bytes != nullptr && !platform::FileUnmap(view_) && writable_) failed_ = true;
+  read_.reset();
+  bytes_ = nullptr;
+  size_ = 0;
+}
 
 DataStream::~DataStream() { Close(); }
 
@@ -86,7 +111,7 @@ bool DataStream::WritePending() {
   std::sort(dirty_.begin(), dirty_.end());
   std::pair<std::int32_t, std::int32_t> run = dirty_.front();
   auto write = [this](std::pair<std::int32_t, std::int32_t> r) {
-    if (!platform::FileWriteAt(file_, static_cast<std::size_t>(r.first), bytes_.data() + r.first,
+    if (!platform::FileWriteAt(file_, static_cast<std::size_t>(r.first), bytes_ + r.first,
                                static_cast<std::size_t>(r.second - r.first))) {
       failed_ = true;
     }
@@ -105,19 +130,25 @@ bool DataStream::WritePending() {
 }
 
 bool DataStream::Close() {
-  if (file_ == nullptr) return WritePending();
+  if (file_ == nullptr) {
+    WritePending();
+    Release();
+    return !failed_;
+  }
   if (writable_) {
-    // Cut short or grown by another program since it was read: writing back what this stream
+    // Cut short or grown by another program since it was opened: writing back what this stream
     // holds would restore stale bytes or land beside the other program's.
-    const std::optional<std::uint64_t> size = platform::FileSize(file_);
-    if (!size || *size != bytes_.size()) {
-      changedOutside_ = size.has_value();
+    std::uint64_t size = 0;
+    const bool told = platform::FileSize(file_, size);
+    if (!told || size != size_) {
+      changedOutside_ = told;
       failed_ = true;
       dirty_.clear();
     }
   }
   WritePending();
   if (writable_ && !platform::FileFlush(file_)) failed_ = true;
+  Release();  // a failed unmap counts as a failed close
   if (!platform::FileClose(file_) && writable_) failed_ = true;
   file_ = nullptr;
   return !failed_;

@@ -1,19 +1,20 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
-namespace platform {
-struct FileHandle;
-}
+#include "platform/file_ops.h"
 
-// The game's data file, read into memory once, behind the stream behaviour the scanner and its
+// The game's data file, mapped into memory (or, where it cannot be mapped, read into it once), behind the stream behaviour the scanner and its
 // callers rely on: a position, an end-of-file indicator set only by a read that finds no byte and
 // cleared by every seek, and writes that reach the file at their offsets on flush and close.
 // The file never grows or shrinks: a write past its end is refused, and nothing is written back
-// when another program has changed the file's size meanwhile.
+// when another program has changed the file's size meanwhile. The mapping is private: a change
+// stays in this process until the stream writes it to the file at close. A closed stream holds no
+// bytes.
 class DataStream {
  public:
   enum class Access { ReadOnly, ReadWrite };
@@ -32,7 +33,7 @@ class DataStream {
   DataStream& operator=(const DataStream&) = delete;
   ~DataStream();
 
-  std::int32_t Size() const { return static_cast<std::int32_t>(bytes_.size()); }
+  std::int32_t Size() const { return static_cast<std::int32_t>(size_); }
   std::int32_t Tell() const { return pos_; }
   bool Eof() const { return eof_; }
 
@@ -56,7 +57,7 @@ class DataStream {
   // After a close that wrote nothing because another program had changed the file's size.
   bool ChangedByOtherProgram() const { return changedOutside_; }
 
-  const std::vector<unsigned char>& Bytes() const { return bytes_; }
+  std::span<const unsigned char> Bytes() const { return {bytes_, size_}; }
   // For the scanner, which works on the bytes directly and then leaves the stream where a
   // byte-at-a-time scan would have left it.
   void SetScanState(std::int32_t position, bool eof) {
@@ -65,12 +66,17 @@ class DataStream {
   }
 
  private:
-  DataStream(platform::FileHandle* file, std::vector<unsigned char> bytes, bool writable);
+  DataStream(platform::FileHandle* file, bool writable) : file_(file), writable_(writable) {}
+  bool Load(bool& tooLarge);
   bool WritePending();
+  void Release();
 
   platform::FileHandle* file_;
-  std::vector<unsigned char> bytes_;
   bool writable_;
+  platform::FileView view_;                 // the mapped file, or
+  std::unique_ptr<unsigned char[]> read_;   // the file read into memory, or the bytes given
+  unsigned char* bytes_ = nullptr;          // whichever of the two holds them
+  std::size_t size_ = 0;
   std::int32_t pos_ = 0;
   bool eof_ = false;
   bool failed_ = false;

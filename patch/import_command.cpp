@@ -1,44 +1,25 @@
 #include "patch/import_command.h"
 
-#include <array>
 #include <memory>
 
-#include "patch/compat_mode.h"
 #include "patch/data_file.h"
 #include "patch/data_file_messages.h"
 #include "patch/data_file_size_check.h"
 #include "patch/data_stream.h"
 #include "patch/direct_constants.h"
 #include "patch/missing_constants_message.h"
+#include "patch/reference_constants.h"
 
 namespace {
 
-// Each holds 100 in an unmodified game and is scaled like every constant of its index, so its
-// current value is the percentage last applied.
-struct ReferenceConstant {
-  std::int32_t DurodivavuSettings::*field;
-  const char* compatName;
-  const char* name;
-};
-
-constexpr std::array<ReferenceConstant, 5> kReferenceConstants{{
-    {&DurodivavuSettings::m_nQuestXp, "XP_MATTEO_GOLD", "XP_ADDON_CAVALORN_KILLBRAGO"},
-    {&DurodivavuSettings::m_nRuneDamage, "SPL_DAMAGE_CHARGEFIREBALL", "SPL_DAMAGE_INSTANTFIRESTORM"},
-    {&DurodivavuSettings::m_nRuneMana, "SPL_COST_SHRINK", "SPL_COST_BREATHOFDEATH"},
-    {&DurodivavuSettings::m_nMinAttributes, "CONDITION_SPECIAL_2H_4", "CONDITION_STREITKOLBEN"},
-    {&DurodivavuSettings::m_nWeaponDamage, "DAMAGE_BLESSED_2H_3", "DAMAGE_STREITKOLBEN"},
-}};
-
 void ReadReferenceConstants(DataStream& stream, DurodivavuSettings& settings, MissingNames& missing) {
   for (const ReferenceConstant& c : kReferenceConstants) {
-    const char* name = g_bCompatMode ? c.compatName : c.name;
-    if (!SeekToValue(stream, name, 2)) {
-      missing.emplace_back(name);
+    const std::optional<std::uint16_t> value = ReadReferenceConstant(stream, c);
+    if (!value) {
+      missing.emplace_back(ReferenceName(c));
       continue;
     }
-    const int lo = stream.ReadByte();
-    const int hi = stream.ReadByte();
-    settings.*c.field = lo + 256 * hi;
+    settings.*c.field = *value;
   }
 }
 

@@ -31,18 +31,20 @@ void RecordEvery(std::string_view prefix, DataStream& stream, std::string& index
   }
 }
 
-// The index of every occurrence of `prefix` in the file.
-bool BuildEveryOccurrence(DataStream& stream, std::string_view prefix, const char* indexFile) {
+// The entries of every occurrence of `prefix` in the file.
+std::string EveryOccurrence(DataStream& stream, std::string_view prefix) {
   std::string index;
   stream.Rewind();
   RecordEvery(prefix, stream, index);
-  return platform::WriteFileAtomically(indexFile, index);
+  return index;
 }
+
+constexpr std::string_view kConditionPrefix = "CONDITION_";
 
 }  // namespace
 
 bool BuildSpellDamageIndex(DataStream& stream) {
-  return BuildEveryOccurrence(stream, "SPL_DAMAGE_", kSpellDamageIndex);
+  return platform::WriteFileAtomically(kSpellDamageIndex, EveryOccurrence(stream, "SPL_DAMAGE_"));
 }
 
 bool BuildSpecialSpellIndex(DataStream& stream) {
@@ -84,13 +86,21 @@ bool BuildQuestXpIndex(DataStream& stream) {
 }
 
 bool BuildWeaponConditionIndex(DataStream& stream) {
-  return BuildEveryOccurrence(stream, "CONDITION_", kWeaponConditionIndex);
+  return platform::WriteFileAtomically(kWeaponConditionIndex, EveryOccurrence(stream, kConditionPrefix));
+}
+
+std::vector<IndexEntry> WeaponConditionEntries(DataStream& stream) {
+  const std::string index = EveryOccurrence(stream, kConditionPrefix);
+  return ParseIndexEntries(std::vector<unsigned char>(index.begin(), index.end()));
 }
 
 bool BuildWeaponDamageIndex(DataStream& stream, MissingNames& missing) {
   const auto conditions = ReadIndexFile(kWeaponConditionIndex);
   if (!conditions) return false;
+  return BuildWeaponDamageIndex(stream, *conditions, missing);
+}
 
+bool BuildWeaponDamageIndex(DataStream& stream, const std::vector<IndexEntry>& conditions, MissingNames& missing) {
   std::string index;
   stream.Rewind();
   constexpr std::string_view kBeliarWeapon = "DAMAGE_BELIARW";
@@ -106,9 +116,9 @@ bool BuildWeaponDamageIndex(DataStream& stream, MissingNames& missing) {
   // left out unsearched.
   stream.Rewind();
   constexpr std::string_view kDamagePrefix = "DAMAGE_";
-  IndexedNameSearch search(stream, kDamagePrefix, *conditions);
+  IndexedNameSearch search(stream, kDamagePrefix, conditions);
   std::int32_t next = 0;
-  for (const IndexEntry& weapon : *conditions) {
+  for (const IndexEntry& weapon : conditions) {
     const std::string damage = std::string(kDamagePrefix) + std::string(weapon.Name());
     if (!IsConstantNamePart(weapon.Name())) {
       missing.push_back(NameForReport(damage));

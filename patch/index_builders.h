@@ -3,7 +3,10 @@
 // one category as the data file holds them when the builder runs. Each is written beside its old
 // version and then put in its place, so a build that fails leaves the previous index intact.
 // Every builder returns false when its index file could not be written completely.
+#include <vector>
+
 #include "patch/constant_value.h"
+#include "patch/index_entry.h"
 
 class DataStream;
 
@@ -22,3 +25,7 @@ bool BuildWeaponConditionIndex(DataStream& stream);
 // Reads weaponc.dat; false also when that cannot be opened. Names of weaponc.dat whose damage
 // constant is not found are left out and added to `missing`.
 bool BuildWeaponDamageIndex(DataStream& stream, MissingNames& missing);
+// The same with the weapons given, for a run that must not write weaponc.dat: the entries
+// BuildWeaponConditionIndex would record, from WeaponConditionEntries.
+bool BuildWeaponDamageIndex(DataStream& stream, const std::vector<IndexEntry>& conditions, MissingNames& missing);
+std::vector<IndexEntry> WeaponConditionEntries(DataStream& stream);

@@ -46,9 +46,10 @@ std::vector<IndexEntry> ParseIndexEntries(const std::vector<unsigned char>& byte
 std::optional<std::vector<IndexEntry>> ReadIndexFile(const std::string& path) {
   platform::FileHandle* file = platform::FileOpen(path, platform::FileMode::Read);
   if (file == nullptr) return std::nullopt;
-  const std::optional<std::uint64_t> size = platform::FileSize(file);
+  std::uint64_t size = 0;
   std::vector<unsigned char> bytes;
-  const bool read = size && *size <= kIndexFileSizeLimit && platform::FileReadAll(file, bytes, kIndexFileSizeLimit);
+  const bool read = platform::FileSize(file, size) && size <= kIndexFileSizeLimit &&
+                    platform::FileReadAll(file, bytes, kIndexFileSizeLimit);
   platform::FileClose(file);
   if (!read) return std::nullopt;
   return ParseIndexEntries(bytes);

@@ -17,6 +17,13 @@ enum class FileMode {
 
 struct FileHandle;  // an open OS file; owned by whoever opened it
 
+// A private, copy-on-write mapping of a whole file: reading it costs no copy, a change touches only
+// the pages it changes and never reaches the file. Owned by whoever mapped it; empty when unmapped.
+struct FileView {
+  unsigned char* bytes = nullptr;
+  std::size_t size = 0;
+};
+
 #ifdef _WIN32
 inline constexpr const char* kLineBreak = "\r\n";
 #else
@@ -29,12 +36,19 @@ inline constexpr const char* kLineBreak = "\n";
 // backslash in the path is a directory separator, so Windows-style installation directories work
 // there as well.
 FileHandle* FileOpen(const std::string& path, FileMode mode);
-// The file's size now; nullopt when it cannot be told.
-std::optional<std::uint64_t> FileSize(FileHandle* file);
 // Reads the file from its start: all of it, or its first `limit` bytes when it is longer. Nothing
 // beyond what is read is allocated.
 bool FileReadAll(FileHandle* file, std::vector<unsigned char>& contents, std::size_t limit);
 bool FileWriteAt(FileHandle* file, std::size_t offset, const unsigned char* bytes, std::size_t count);
+// The file's size in bytes, as the OS knows it now.
+bool FileSize(FileHandle* file, std::uint64_t& size);
+// Reads exactly `count` bytes from `offset`.
+bool FileReadAt(FileHandle* file, std::size_t offset, unsigned char* bytes, std::size_t count);
+// Maps the first `size` bytes of the file (at least one). False, with `view` left empty, when the
+// OS or the file system refuses; the caller can then read the file instead.
+bool FileMap(FileHandle* file, std::size_t size, FileView& view);
+// Releases a view, whatever the result, and leaves it empty. The file stays open.
+bool FileUnmap(FileView& view);
 bool FileFlush(FileHandle* file);
 // Releases the handle whatever the result.
 bool FileClose(FileHandle* file);

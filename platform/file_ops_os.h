@@ -6,9 +6,12 @@
 namespace platform::os {
 
 FileHandle* FileOpen(const std::string& path, FileMode mode);
-std::optional<std::uint64_t> FileSize(FileHandle* file);
 bool FileReadAll(FileHandle* file, std::vector<unsigned char>& contents, std::size_t limit);
 bool FileWriteAt(FileHandle* file, std::size_t offset, const unsigned char* bytes, std::size_t count);
+bool FileSize(FileHandle* file, std::uint64_t& size);
+bool FileReadAt(FileHandle* file, std::size_t offset, unsigned char* bytes, std::size_t count);
+bool FileMap(FileHandle* file, std::size_t size, FileView& view);
+bool FileUnmap(FileView& view);
 bool FileFlush(FileHandle* file);
 bool FileClose(FileHandle* file);
 bool FileReplace(const std::string& from, const std::string& to);

@@ -1,6 +1,7 @@
 // The file operations on a POSIX system, over the C library's streams. A Windows-style path works
 // here as well: a backslash is taken as a directory separator.
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -69,17 +70,11 @@ FileHandle* FileOpen(const std::string& path, FileMode mode) {
   return new FileHandle{stream};
 }
 
-std::optional<std::uint64_t> FileSize(FileHandle* file) {
-  struct stat status;
-  if (fstat(fileno(file->stream), &status) != 0 || status.st_size < 0) return std::nullopt;
-  return static_cast<std::uint64_t>(status.st_size);
-}
-
 bool FileReadAll(FileHandle* file, std::vector<unsigned char>& contents, std::size_t limit) {
-  const std::optional<std::uint64_t> size = os::FileSize(file);
-  if (!size || std::fseek(file->stream, 0, SEEK_SET) != 0) return false;
+  std::uint64_t size = 0;
+  if (!os::FileSize(file, size) || std::fseek(file->stream, 0, SEEK_SET) != 0) return false;
   try {
-    contents.resize(static_cast<std::size_t>(std::min<std::uint64_t>(*size, limit)));
+    contents.resize(static_cast<std::size_t>(std::min<std::uint64_t>(size, limit)));
   } catch (const std::bad_alloc&) {
     contents.clear();
     return false;
@@ -94,6 +89,36 @@ bool FileWriteAt(FileHandle* file, std::size_t offset, const unsigned char* byte
   if (offset > static_cast<std::size_t>(std::numeric_limits<long>::max())) return false;
   if (std::fseek(file->stream, static_cast<long>(offset), SEEK_SET) != 0) return false;
   return std::fwrite(bytes, 1, count, file->stream) == count;
+}
+
+bool FileSize(FileHandle* file, std::uint64_t& size) {
+  struct stat status;
+  if (fstat(fileno(file->stream), &status) != 0 || status.st_size < 0) return false;
+  size = static_cast<std::uint64_t>(status.st_size);
+  return true;
+}
+
+bool FileReadAt(FileHandle* file, std::size_t offset, unsigned char* bytes, std::size_t count) {
+  if (offset > static_cast<std::size_t>(std::numeric_limits<long>::max())) return false;
+  if (std::fseek(file->stream, static_cast<long>(offset), SEEK_SET) != 0) return false;
+  return std::fread(bytes, 1, count, file->stream) == count;
+}
+
+bool FileMap(FileHandle* file, std::size_t size, FileView& view) {
+  view = {};
+  if (size == 0) return false;
+  // Writable but private: the changes stay in this process, and the file gets them through
+  // FileWriteAt, so that a failed write is reported like any other.
+  void* bytes = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE, fileno(file->stream), 0);
+  if (bytes == MAP_FAILED) return false;
+  view = {static_cast<unsigned char*>(bytes), size};
+  return true;
+}
+
+bool FileUnmap(FileView& view) {
+  const bool unmapped = view.bytes == nullptr || munmap(view.bytes, view.size) == 0;
+  view = {};
+  return unmapped;
 }
 
 bool FileFlush(FileHandle* file) { return std::fflush(file->stream) == 0; }

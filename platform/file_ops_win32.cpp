@@ -62,18 +62,11 @@ FileHandle* FileOpen(const std::string& path, FileMode mode) {
   return new FileHandle{stream};
 }
 
-std::optional<std::uint64_t> FileSize(FileHandle* file) {
-  LARGE_INTEGER size;
-  const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file->stream)));
-  if (handle == INVALID_HANDLE_VALUE || !GetFileSizeEx(handle, &size) || size.QuadPart < 0) return std::nullopt;
-  return static_cast<std::uint64_t>(size.QuadPart);
-}
-
 bool FileReadAll(FileHandle* file, std::vector<unsigned char>& contents, std::size_t limit) {
-  const std::optional<std::uint64_t> size = os::FileSize(file);
-  if (!size || std::fseek(file->stream, 0, SEEK_SET) != 0) return false;
+  std::uint64_t size = 0;
+  if (!os::FileSize(file, size) || std::fseek(file->stream, 0, SEEK_SET) != 0) return false;
   try {
-    contents.resize(static_cast<std::size_t>(std::min<std::uint64_t>(*size, limit)));
+    contents.resize(static_cast<std::size_t>(std::min<std::uint64_t>(size, limit)));
   } catch (const std::bad_alloc&) {
     contents.clear();
     return false;
@@ -88,6 +81,42 @@ bool FileWriteAt(FileHandle* file, std::size_t offset, const unsigned char* byte
   if (offset > static_cast<std::size_t>(std::numeric_limits<long>::max())) return false;
   if (std::fseek(file->stream, static_cast<long>(offset), SEEK_SET) != 0) return false;
   return std::fwrite(bytes, 1, count, file->stream) == count;
+}
+
+bool FileSize(FileHandle* file, std::uint64_t& size) {
+  LARGE_INTEGER length;
+  const HANDLE os = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file->stream)));
+  if (os == INVALID_HANDLE_VALUE || !GetFileSizeEx(os, &length) || length.QuadPart < 0) return false;
+  size = static_cast<std::uint64_t>(length.QuadPart);
+  return true;
+}
+
+bool FileReadAt(FileHandle* file, std::size_t offset, unsigned char* bytes, std::size_t count) {
+  if (offset > static_cast<std::size_t>(std::numeric_limits<long>::max())) return false;
+  if (std::fseek(file->stream, static_cast<long>(offset), SEEK_SET) != 0) return false;
+  return std::fread(bytes, 1, count, file->stream) == count;
+}
+
+bool FileMap(FileHandle* file, std::size_t size, FileView& view) {
+  view = {};
+  if (size == 0) return false;
+  const HANDLE os = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file->stream)));
+  if (os == INVALID_HANDLE_VALUE) return false;
+  // Copy-on-write: the changes stay in this process, and the file gets them through FileWriteAt,
+  // so that a failed write is reported like any other. The view keeps the mapping object alive.
+  const HANDLE mapping = CreateFileMappingA(os, nullptr, PAGE_WRITECOPY, 0, 0, nullptr);
+  if (mapping == nullptr) return false;
+  void* bytes = MapViewOfFile(mapping, FILE_MAP_COPY, 0, 0, size);
+  CloseHandle(mapping);
+  if (bytes == nullptr) return false;
+  view = {static_cast<unsigned char*>(bytes), size};
+  return true;
+}
+
+bool FileUnmap(FileView& view) {
+  const bool unmapped = view.bytes == nullptr || UnmapViewOfFile(view.bytes) != 0;
+  view = {};
+  return unmapped;
 }
 
 bool FileFlush(FileHandle* file) { return std::fflush(file->stream) == 0; }

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "tests/support/game_data.h"
+#include "tests/support/installed_game.h"
 #include "tests/support/script_data_builder.h"
 #include "tests/support/temp_dir.h"
 
@@ -87,6 +88,79 @@ TEST_F(Cli, OptionsApplyInOrderAndApplyThenImportRoundTrips) {
   EXPECT_NE(imported.out.find("\nm_nQuestXp=300\n"), std::string::npos);  // from the template
   EXPECT_NE(imported.out.find("\nm_strTradeMultiplier=0.25 (V2 default)\n"), std::string::npos);
   EXPECT_NE(imported.out.find("\ng_nStoredDatSize=7000000\n"), std::string::npos);
+}
+
+TEST_F(Cli, ASecondFolderBuildsNoIndexFromChangedValuesAndTheFirstGivesTheGameBack) {
+  namespace fs = std::filesystem;
+  const std::string data = testdata::DataFileOf(game_).string();
+  const std::string dir = "--install-dir " + game_ + " ";
+  auto runIn = [&](const char* folder, const std::string& args) {
+    fs::create_directories(dir_.Path() / folder);
+    fs::current_path(dir_.Path() / folder);
+    const CliRun run = RunCli(dir + args);
+    EXPECT_EQ(run.exitCode, 0) << folder << " " << args;
+    return run.out;
+  };
+  runIn("A", "apply");
+  runIn("A", "--set m_nRuneDamage=200 --set m_nWeaponDamage=300 apply");
+  const std::vector<unsigned char> scaled = testdata::ReadFile(data);
+
+  const std::string refused =
+      "BOX\tError\tVarnok.dat has already been changed, so these index files were not built and their values were "
+      "left unchanged:\\n\\nspelld.dat (Varnok.dat holds 200 %)\\nspelld2.dat (Varnok.dat holds 200 %)\\nweapond.dat "
+      "(Varnok.dat holds 300 %)\\n\\nBuilding them now would record changed values as the originals. Start AotW "
+      "Durodivavu in the folder that holds the index files of your earlier run (or put those files beside it), or "
+      "restore the game's original Varnok.dat.\n";
+  for (int run = 0; run < 2; ++run) {
+    const std::string out = runIn("B", "--template default apply");
+    EXPECT_NE(out.find(refused), std::string::npos) << out;
+    EXPECT_EQ(out.find("Creating spell index"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Creating weapon index (damage)"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Creating rune index...") != std::string::npos, run == 0) << out;
+  }
+  for (const char* index : {"spelld.dat", "spelld2.dat", "weapond.dat"}) EXPECT_FALSE(fs::exists(index)) << index;
+  EXPECT_EQ(testdata::ReadFile(data), scaled);
+
+  EXPECT_EQ(runIn("A", "--template default apply").find("BOX\tError"), std::string::npos);
+  EXPECT_EQ(testdata::ReadFile(data), GameBytes());
+  const std::string out = runIn("B", "--template default apply");
+  EXPECT_NE(out.find("BOX\tFirst modification\tCreating spell index...\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find("BOX\tError"), std::string::npos) << out;
+  for (const char* index : {"spelld.dat", "spelld2.dat", "runec.dat", "weaponc.dat", "weapond.dat", "questxp.dat"}) {
+    EXPECT_EQ(testdata::ReadFile(index), testdata::ReadFile("../A/" + std::string(index))) << index;
+  }
+  runIn("B", "--set m_nRuneDamage=200 --set m_nWeaponDamage=300 apply");
+  EXPECT_EQ(testdata::ReadFile(data), scaled);  // the same percentages on the same originals
+  fs::current_path(dir_.Path());
+}
+
+TEST_F(Cli, AGameUpdateAppliedWithoutSavingKeepsTheIndexesThatScaledIt) {
+  const std::string data = testdata::DataFileOf(game_).string();
+  const std::string dir = "--install-dir " + game_ + " ";
+  ASSERT_EQ(RunCli(dir + "apply").exitCode, 0);  // adw.ini now holds the old size
+  std::vector<unsigned char> update = GameBytes();
+  update.resize(update.size() + 100);
+  testdata::WriteFile(data, update);
+  const std::string fifty =
+      "--set m_nRuneDamage=50 --set m_nRuneMana=50 --set m_nMinAttributes=50 --set m_nWeaponDamage=50 "
+      "--set m_nQuestXp=50 ";
+  const auto rebuilds = [](const std::string& out) {
+    std::size_t n = 0;
+    for (std::size_t at = out.find("New version"); at != std::string::npos; at = out.find("New version", at + 1)) ++n;
+    return n;
+  };
+  // Each run reads the old size: the first two find the file at its own values and rebuild, the
+  // later ones find it scaled from these very indexes.
+  const std::pair<std::string, std::size_t> runs[] = {
+      {"--no-save apply", 6}, {fifty + "--no-save apply", 6}, {fifty + "--no-save apply", 0},
+      {"--template default --no-save apply", 0}};
+  for (const auto& [args, expected] : runs) {
+    const CliRun run = RunCli(dir + args);
+    EXPECT_EQ(run.exitCode, 0) << args;
+    EXPECT_EQ(rebuilds(run.out), expected) << args << "\n" << run.out;
+    EXPECT_EQ(run.out.find("BOX\tError"), std::string::npos) << run.out;
+  }
+  EXPECT_EQ(testdata::ReadFile(data), update);
 }
 
 TEST_F(Cli, UsageErrorsExitWith2AndTouchNoFile) {

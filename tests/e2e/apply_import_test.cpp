@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <filesystem>
@@ -11,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "patch/scale_word.h"
 #include "res/resource.h"
 #include "tests/e2e/expected_boxes.h"
 #include "tests/e2e/game_installation.h"
@@ -61,6 +61,15 @@ const Sample kSamples[] = {
     {"XP_QUEST5", 200},
     {"XP_ADDON_CAVALORN_KILLBRAGO", 200},
 };
+
+// What a percentage of an original value must come to, worked out here in whole numbers rather than
+// by the program's own codec: the nearest integer, an exact half going down. For the percentages the
+// samples use, the codec's single-precision factor changes no result: 80 % and 120 % never land on
+// a half, 50 %, 150 % and 200 % are exact in binary.
+std::uint16_t Scaled(std::uint16_t original, int percentage) {
+  const std::uint32_t hundredths = static_cast<std::uint32_t>(original) * static_cast<std::uint32_t>(percentage);
+  return static_cast<std::uint16_t>(std::min<std::uint32_t>((hundredths + 49) / 100, 65535));
+}
 
 void Type(e2e::Driver& driver, Row row, const std::string& text) { ASSERT_TRUE(driver.SetText(row.edit, text)); }
 
@@ -118,10 +127,7 @@ TEST(ApplyAndImport, FreshInstallationRecordsThenScalesAndImportShowsWhatIsInFor
   bytes = game.DataFileNow();
   for (const Sample& sample : kSamples) {
     const std::uint16_t original = generated.originals.at(sample.name);
-    const std::uint16_t expected =
-        sample.percentage == 0 ? original
-                               : ScaleWord(static_cast<std::uint8_t>(original & 0xFF),
-                                           static_cast<std::uint8_t>(original >> 8), PercentFactor(sample.percentage));
+    const std::uint16_t expected = sample.percentage == 0 ? original : Scaled(original, sample.percentage);
     EXPECT_EQ(e2e::ValueOf(generated, bytes, sample.name), expected) << sample.name;
   }
   EXPECT_EQ(e2e::ValueOf(generated, bytes, "LP_PER_LEVEL"), 20);

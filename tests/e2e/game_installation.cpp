@@ -5,12 +5,12 @@
 #include <utility>
 
 #include "tests/e2e/game_registry.h"
+#include "tests/support/installed_game.h"
 #include "tests/support/script_data_builder.h"
 
 namespace e2e {
 namespace {
 
-constexpr const char* kDataFileRelativePath = "\\_work\\Data\\scripts\\_compiled\\Varnok.dat";
 // RunCmd names the game's program, 19 characters after the installation directory.
 constexpr const char* kGameProgramRelativePath = "\\System\\Varnok2.exe";
 
@@ -47,7 +47,7 @@ GameInstallation::~GameInstallation() {
   RemoveInstallation(installDir_);
 }
 
-std::string GameInstallation::DataFilePath() const { return installDir_ + kDataFileRelativePath; }
+std::string GameInstallation::DataFilePath() const { return testdata::DataFileOf(installDir_).string(); }
 
 std::vector<unsigned char> GameInstallation::DataFileNow() const { return testdata::ReadFile(DataFilePath()); }
 

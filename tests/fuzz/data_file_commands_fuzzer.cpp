@@ -1,9 +1,13 @@
 // A data file's bytes through the commands: embedded in a file of a valid size (the bytes, then
 // zeros), through Apply on first use, Apply with the indexes it built, and Import.
 //
+// No index is built whose category's reference constant shows it already changed; the second Apply
+// rewrites no index the first left, and builds only indexes its own guard allows.
+//
 // Input: one byte choosing the size (bit 0: 5,000,000 bytes, the base game without the add-on;
 // else 7,000,000) and the NPC check boxes (bit 1), then the data file's first bytes.
 #include <algorithm>
+#include <filesystem>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -14,6 +18,7 @@
 #include "tests/fuzz/current_indexes.h"
 #include "tests/fuzz/fuzz_require.h"
 #include "tests/fuzz/fuzz_workspace.h"
+#include "tests/fuzz/guarded_indexes.h"
 #include "tests/fuzz/watched_writes.h"
 #include "tests/support/applied_settings.h"
 #include "tests/support/recording_host.h"
@@ -46,20 +51,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<unsigned char> afterFirstUse = testdata::ReadFile(space.DataFilePath());
   Require(afterFirstUse.size() == file.size(), "Apply on first use changed the data file's size");
 
+  const bool compat = (data[0] & 1) != 0;
+  auto requireNoGuardedIndex = [](const std::vector<std::string>& guarded, const char* run) {
+    for (const std::string& index : guarded) {
+      Require(!std::filesystem::exists(index), std::string(run) + " built " + index + " from changed values");
+    }
+  };
+  requireNoGuardedIndex(fuzz::GuardedIndexes(file, compat), "Apply on first use");
+
   const std::vector<std::string> indexes = fuzz::CurrentIndexes();
+  const std::vector<std::string> guarded = fuzz::GuardedIndexes(afterFirstUse, compat);
   fuzz::WatchDataFileWrites(space.DataFilePath(), fuzz::NamesOfCurrentIndexes());
   testdata::RecordingHost scaling;
   Require(ApplySettingsCommand(settings, scaling) == CommandOutcome::Completed, "Apply with indexes failed");
   Require(scaling.boxes.back().caption == "Done", "Apply with indexes did not succeed: " + scaling.boxes.back().text);
   const std::vector<unsigned char> afterScaling = testdata::ReadFile(space.DataFilePath());
   Require(afterScaling.size() == file.size(), "Apply with indexes changed the data file's size");
-  Require(fuzz::CurrentIndexes() == indexes, "Apply with current indexes rewrote one");
+  requireNoGuardedIndex(guarded, "Apply with indexes");
+  const std::vector<std::string> scaledIndexes = fuzz::CurrentIndexes();
+  for (std::size_t i = 0; i < indexes.size(); ++i) {
+    Require(indexes[i].empty() || scaledIndexes[i] == indexes[i], "Apply with current indexes rewrote one");
+  }
 
   fuzz::WatchDataFileWrites(space.DataFilePath(), {});  // Import must not write at all
   testdata::RecordingHost import;
   Require(ImportSettingsCommand(settings, import) == CommandOutcome::Completed, "Import failed");
   fuzz::StopWatching();
   Require(testdata::ReadFile(space.DataFilePath()) == afterScaling, "Import changed the data file");
-  Require(fuzz::CurrentIndexes() == indexes, "Import changed an index file");
+  Require(fuzz::CurrentIndexes() == scaledIndexes, "Import changed an index file");
   return 0;
 }

@@ -33,7 +33,7 @@ void BuildEveryIndex(const std::vector<unsigned char>& bytes) {
               BuildWeaponConditionIndex(*stream) && BuildWeaponDamageIndex(*stream, missing) &&
               BuildQuestXpIndex(*stream),
           "a builder failed in a writable folder");
-  Require(stream->Bytes() == bytes, "a builder changed the data file");
+  Require(testdata::StreamBytes(*stream) == bytes, "a builder changed the data file");
 }
 
 }  // namespace
@@ -65,14 +65,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   scale([&] { ScaleQuestXp(*stream, settings.m_nQuestXp, missing); });
   WriteDirectConstants(*stream, settings, missing);
   WriteTradeMultiplier(*stream, settings.m_strTradeMultiplier, missing);
+  const std::vector<unsigned char> patched = testdata::StreamBytes(*stream);
   Require(stream->Close(), "writing the data file failed");
   fuzz::StopWatching();
-  const std::vector<unsigned char> patched = stream->Bytes();
   Require(testdata::ReadFile(kDataFile) == patched, "the data file does not hold what was written");
 
+  auto reread = DataStream::Open(kDataFile, DataStream::Access::ReadOnly);
+  Require(reread != nullptr, "the data file cannot be opened again");
   DurodivavuSettings read;
-  ReadDirectConstants(*stream, read, missing);
-  ReadTradeMultiplier(*stream, missing);
-  Require(stream->Bytes() == patched, "reading the direct constants changed the data file");
+  ReadDirectConstants(*reread, read, missing);
+  ReadTradeMultiplier(*reread, missing);
+  Require(testdata::StreamBytes(*reread) == patched, "reading the direct constants changed the data file");
   return 0;
 }

@@ -55,6 +55,12 @@ void DataFileSeeds(const fs::path& root, const std::string& target) {
   const Bytes& game = fuzz::SeedGameData().bytes;
   for (unsigned char choice = 0; choice < 4; ++choice) corpus.Add(Concat({choice}, game));
   corpus.Add(Concat({0}, CutShortDataFile()));
+  // Already changed from another folder: rune damage and weapon damage away from 100.
+  Bytes changed = game;
+  for (const char* reference : {"SPL_DAMAGE_INSTANTFIRESTORM", "DAMAGE_STREITKOLBEN"}) {
+    changed[static_cast<std::size_t>(fuzz::SeedGameData().valuePositions.at(reference))] = 200;
+  }
+  corpus.Add(Concat({0}, changed));
 }
 
 void IndexFileSeeds(const fs::path& root) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "tests/support/installed_game.h"
 #include "tests/support/searched_names.h"
 
 namespace fuzz {
@@ -14,9 +15,10 @@ Workspace& Workspace::Get() {
 
 Workspace::Workspace() {
   const std::filesystem::path game = dir_.Path() / "game";
-  std::filesystem::create_directories(game / "_work/Data/scripts/_compiled");
+  const std::filesystem::path dataFile = testdata::DataFileOf(game);
+  std::filesystem::create_directories(dataFile.parent_path());
   installDir_ = game.string();
-  dataFilePath_ = (game / "_work/Data/scripts/_compiled/Varnok.dat").string();
+  dataFilePath_ = dataFile.string();
 }
 
 void Workspace::Clear() const {

@@ -58,10 +58,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(stream != nullptr, "the data file cannot be opened for writing");
   MissingNames missing;
   kAppliers[which](*stream, percentage, modifyNpc, missing);
+  const std::vector<unsigned char> patched = testdata::StreamBytes(*stream);
   Require(stream->Close(), "writing the data file failed");
   fuzz::StopWatching();
 
-  Require(testdata::ReadFile(kDataFile) == stream->Bytes(), "the data file does not hold what was written");
+  Require(testdata::ReadFile(kDataFile) == patched, "the data file does not hold what was written");
+  Require(patched.size() == game.size(), "the data file's size changed");
   // Every entry that is no searched name is reported, with the names not found.
   std::size_t entries = 0;
   for (std::size_t at = 0, lineFeed; (lineFeed = index.find('\n', at)) != std::string::npos &&
@@ -70,7 +72,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ++entries;
   }
   Require(missing.size() >= entries - searched.size(), indexFile + ": a damaged entry was not reported");
-  Require(stream->Bytes().size() == game.size(), "the data file's size changed");
   Require(testdata::ReadIndex(indexFile) == index, indexFile + ": the applier changed its index file");
   return 0;
 }

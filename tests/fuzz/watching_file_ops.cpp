@@ -58,14 +58,38 @@ FileHandle* FileOpen(const std::string& path, FileMode mode) {
   return file;
 }
 
-std::optional<std::uint64_t> FileSize(FileHandle* file) { return os::FileSize(file); }
-
 bool FileReadAll(FileHandle* file, std::vector<unsigned char>& contents, std::size_t limit) {
   const bool read = os::FileReadAll(file, contents, limit);
   auto& watch = fuzz::Current();
   if (read && watch && watch->handle == file) watch->original = watch->contents = contents;
   return read;
 }
+
+bool FileSize(FileHandle* file, std::uint64_t& size) { return os::FileSize(file, size); }
+
+namespace {
+
+// The data file as the stream sees it when it opens: read, or mapped.
+void WatchedFileLoaded(const FileHandle* file, const unsigned char* bytes, std::size_t size) {
+  auto& watch = fuzz::Current();
+  if (watch && watch->handle == file) watch->original = watch->contents = std::vector<unsigned char>(bytes, bytes + size);
+}
+
+}  // namespace
+
+bool FileReadAt(FileHandle* file, std::size_t offset, unsigned char* bytes, std::size_t count) {
+  const bool read = os::FileReadAt(file, offset, bytes, count);
+  if (read && offset == 0) WatchedFileLoaded(file, bytes, count);
+  return read;
+}
+
+bool FileMap(FileHandle* file, std::size_t size, FileView& view) {
+  const bool mapped = os::FileMap(file, size, view);
+  if (mapped) WatchedFileLoaded(file, view.bytes, view.size);
+  return mapped;
+}
+
+bool FileUnmap(FileView& view) { return os::FileUnmap(view); }
 
 bool FileWriteAt(FileHandle* file, std::size_t offset, const unsigned char* bytes, std::size_t count) {
   auto& watch = fuzz::Current();

@@ -5,11 +5,14 @@
 #include <filesystem>
 
 #include "patch/compat_mode.h"
+#include "patch/data_file.h"
 #include "patch/index_builders.h"
 #include "patch/scale_word.h"
 #include "settings/settings_templates.h"
 #include "settings/stored_dat_size.h"
 #include "tests/support/game_data.h"
+#include "tests/support/installed_game.h"
+#include "tests/support/process_values.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/script_data_builder.h"
 #include "tests/support/temp_dir.h"
@@ -28,19 +31,12 @@ const testdata::GameData& Game() { return testdata::SmallGameData(); }
 class ApplyCommand : public ::testing::Test {
  protected:
   void SetUp() override {
-    g_nStoredDatSize = 0;
-    g_bCompatMode = 0;
-    std::filesystem::create_directories("game/_work/Data/scripts/_compiled");
-    testdata::WriteFile(DataPath(), Game().bytes);
+    testdata::InstallGame(dir_.Path() / "game", Game().bytes);
     ApplyTemplate(settings_, SettingsTemplate::AotwDefault);
     settings_.m_strInstallDir = (dir_.Path() / "game").string();
   }
-  void TearDown() override {
-    g_nStoredDatSize = 0;
-    g_bCompatMode = 0;
-  }
 
-  std::string DataPath() const { return (dir_.Path() / "game/_work/Data/scripts/_compiled/Varnok.dat").string(); }
+  std::string DataPath() const { return testdata::DataFileOf(dir_.Path() / "game").string(); }
   std::vector<unsigned char> Data() const { return testdata::ReadFile(DataPath()); }
 
   std::vector<Box> Apply() {
@@ -49,9 +45,10 @@ class ApplyCommand : public ::testing::Test {
     return host.boxes;
   }
 
-  Box PathBox() const { return {"", settings_.m_strInstallDir + "\\_work\\Data\\scripts\\_compiled\\Varnok.dat"}; }
+  Box PathBox() const { return {"", DataFilePath(settings_.m_strInstallDir)}; }
   static Box Success() { return {"Done", "Varnok II - AotW has been successfully modified."}; }
 
+  testdata::ScopedProcessValues processValues_;
   testdata::ScopedWorkingDirectory dir_;
   DurodivavuSettings settings_;
 };

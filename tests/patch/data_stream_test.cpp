@@ -42,6 +42,39 @@ TEST(DataStream, WritesReachTheFileAtTheirOffsetsAndNeverGrowIt) {
   EXPECT_EQ(testdata::ReadFile("data.bin"), (std::vector<unsigned char>{'0', 'a', '2', '3', 'b', 'c'}));
 }
 
+TEST(DataStream, ChangesReachTheFileOnlyAtCloseAndAClosedStreamHoldsNothing) {
+  testdata::ScopedWorkingDirectory dir;
+  const std::vector<unsigned char> original(3 * 4096 + 5, 'o');
+  testdata::WriteFile("data.bin", original);
+  auto stream = DataStream::Open("data.bin", DataStream::Access::ReadWrite);
+  ASSERT_TRUE(stream);
+  stream->Seek(4096);
+  ASSERT_TRUE(stream->WriteByte('w'));
+  EXPECT_EQ(testdata::ReadFile("data.bin"), original);  // the bytes are this process's own until then
+  EXPECT_EQ(testdata::StreamBytes(*stream)[4096], 'w');
+  EXPECT_TRUE(stream->Close());
+  EXPECT_EQ(stream->Size(), 0);
+  stream->Rewind();
+  EXPECT_EQ(stream->ReadByte(), -1);
+  EXPECT_FALSE(stream->WriteByte('x'));
+  std::vector<unsigned char> expected = original;
+  expected[4096] = 'w';
+  EXPECT_EQ(testdata::ReadFile("data.bin"), expected);
+}
+
+TEST(DataStream, EmptyFileOpensAsAnEmptyStream) {
+  testdata::ScopedWorkingDirectory dir;
+  testdata::WriteFile("data.bin", {});
+  auto stream = DataStream::Open("data.bin", DataStream::Access::ReadWrite);
+  ASSERT_TRUE(stream);
+  EXPECT_EQ(stream->Size(), 0);
+  EXPECT_EQ(stream->ReadByte(), -1);
+  EXPECT_TRUE(stream->Eof());
+  EXPECT_FALSE(stream->WriteByte('x'));
+  EXPECT_FALSE(stream->Close());
+  EXPECT_TRUE(testdata::ReadFile("data.bin").empty());
+}
+
 TEST(DataStream, ReadOnlyStreamRefusesWritesAndMissingFileDoesNotOpen) {
   testdata::ScopedWorkingDirectory dir;
   EXPECT_FALSE(DataStream::Open("absent.bin", DataStream::Access::ReadOnly));

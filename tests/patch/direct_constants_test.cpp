@@ -5,6 +5,7 @@
 #include "patch/compat_mode.h"
 #include "patch/data_stream.h"
 #include "settings/trade_multiplier_texts.h"
+#include "tests/support/process_values.h"
 #include "tests/support/script_data_builder.h"
 
 namespace {
@@ -22,16 +23,15 @@ class DirectConstants : public ::testing::Test {
         .Float("TRADE_VALUE_MULTIPLIER", {0x9A, 0x99, 0x19, 0x3E});
     stream_ = DataStream::FromBytes(builder_.Build(2000));
     positions_ = builder_.ValuePositions();
-    g_bCompatMode = 0;
   }
-  void TearDown() override { g_bCompatMode = 0; }
 
   std::vector<unsigned char> ValueBytes(const std::string& name) const {
-    const auto& bytes = stream_->Bytes();
+    const auto& bytes = testdata::StreamBytes(*stream_);
     auto at = bytes.begin() + positions_.at(name);
     return {at, at + 4};
   }
 
+  testdata::ScopedProcessValues processValues_;
   ScriptDataBuilder builder_;
   std::unique_ptr<DataStream> stream_;
   std::map<std::string, std::int32_t> positions_;
@@ -129,7 +129,7 @@ TEST(DirectConstantsMissing, AreReportedAndNothingIsWrittenOrRead) {
   // A name so close to the end that its value would lie past it counts as missing too.
   builder.Raw(std::string("\1\0\0\0LP_PER_LEVEL\n", 17) + std::string(28, '\0'));
   auto stream = DataStream::FromBytes(builder.Build());
-  const std::vector<unsigned char> before = stream->Bytes();
+  const std::vector<unsigned char> before = testdata::StreamBytes(*stream);
 
   DurodivavuSettings s;
   s.m_nSkillPoints = 1;

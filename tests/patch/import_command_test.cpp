@@ -9,6 +9,8 @@
 #include "settings/settings_templates.h"
 #include "settings/stored_dat_size.h"
 #include "tests/support/game_data.h"
+#include "tests/support/installed_game.h"
+#include "tests/support/process_values.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/script_data_builder.h"
 #include "tests/support/temp_dir.h"
@@ -24,18 +26,11 @@ const Box kImported{"Done", "Settings currently active in Varnok II - AotW have 
 class ImportCommand : public ::testing::Test {
  protected:
   void SetUp() override {
-    g_bCompatMode = 0;
-    g_nStoredDatSize = 0;
-    std::filesystem::create_directories("game/_work/Data/scripts/_compiled");
-    WriteData(Game().bytes);
+    testdata::InstallGame(dir_.Path() / "game", Game().bytes);
     settings_.m_strInstallDir = (dir_.Path() / "game").string();
   }
-  void TearDown() override {
-    g_bCompatMode = 0;
-    g_nStoredDatSize = 0;
-  }
 
-  std::string DataPath() const { return (dir_.Path() / "game/_work/Data/scripts/_compiled/Varnok.dat").string(); }
+  std::string DataPath() const { return testdata::DataFileOf(dir_.Path() / "game").string(); }
   void WriteData(const std::vector<unsigned char>& bytes) const { testdata::WriteFile(DataPath(), bytes); }
 
   testdata::RecordingHost Import() {
@@ -44,6 +39,7 @@ class ImportCommand : public ::testing::Test {
     return host;
   }
 
+  testdata::ScopedProcessValues processValues_;
   testdata::ScopedWorkingDirectory dir_;
   DurodivavuSettings settings_;
 };

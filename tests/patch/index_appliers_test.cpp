@@ -11,6 +11,7 @@
 #include "patch/index_builders.h"
 #include "tests/support/game_data.h"
 #include "tests/support/index_files.h"
+#include "tests/support/process_values.h"
 #include "tests/support/script_data_builder.h"
 #include "tests/support/temp_dir.h"
 
@@ -43,6 +44,7 @@ class IndexAppliers : public ::testing::Test {
  protected:
   void WriteIndex(const char* file, const std::string& bytes) const { testdata::WriteIndex(dir_.File(file), bytes); }
 
+  testdata::ScopedProcessValues processValues_;
   testdata::ScopedWorkingDirectory dir_;
   MissingNames missing_;
 };
@@ -69,7 +71,7 @@ TEST_F(IndexAppliers, WorkedExampleWritesOnlyTheTwoLowValueBytes) {
     ScaleSpellDamage(*stream, c.percentage, 0, missing_);
     std::vector<unsigned char> expected = original;
     SetWord(expected, at, c.written);
-    EXPECT_EQ(stream->Bytes(), expected) << c.percentage;
+    EXPECT_EQ(testdata::StreamBytes(*stream), expected) << c.percentage;
   }
   EXPECT_TRUE(missing_.empty());
 }
@@ -87,7 +89,7 @@ TEST_F(IndexAppliers, ValueBytesThatLookLikeLineEndsAreData) {
   for (const auto& c : cases) {
     auto stream = DataStream::FromBytes(b.Build(2000));
     ScaleQuestXp(*stream, c.percentage, missing_);
-    const auto& bytes = stream->Bytes();
+    const auto& bytes = testdata::StreamBytes(*stream);
     EXPECT_EQ(testdata::WordAt(bytes, positions.at("XP_A")), c.a) << c.percentage;
     EXPECT_EQ(testdata::WordAt(bytes, positions.at("XP_B")), c.b) << c.percentage;
     EXPECT_EQ(testdata::WordAt(bytes, positions.at("XP_C")), c.c) << c.percentage;
@@ -131,7 +133,7 @@ TEST_F(IndexAppliers, NpcEntriesFollowTheCheckBox) {
       c.applier.run(*stream, 200, modifyNpc, missing_);
       for (const std::string& name : c.names) {
         const bool leftOut = c.npc.count(name) != 0 && (c.npcAlwaysLeftOut || modifyNpc == 0);
-        EXPECT_EQ(testdata::WordAt(stream->Bytes(), positions.at(c.applier.prefix + name)), leftOut ? 100 : 200)
+        EXPECT_EQ(testdata::WordAt(testdata::StreamBytes(*stream), positions.at(c.applier.prefix + name)), leftOut ? 100 : 200)
             << c.applier.index << " " << name << " " << modifyNpc;
       }
     }
@@ -150,7 +152,7 @@ TEST_F(IndexAppliers, SpecialSpellsAreFoundInAnyOrderTheOthersOnlyForward) {
   ScaleSpecialSpellDamage(*stream, 200, missing_);
   stream->Rewind();
   ScaleSpellDamage(*stream, 200, 0, missing_);
-  const auto& bytes = stream->Bytes();
+  const auto& bytes = testdata::StreamBytes(*stream);
   EXPECT_EQ(testdata::WordAt(bytes, positions.at("SPL_FREEZE_DAMAGE")), 600);
   EXPECT_EQ(testdata::WordAt(bytes, positions.at("SPL_SWARM_DAMAGE")), 16);
   EXPECT_EQ(testdata::WordAt(bytes, positions.at("SPL_DAMAGE_EARLY")), 60);
@@ -181,7 +183,7 @@ TEST_F(IndexAppliers, MissingNameIsWrittenNowhereAndLaterNamesStillScale) {
     std::vector<unsigned char> expected = original;
     SetWord(expected, positions.at(applier.prefix + first), 20);
     SetWord(expected, positions.at(applier.prefix + last), 60);
-    EXPECT_EQ(stream->Bytes(), expected) << applier.index;
+    EXPECT_EQ(testdata::StreamBytes(*stream), expected) << applier.index;
     EXPECT_EQ(missing, (MissingNames{applier.prefix + gone, applier.prefix + tail})) << applier.index;
   }
 }
@@ -195,7 +197,7 @@ TEST_F(IndexAppliers, EmptyOrAbsentIndexWritesNothing) {
       if (present) WriteIndex(applier.index, "");
       auto stream = DataStream::FromBytes(original);
       applier.run(*stream, 200, 1, missing_);
-      EXPECT_EQ(stream->Bytes(), original) << applier.index << " " << present;
+      EXPECT_EQ(testdata::StreamBytes(*stream), original) << applier.index << " " << present;
     }
   }
   EXPECT_TRUE(missing_.empty());
@@ -223,18 +225,12 @@ void BuildAll(DataStream& stream) {
 class IndexAppliersOnGameData : public IndexAppliers {
  protected:
   void SetUp() override {
-    g_bCompatMode = 0;
     testdata::GameDataOptions options;
     options.size = 1u << 20;
     options.fillerSymbols = 4000;
     data_ = testdata::GenerateGameData(options);
   }
-  void TearDown() override { g_bCompatMode = savedCompatMode_; }
-
   testdata::GameData data_;
-
- private:
-  std::uint8_t savedCompatMode_ = g_bCompatMode;
 };
 
 TEST_F(IndexAppliersOnGameData, EveryIndexedValueIsScaledInTheFileAndNothingElse) {
@@ -265,13 +261,13 @@ TEST_F(IndexAppliersOnGameData, ApplyingTwiceEqualsOnceAndHundredPercentRestores
   BuildAll(*stream);
   for (std::int32_t percentage : {0, 70, 109, 1000}) {
     ApplyAll(*stream, percentage, missing_);
-    const std::vector<unsigned char> once = stream->Bytes();
+    const std::vector<unsigned char> once = testdata::StreamBytes(*stream);
     EXPECT_NE(once, data_.bytes) << percentage;
     ApplyAll(*stream, percentage, missing_);
-    EXPECT_EQ(stream->Bytes(), once) << percentage;
+    EXPECT_EQ(testdata::StreamBytes(*stream), once) << percentage;
   }
   ApplyAll(*stream, 100, missing_);
-  EXPECT_EQ(stream->Bytes(), data_.bytes);
+  EXPECT_EQ(testdata::StreamBytes(*stream), data_.bytes);
   EXPECT_TRUE(missing_.empty());
 }
 

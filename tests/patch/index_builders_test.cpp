@@ -11,6 +11,7 @@
 #include "platform/atomic_file.h"
 #include "tests/support/game_data.h"
 #include "tests/support/index_files.h"
+#include "tests/support/process_values.h"
 #include "tests/support/script_data_builder.h"
 #include "tests/support/temp_dir.h"
 
@@ -24,15 +25,11 @@ using testdata::ScriptDataBuilder;
 
 class IndexBuilders : public ::testing::Test {
  protected:
-  void TearDown() override { g_bCompatMode = savedCompatMode_; }
-
   std::string Index(const char* file) const { return ReadIndex(dir_.File(file)); }
 
+  testdata::ScopedProcessValues processValues_;
   testdata::ScopedWorkingDirectory dir_;
   MissingNames missing_;
-
- private:
-  std::uint8_t savedCompatMode_ = g_bCompatMode;
 };
 
 std::unique_ptr<DataStream> StreamOf(const ScriptDataBuilder& builder, std::size_t minimumSize = 2000) {
@@ -270,7 +267,6 @@ std::string ExpectedIndex(const testdata::GameData& data, const std::vector<std:
 }
 
 TEST_F(IndexBuilders, GameDataGivesEveryIndexAndBuildingTwiceGivesTheSameBytes) {
-  g_bCompatMode = 0;
   const testdata::GameData data = SmallGameData();
   auto stream = DataStream::FromBytes(data.bytes);
   std::vector<bool> results;
@@ -284,11 +280,10 @@ TEST_F(IndexBuilders, GameDataGivesEveryIndexAndBuildingTwiceGivesTheSameBytes) 
   };
   EXPECT_EQ(first, expected);
   EXPECT_EQ(BuildAll(*stream, results), first);
-  EXPECT_EQ(stream->Bytes(), data.bytes);  // builders only read
+  EXPECT_EQ(testdata::StreamBytes(*stream), data.bytes);  // builders only read
 }
 
 TEST_F(IndexBuilders, IndexThatCannotBeWrittenKeepsThePreviousOneAndFails) {
-  g_bCompatMode = 0;
   const testdata::GameData data = SmallGameData();
   auto stream = DataStream::FromBytes(data.bytes);
   std::vector<bool> results;

@@ -22,6 +22,8 @@
 #include "tests/platform/file_faults.h"
 #include "tests/support/applied_settings.h"
 #include "tests/support/index_files.h"
+#include "tests/support/installed_game.h"
+#include "tests/support/process_values.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/script_data_builder.h"
 #include "tests/support/searched_names.h"
@@ -35,6 +37,9 @@ using Bytes = std::vector<unsigned char>;
 
 constexpr const char* kApplied = "Varnok II - AotW has been successfully modified.";
 constexpr const char* kNotWritten = "adw.ini could not be written. Read only access?";
+constexpr const char* kDataNotWritten =
+    "Varnok.dat could not be written completely. Please check that the file is not read-only and that the disk is "
+    "not full.";
 
 // What a command leaves behind, by file; nullopt for a file that does not exist.
 struct Snapshot {
@@ -58,16 +63,12 @@ struct Outcome {
 class CommandFaults : public ::testing::Test {
  protected:
   void SetUp() override {
-    g_nStoredDatSize = 0;
-    fs::create_directories("game/_work/Data/scripts/_compiled");
+    fs::create_directories(testdata::DataFileOf(dir_.Path() / "game").parent_path());
     settings_ = testdata::AppliedSettings(dir_.File("game"), true);
   }
-  void TearDown() override {
-    fault::StopRecording();
-    g_nStoredDatSize = 0;
-  }
+  void TearDown() override { fault::StopRecording(); }
 
-  std::string DataPath() const { return dir_.File("game/_work/Data/scripts/_compiled/Varnok.dat"); }
+  std::string DataPath() const { return testdata::DataFileOf(dir_.Path() / "game").string(); }
 
   static std::vector<std::string> WatchedFiles() {
     std::vector<std::string> files = testdata::IndexFileNames();
@@ -172,6 +173,7 @@ class CommandFaults : public ::testing::Test {
     }
   }
 
+  testdata::ScopedProcessValues processValues_;
   testdata::ScopedWorkingDirectory dir_;
   DurodivavuSettings settings_;
 };
@@ -200,6 +202,34 @@ TEST_F(CommandFaults, ApplyWithIndexesOfAnOlderDataFile) {
   FailEveryOperation("Apply with a rebuild due", [this] { return Apply(); }, NoSuccessAfterAFailedWrite);
 }
 
+TEST_F(CommandFaults, ApplyOverAnAlreadyChangedGameWritesNoIndexOfAChangedCategory) {
+  // The game was scaled from another folder, weapon damage left at 100: here only weapond.dat may
+  // be built, on first use, and on a rebuild due the refused indexes keep their bytes.
+  testdata::WriteFile(DataPath(), fault::OriginalGame().bytes);
+  const std::int32_t weaponDamage = settings_.m_nWeaponDamage;
+  settings_.m_nWeaponDamage = 100;
+  ASSERT_TRUE(Apply().Shows(kApplied));
+  ASSERT_TRUE(Apply().Shows(kApplied));
+  settings_.m_nWeaponDamage = weaponDamage;
+  for (const std::string& index : testdata::IndexFileNames()) fs::remove(index);
+
+  const std::vector<std::string> refused = {"spelld.dat", "spelld2.dat", "runec.dat", "weaponc.dat", "questxp.dat"};
+  const auto refusedUntouched = [&](const Snapshot& before) {
+    return [&, before](const Outcome&, const fault::OperationRecord&, const Snapshot& now, const Snapshot& after) {
+      for (const std::string& index : refused) {
+        EXPECT_EQ(now.files.at(index), before.files.at(index)) << index;
+        EXPECT_EQ(after.files.at(index), before.files.at(index)) << index;
+      }
+    };
+  };
+  FailEveryOperation("Apply over a changed game on first use", [this] { return Apply(); }, refusedUntouched(Take()));
+
+  for (const std::string& index : refused) testdata::WriteIndex(index, testdata::Entry("SPELL1", 7));
+  g_nStoredDatSize = 1234;
+  FailEveryOperation("Apply over a changed game with a rebuild due", [this] { return Apply(); },
+                     refusedUntouched(Take()));
+}
+
 TEST_F(CommandFaults, Import) {
   testdata::WriteFile(DataPath(), fault::OriginalGame().bytes);
   ASSERT_TRUE(Apply().Shows(kApplied));
@@ -220,6 +250,46 @@ TEST_F(CommandFaults, SaveSettingsOverAPreviousFileAndWithoutOne) {
   FailEveryOperation("SaveSettingsFile over a previous file", [this] { return Save(); }, reported);
   fs::remove(kSettingsFileName);
   FailEveryOperation("SaveSettingsFile without a previous file", [this] { return Save(); }, reported);
+}
+
+// The data file's mapping refused: the file is read instead, to the same end; its release failed:
+// the changes were written, but the command cannot vouch for them and says so, as for a failed close.
+TEST_F(CommandFaults, DataFileMappingRefusedOrNotReleased) {
+  testdata::WriteFile(DataPath(), fault::OriginalGame().bytes);
+  ASSERT_TRUE(Apply().Shows(kApplied));
+  settings_.m_nRuneDamage = 400;
+  const Snapshot before = Take();
+  fault::RecordOperations();
+  ASSERT_TRUE(Apply().Shows(kApplied));
+  fault::StopRecording();
+  const std::vector<fault::OperationRecord> operations = fault::RecordedOperations();
+  const Snapshot after = Take();
+  ASSERT_NE(after.data, before.data);
+
+  const struct {
+    fault::FileOperation operation;
+    const char* shown;
+    const char* notShown;
+  } cases[] = {
+      {fault::FileOperation::Map, kApplied, kDataNotWritten},
+      {fault::FileOperation::Unmap, kDataNotWritten, kApplied},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(fault::OperationName(c.operation));
+    const auto it = std::find_if(operations.begin(), operations.end(), [&](const fault::OperationRecord& r) {
+      return r.operation == c.operation && r.path.ends_with("Varnok.dat");
+    });
+    ASSERT_NE(it, operations.end());
+    Restore(before);
+    fault::FailOperation(static_cast<std::size_t>(it - operations.begin()));
+    const Outcome outcome = Apply();
+    fault::StopRecording();
+    ASSERT_TRUE(fault::FailedOperation());
+    EXPECT_TRUE(outcome.Shows(c.shown));
+    EXPECT_FALSE(outcome.Shows(c.notShown));
+    EXPECT_EQ(Take().data, after.data);
+  }
+  Restore(before);
 }
 
 TEST_F(CommandFaults, IndexThatExistsButCannotBeOpenedIsLeftAloneAndTold) {

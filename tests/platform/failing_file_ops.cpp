@@ -15,6 +15,7 @@ struct State {
   std::vector<OperationRecord> operations;
   std::optional<OperationRecord> failed;
   std::map<const platform::FileHandle*, OperationRecord> handles;  // writes: written to yet
+  std::map<const unsigned char*, const platform::FileHandle*> views;  // by first byte: the file mapped
 };
 
 State& Current() {
@@ -32,13 +33,16 @@ bool Fails(FileOperation operation, const std::string& path, bool writes) {
   return true;
 }
 
-// A flush or close writes only on a handle that has been written to.
+// A flush, unmap or close writes only on a handle that has been written to; a size, read or map
+// never writes.
 bool Fails(FileOperation operation, const platform::FileHandle* file) {
   auto& handles = Current().handles;
   const auto found = handles.find(file);
   if (found == handles.end()) return Fails(operation, "<unknown handle>", true);
   if (operation == FileOperation::WriteAt) found->second.writes = true;
-  return Fails(operation, found->second.path, found->second.writes);
+  const bool reads = operation == FileOperation::ReadAll || operation == FileOperation::Size ||
+                     operation == FileOperation::ReadAt || operation == FileOperation::Map;
+  return Fails(operation, found->second.path, found->second.writes && !reads);
 }
 
 }  // namespace
@@ -46,8 +50,11 @@ bool Fails(FileOperation operation, const platform::FileHandle* file) {
 const char* OperationName(FileOperation operation) {
   switch (operation) {
     case FileOperation::Open: return "open";
-    case FileOperation::Size: return "size";
     case FileOperation::ReadAll: return "read";
+    case FileOperation::Size: return "size";
+    case FileOperation::ReadAt: return "read at";
+    case FileOperation::Map: return "map";
+    case FileOperation::Unmap: return "unmap";
     case FileOperation::WriteAt: return "write";
     case FileOperation::Flush: return "flush";
     case FileOperation::Close: return "close";
@@ -91,11 +98,6 @@ FileHandle* FileOpen(const std::string& path, FileMode mode) {
   return file;
 }
 
-std::optional<std::uint64_t> FileSize(FileHandle* file) {
-  if (fault::Fails(FileOperation::Size, file)) return std::nullopt;
-  return os::FileSize(file);
-}
-
 bool FileReadAll(FileHandle* file, std::vector<unsigned char>& contents, std::size_t limit) {
   if (fault::Fails(FileOperation::ReadAll, file)) {
     contents.clear();
@@ -110,6 +112,34 @@ bool FileWriteAt(FileHandle* file, std::size_t offset, const unsigned char* byte
     return false;
   }
   return os::FileWriteAt(file, offset, bytes, count);
+}
+
+bool FileSize(FileHandle* file, std::uint64_t& size) {
+  if (fault::Fails(FileOperation::Size, file)) return false;
+  return os::FileSize(file, size);
+}
+
+bool FileReadAt(FileHandle* file, std::size_t offset, unsigned char* bytes, std::size_t count) {
+  if (fault::Fails(FileOperation::ReadAt, file)) return false;
+  return os::FileReadAt(file, offset, bytes, count);
+}
+
+bool FileMap(FileHandle* file, std::size_t size, FileView& view) {
+  if (fault::Fails(FileOperation::Map, file)) {
+    view = {};
+    return false;
+  }
+  const bool mapped = os::FileMap(file, size, view);
+  if (mapped) fault::Current().views[view.bytes] = file;
+  return mapped;
+}
+
+bool FileUnmap(FileView& view) {
+  auto& views = fault::Current().views;
+  const auto found = views.find(view.bytes);
+  const bool fails = fault::Fails(FileOperation::Unmap, found == views.end() ? nullptr : found->second);
+  if (found != views.end()) views.erase(found);
+  return os::FileUnmap(view) && !fails;
 }
 
 bool FileFlush(FileHandle* file) {

@@ -9,24 +9,26 @@
 
 namespace fault {
 
-enum class FileOperation { Open, Size, ReadAll, WriteAt, Flush, Close, Replace, ReplaceTarget, Remove, Find };
+enum class FileOperation { Open, ReadAll, Size, ReadAt, Map, Unmap, WriteAt, Flush, Close, Replace, ReplaceTarget,
+                           Remove, Find };
 
 const char* OperationName(FileOperation operation);
 
 struct OperationRecord {
   FileOperation operation;
   std::string path;  // the file opened, or for a replace the file put in place
-  bool writes;       // changes a file: an open for writing, a write, a flush or close of a handle
-                     // written to, a replace or a remove
+  bool writes;       // changes a file: an open for writing, a write, a flush, unmap or close of a
+                     // handle written to, a replace or a remove
 };
 
 // From now on every operation is recorded and none fails.
 void RecordOperations();
 // From now on every operation is recorded and the one at `index` (0 for the first) fails as a
 // full disk or a vanished device would make it fail: an open finds nothing (an exclusive create
-// finds the name taken), a size cannot be told, a read yields nothing, a write writes part of its bytes, a flush or a close reports an error after doing its
-// work (a close still releases the handle), a replace or a remove leaves the files alone, a
-// link cannot be followed, and whether a file is absent cannot be told.
+// finds the name taken), a size cannot be told, a read yields nothing, a map is refused, a write
+// writes part of its bytes, a flush, an unmap or a close reports an error after doing its work
+// (an unmap still releases the view, a close the handle), a replace or a remove leaves the files
+// alone, a link cannot be followed, and whether a file is absent cannot be told.
 void FailOperation(std::size_t index);
 // Stops recording; operations pass straight to the OS again.
 void StopRecording();

@@ -18,6 +18,7 @@
 #endif
 
 #include "patch/apply_command.h"
+#include "patch/data_stream.h"
 #include "patch/import_command.h"
 #include "platform/atomic_file.h"
 #include "settings/settings_file.h"
@@ -126,11 +127,12 @@ class HostileFiles : public ::testing::Test {
 
   // The data file kept its size and changed only in located values, then with everything put back
   // as the indexes were built, the default template gives the game's own bytes back.
-  void ExpectSafeAndRestorable(const std::string& what) {
+  void ExpectSafeAndRestorable(const std::string& what) { ExpectSafeAndRestorable(what, scaled_); }
+  void ExpectSafeAndRestorable(const std::string& what, const Bytes& before) {
     SCOPED_TRACE(what);
     const Bytes now = Data();
-    EXPECT_EQ(now.size(), scaled_.size()) << "the data file's size changed";
-    const std::optional<std::size_t> outside = testdata::ChangeOutsideValues(scaled_, now, names_);
+    EXPECT_EQ(now.size(), before.size()) << "the data file's size changed";
+    const std::optional<std::size_t> outside = testdata::ChangeOutsideValues(before, now, names_);
     EXPECT_FALSE(outside) << "data file byte changed outside a located value at " << outside.value_or(0);
 
     for (std::size_t i = 0; i < testdata::IndexFileNames().size(); ++i) {
@@ -270,8 +272,8 @@ TEST_F(HostileFiles, DamagedIndexEntriesAreSkippedAndReported) {
   }
 }
 
-// Another program cuts the data file short or makes it longer while Apply runs: nothing is written
-// back over what it left. On Windows the file is not shared for writing, so it cannot.
+// Another program makes the data file longer while Apply runs: nothing is written back over what
+// it left. On Windows the file is not shared for writing, so it cannot.
 TEST_F(HostileFiles, DataFileChangedDuringApplyIsNotWrittenBack) {
   class OtherProgram : public testdata::RecordingHost {
    public:
@@ -290,25 +292,44 @@ TEST_F(HostileFiles, DataFileChangedDuringApplyIsNotWrittenBack) {
     std::uintmax_t size_;
   };
 
-  for (const std::uintmax_t size : {scaled_.size() - 4096, scaled_.size() + 4096}) {
-    SCOPED_TRACE(size);
-    fs::remove("spelld.dat");  // first use: the box of the first index comes while the file is open
-    OtherProgram other(DataPath(), size);
-    const std::vector<Box> boxes = Run(ApplySettingsCommand, other);
+  // First use of an index on the game's own file: its box comes while the data file is open.
+  const Bytes& game = fault::OriginalGame().bytes;
+  testdata::WriteFile(DataPath(), game);
+  fs::remove("spelld.dat");
+  OtherProgram other(DataPath(), game.size() + 4096);
+  const std::vector<Box> boxes = Run(ApplySettingsCommand, other);
 #ifdef _WIN32
-    EXPECT_FALSE(other.resized) << "another program could change the data file during Apply";
-    EXPECT_EQ(boxes.back().text, kApplied);
+  EXPECT_FALSE(other.resized) << "another program could change the data file during Apply";
+  EXPECT_EQ(boxes.back().text, kApplied);
 #else
-    ASSERT_TRUE(other.resized);
-    EXPECT_EQ(boxes.back(), kChangedMeanwhile);
-    Bytes left = scaled_;
-    left.resize(size);
-    EXPECT_TRUE(Data() == left) << "the data file is not as the other program left it";
-    testdata::WriteFile(DataPath(), scaled_);
+  ASSERT_TRUE(other.resized);
+  EXPECT_EQ(boxes.back(), kChangedMeanwhile);
+  Bytes left = game;
+  left.resize(game.size() + 4096);
+  EXPECT_TRUE(Data() == left) << "the data file is not as the other program left it";
+  testdata::WriteFile(DataPath(), game);
 #endif
-    ExpectSafeAndRestorable("changed to " + std::to_string(size));
-  }
+  ExpectSafeAndRestorable("made longer", game);
 }
+
+#ifndef _WIN32
+// Cut short while a stream holds changes for it: the file is not grown back with stale bytes. (The
+// stream reads nothing behind the cut here: a mapped page there is gone.)
+TEST_F(HostileFiles, DataFileCutShortIsNotGrownBackAtClose) {
+  const Bytes& game = fault::OriginalGame().bytes;
+  testdata::WriteFile(DataPath(), game);
+  auto stream = DataStream::Open(DataPath(), DataStream::Access::ReadWrite);
+  ASSERT_NE(stream, nullptr);
+  stream->Seek(100);
+  stream->WriteByte(static_cast<unsigned char>(game[100] ^ 0xFF));
+  fs::resize_file(DataPath(), game.size() - 4096);
+  EXPECT_FALSE(stream->Close());
+  EXPECT_TRUE(stream->ChangedByOtherProgram());
+  const Bytes left(game.begin(), game.end() - 4096);
+  EXPECT_TRUE(Data() == left) << "the data file is not as the other program left it";
+  testdata::WriteFile(DataPath(), scaled_);
+}
+#endif
 
 #ifndef _WIN32
 // A link left at a temporary file's name is never followed, and a link at a file's own name stays
@@ -328,11 +349,13 @@ TEST_F(HostileFiles, LinksAtTemporaryNamesAreNeverFollowedAndLinkedFilesStayLink
   fs::remove(platform::TemporaryFileName(kSettingsFileName));
   ExpectSafeAndRestorable("this process's temporary adw.ini linked to the data file");
 
+  // First use, on the game's own file.
+  testdata::WriteFile(data, fault::OriginalGame().bytes);
   fs::remove("spelld.dat");
   fs::create_symlink(data, platform::TemporaryFileName("spelld.dat"));
   EXPECT_EQ(Apply().back(), (Box{"Critical Error", "spelld.dat could not be written. AotW Durodivavu is shutting down."}));
   fs::remove(platform::TemporaryFileName("spelld.dat"));
-  ExpectSafeAndRestorable("this process's temporary spelld.dat linked to the data file");
+  ExpectSafeAndRestorable("this process's temporary spelld.dat linked to the data file", fault::OriginalGame().bytes);
 
   // Settings and an index kept elsewhere, linked into the working folder.
   fs::create_directory("kept");

@@ -14,6 +14,8 @@
 #include "tests/platform/fault_game.h"
 #include "tests/support/applied_settings.h"
 #include "tests/support/index_files.h"
+#include "tests/support/installed_game.h"
+#include "tests/support/process_values.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/script_data_builder.h"
 #include "tests/support/temp_dir.h"
@@ -37,10 +39,9 @@ class ExclusiveHold {
 };
 
 TEST(LockedIndex, IndexHeldByAnotherProgramIsNeitherRebuiltNorAppliedButTold) {
+  const testdata::ScopedProcessValues processValues;
   testdata::ScopedWorkingDirectory dir;
-  g_nStoredDatSize = 0;
-  std::filesystem::create_directories("game/_work/Data/scripts/_compiled");
-  testdata::WriteFile(dir.File("game/_work/Data/scripts/_compiled/Varnok.dat"), fault::OriginalGame().bytes);
+  testdata::InstallGame(dir.Path() / "game", fault::OriginalGame().bytes);
   const DurodivavuSettings settings = testdata::AppliedSettings(dir.File("game"), true);
   for (int run = 0; run < 2; ++run) {  // the indexes, then the values scaled once
     DurodivavuSettings s = settings;
@@ -63,7 +64,6 @@ TEST(LockedIndex, IndexHeldByAnotherProgramIsNeitherRebuiltNorAppliedButTold) {
     EXPECT_EQ(host.boxes.back().caption, "Done");
   }
   EXPECT_EQ(testdata::ReadIndex("spelld.dat"), spellIndex);
-  g_nStoredDatSize = 0;
 }
 
 }  // namespace

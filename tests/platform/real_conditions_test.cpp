@@ -21,6 +21,8 @@
 #include "tests/platform/scoped_mount.h"
 #include "tests/support/applied_settings.h"
 #include "tests/support/index_files.h"
+#include "tests/support/installed_game.h"
+#include "tests/support/process_values.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/script_data_builder.h"
 #include "tests/support/searched_names.h"
@@ -77,23 +79,18 @@ class ReadOnly {
 class RealConditions : public ::testing::Test {
  protected:
   void SetUp() override {
-    g_nStoredDatSize = 0;
-    fs::create_directories("game/_work/Data/scripts/_compiled");
     fs::create_directories("work/fresh");
-    testdata::WriteFile(DataPath(), fault::OriginalGame().bytes);
+    testdata::InstallGame(dir_.Path() / "game", fault::OriginalGame().bytes);
     settings_ = testdata::AppliedSettings(dir_.File("game"), true);
     EnterWork();
   }
-  void TearDown() override {
-    fs::current_path(dir_.Path());
-    g_nStoredDatSize = 0;
-  }
+  void TearDown() override { fs::current_path(dir_.Path()); }
 
   // The index and settings files live in the current directory; entering it again after a mount
   // over it enters the mount.
   void EnterWork() const { fs::current_path(WorkPath()); }
   std::string WorkPath() const { return dir_.File("work"); }
-  std::string DataPath() const { return dir_.File("game/_work/Data/scripts/_compiled/Varnok.dat"); }
+  std::string DataPath() const { return testdata::DataFileOf(dir_.Path() / "game").string(); }
   Bytes Data() const { return testdata::ReadFile(DataPath()); }
 
   std::vector<Box> Apply(CommandOutcome expected) {
@@ -144,6 +141,7 @@ class RealConditions : public ::testing::Test {
     fs::current_path("..");
   }
 
+  testdata::ScopedProcessValues processValues_;
   testdata::ScopedWorkingDirectory dir_;
   DurodivavuSettings settings_;
 };

@@ -18,6 +18,7 @@
 #include "platform/file_ops.h"
 #include "settings/settings_templates.h"
 #include "settings/stored_dat_size.h"
+#include "tests/support/process_values.h"
 #include "tests/support/temp_dir.h"
 
 #ifdef _WIN32
@@ -108,7 +109,6 @@ const std::initializer_list<std::string> kDistinctLines = {
 class SettingsFileTest : public ::testing::Test {
  protected:
   void SetUp() override { g_nStoredDatSize = -1; }  // so that every load must set it
-  void TearDown() override { g_nStoredDatSize = 0; }
 
   DurodivavuSettings Load() {
     DurodivavuSettings s;
@@ -129,6 +129,7 @@ class SettingsFileTest : public ::testing::Test {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
 
+  testdata::ScopedProcessValues processValues;
   testdata::ScopedWorkingDirectory dir;
   RecordingSink messages;
   FakeRegistry registry;

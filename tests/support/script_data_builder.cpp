@@ -133,6 +133,11 @@ std::vector<unsigned char> ReadFile(const std::string& path) {
   return bytes;
 }
 
+std::vector<unsigned char> StreamBytes(const DataStream& stream) {
+  const std::span<const unsigned char> bytes = stream.Bytes();
+  return {bytes.begin(), bytes.end()};
+}
+
 std::uint16_t WordAt(const std::vector<unsigned char>& bytes, std::int32_t position) {
   return static_cast<std::uint16_t>(bytes.at(position) + 256 * bytes.at(position + 1));
 }

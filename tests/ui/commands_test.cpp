@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "patch/data_file.h"
 #include "res/resource.h"
 #include "tests/support/game_data.h"
+#include "tests/support/installed_game.h"
 #include "tests/support/script_data_builder.h"
 #include "tests/ui/dialog_test.h"
 #include "tests/ui/main_dialog.h"
@@ -27,15 +29,10 @@ const Box kImported{"Settings currently active in Varnok II - AotW have been suc
 
 class Commands : public DialogTest {
  protected:
-  void SetUp() override {
-    std::filesystem::create_directories("game/_work/Data/scripts/_compiled");
-    WriteData(Game().bytes);
-  }
+  void SetUp() override { WriteData(Game().bytes); }
 
   std::string InstallDir() const { return (directory_.Path() / "game").string(); }
-  void WriteData(const std::vector<unsigned char>& bytes) const {
-    testdata::WriteFile(InstallDir() + "\\_work\\Data\\scripts\\_compiled\\Varnok.dat", bytes);
-  }
+  void WriteData(const std::vector<unsigned char>& bytes) const { testdata::InstallGame(InstallDir(), bytes); }
 };
 
 TEST_F(Commands, ApplyShowsItsClampedValuesWithoutMovingTheSliders) {
@@ -51,7 +48,7 @@ TEST_F(Commands, ApplyShowsItsClampedValuesWithoutMovingTheSliders) {
               d.SendTo(IDC_APPLY_SETTINGS, BM_CLICK);
 
               ASSERT_EQ(d.boxes.size(), 8u);  // the path, six first-use boxes, done
-              EXPECT_EQ(d.boxes.front(), (Box{InstallDir() + "\\_work\\Data\\scripts\\_compiled\\Varnok.dat", "(none)"}));
+              EXPECT_EQ(d.boxes.front(), (Box{DataFilePath(InstallDir()), "(none)"}));
               EXPECT_EQ(d.boxes[1].caption, "First modification");
               EXPECT_EQ(d.boxes.back(), kApplied);
 

@@ -1,7 +1,7 @@
 #pragma once
 // The program's main dialog, run modally with a scenario inside its modal loop. Message boxes
 // are captured; ending the process is recorded and closes the dialog instead; the folder browser
-// answers from a script. A deadline closes the dialog if the scenario never gets to run.
+// answers from a script.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -15,9 +15,10 @@
 #include <vector>
 
 #include "wingui/wnd.h"
+#include "tests/wingui/scenario_dialog.h"
 #include "ui/main_dialog.h"
 
-class MainDialog : public CDurodivavuDlg {
+class MainDialog : public ScenarioDialog<CDurodivavuDlg> {
  public:
   using Scenario = std::function<void(MainDialog&)>;
 
@@ -82,25 +83,9 @@ class MainDialog : public CDurodivavuDlg {
   std::vector<BrowseCall> browseCalls;
 
  protected:
-  BOOL OnInitDialog() override {
-    const BOOL result = CDurodivavuDlg::OnInitDialog();
-    ::PostMessageA(m_hWnd, kRunScenario, 0, 0);
-    ::SetTimer(m_hWnd, kDeadlineTimer, 20000, nullptr);
-    return result;
-  }
-
-  bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result) override {
-    if (message == kRunScenario) {
-      scenario_(*this);
-      if (!exitCode) EndDialog(IDOK);
-      return true;
-    }
-    if (message == WM_TIMER && wParam == kDeadlineTimer) {
-      ADD_FAILURE() << "the scenario did not finish in time";
-      EndDialog(IDABORT);
-      return true;
-    }
-    return CDurodivavuDlg::OnMessage(message, wParam, lParam, result);
+  void RunScenario() override {
+    scenario_(*this);
+    if (!exitCode) EndDialog(IDOK);
   }
 
   void EndProcess(UINT code) override {
@@ -117,9 +102,6 @@ class MainDialog : public CDurodivavuDlg {
   }
 
  private:
-  static constexpr UINT kRunScenario = WM_APP + 1;
-  static constexpr UINT_PTR kDeadlineTimer = 1;
-
   void PostKey(UINT down, UINT up, WORD virtualKey, LPARAM flags) {
     const HWND target = ::GetFocus() != nullptr ? ::GetFocus() : m_hWnd;
     ::PostMessageA(target, down, virtualKey, flags | 1);

@@ -96,11 +96,11 @@ TEST_F(Dialog, MessageBoxIsOwnedByTheDialogWithOkOnlyAndTheProgramNameAsDefaultC
   EXPECT_EQ(shown[0].text, "Some text.");
   EXPECT_EQ(shown[0].owner, dialog);
   EXPECT_EQ(shown[0].buttons, 1);
-  EXPECT_EQ(shown[1].caption, "win32_tests");
+  EXPECT_EQ(shown[1].caption, "wingui_tests");
   EXPECT_EQ(shown[1].text, "No caption of its own.");
 }
 
-TEST_F(Dialog, ProgramBaseNameHasNoFolderAndNoExtension) { EXPECT_EQ(ProgramBaseName(), "win32_tests"); }
+TEST_F(Dialog, ProgramBaseNameHasNoFolderAndNoExtension) { EXPECT_EQ(ProgramBaseName(), "wingui_tests"); }
 
 TEST_F(Dialog, MessageSinkShowsTheCoresMessagesAsBoxesOfTheDialog) {
   ASSERT_EQ(TestDialog::Run([](TestDialog& d) {

@@ -1,7 +1,6 @@
 #pragma once
 // A dialog of the layer, from the tests' own template, that runs a scenario inside its modal
-// loop and then closes. Message boxes are captured, not shown; a deadline closes the dialog if
-// the scenario never gets to run.
+// loop and then closes. Message boxes are captured, not shown.
 #include <windows.h>
 
 #include <cstdint>
@@ -15,9 +14,10 @@
 #include "wingui/dialog.h"
 #include "wingui/edit.h"
 #include "wingui/message_map.h"
+#include "tests/wingui/scenario_dialog.h"
 #include "tests/wingui/test_dialog_ids.h"
 
-class TestDialog : public CDialog {
+class TestDialog : public ScenarioDialog<CDialog> {
  public:
   using Scenario = std::function<void(TestDialog&)>;
 
@@ -70,27 +70,15 @@ class TestDialog : public CDialog {
     DDX_Check(pDX, IDC_FLAG, flag);
   }
 
-  BOOL OnInitDialog() override {
-    CDialog::OnInitDialog();
-    ::PostMessageA(m_hWnd, kRunScenario, 0, 0);
-    ::SetTimer(m_hWnd, kDeadlineTimer, 20000, nullptr);
-    return TRUE;
-  }
-
   void OnOK() override { events.push_back("OnOK"); }
 
+  void RunScenario() override {
+    scenario_(*this);
+    EndDialog(IDOK);
+  }
+
   bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result) override {
-    if (message == kRunScenario) {
-      scenario_(*this);
-      EndDialog(IDOK);
-      return true;
-    }
-    if (message == WM_TIMER && wParam == kDeadlineTimer) {
-      ADD_FAILURE() << "the scenario did not finish in time";
-      ::EnumThreadWindows(::GetCurrentThreadId(), CloseOtherDialog, reinterpret_cast<LPARAM>(m_hWnd));
-      EndDialog(IDABORT);
-      return true;
-    }
+    if (ScenarioDialog::OnMessage(message, wParam, lParam, result)) return true;
     static constexpr MessageMapEntry<TestDialog> kMessageMap[] = {
         MapEnChange(IDC_FIRST_NUMBER, &TestDialog::OnChangeFirst),
         MapEnKillFocus(IDC_THIRD_NUMBER, &TestDialog::OnKillFocusThird),
@@ -103,18 +91,7 @@ class TestDialog : public CDialog {
   }
 
  private:
-  static constexpr UINT kRunScenario = WM_APP + 1;
-  static constexpr UINT_PTR kDeadlineTimer = 1;
-
-  // A box the scenario left open would keep the modal loop waiting for a user.
-  static BOOL CALLBACK CloseOtherDialog(HWND window, LPARAM self) {
-    char className[16] = {};
-    ::GetClassNameA(window, className, sizeof className);
-    if (window != reinterpret_cast<HWND>(self) && std::string(className) == "#32770") ::EndDialog(window, IDABORT);
-    return TRUE;
-  }
-
-  explicit TestDialog(Scenario scenario) : CDialog(IDD_TEST_DIALOG), scenario_(std::move(scenario)) {}
+  explicit TestDialog(Scenario scenario) : ScenarioDialog(IDD_TEST_DIALOG), scenario_(std::move(scenario)) {}
 
   void OnChangeFirst() { events.push_back("change " + TextOf(IDC_FIRST_NUMBER)); }
   void OnKillFocusThird() { events.push_back("kill focus third"); }

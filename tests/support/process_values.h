@@ -1,0 +1,23 @@
+#pragma once
+// The two process-wide values as a fresh process has them, for the scope of a test and after it,
+// so that no test sees what an earlier one left.
+#include "patch/compat_mode.h"
+#include "settings/stored_dat_size.h"
+
+namespace testdata {
+
+class ScopedProcessValues {
+ public:
+  ScopedProcessValues() { Reset(); }
+  ~ScopedProcessValues() { Reset(); }
+  ScopedProcessValues(const ScopedProcessValues&) = delete;
+  ScopedProcessValues& operator=(const ScopedProcessValues&) = delete;
+
+ private:
+  static void Reset() {
+    g_bCompatMode = 0;
+    g_nStoredDatSize = 0;
+  }
+};
+
+}  // namespace testdata
