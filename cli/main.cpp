@@ -1,4 +1,5 @@
 // durodivavu-cli: the Apply and Import commands without the dialog, for scripting and tests.
+#include <exception>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -57,9 +58,7 @@ void PrintRecord(const DurodivavuSettings& settings, std::ostream& out) {
   out << "g_nStoredDatSize=" << g_nStoredDatSize << '\n';
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   std::string error;
   const std::optional<CliOptions> options = ParseCliOptions(std::vector<std::string>(argv + 1, argv + argc), error);
   if (!options) {
@@ -93,4 +92,18 @@ int main(int argc, char** argv) {
   PrintRecord(settings, std::cout);
   std::cout.flush();
   return host.ErrorBoxes() > errorBoxesOfLoad ? kExitWithErrors : kExitDone;
+}
+
+}  // namespace
+
+// Nothing the commands cannot handle ends the process without a word or with a core dump.
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::exception& e) {
+    std::cerr << "durodivavu-cli: " << e.what() << "\n";
+  } catch (...) {
+    std::cerr << "durodivavu-cli: unexpected failure\n";
+  }
+  return 1;
 }

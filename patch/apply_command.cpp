@@ -33,12 +33,15 @@ struct IndexBlock {
   // `conditionsWithheld`: weaponc.dat was refused and does not exist, so block 5 takes the weapons
   // from the data file.
   bool (*build)(DataStream&, MissingNames&, bool conditionsWithheld);
-  void (*scale)(DataStream&, const DurodivavuSettings&, MissingNames&);
+  bool (*scale)(DataStream&, const DurodivavuSettings&, MissingNames&);
 };
 
 constexpr const char* kUnreadableIndex =
     " could not be read, so its values were not applied. The file was left as it is; please check that no "
     "other program holds it open.";
+constexpr const char* kDamagedIndex =
+    " could not be read whole or is far larger than an index file can be, so its values were not applied. The file "
+    "was left as it is.";
 
 template <bool (*Build)(DataStream&)>
 bool BuildIgnoringMissing(DataStream& stream, MissingNames&, bool) {
@@ -55,33 +58,33 @@ const std::array<IndexBlock, 6> kBlocks{{
      "New version of Varnok.dat detected. Creating spell index...",
      "spelld.dat could not be written. AotW Durodivavu is shutting down.", BuildIgnoringMissing<BuildSpellDamageIndex>,
      [](DataStream& s, const DurodivavuSettings& r, MissingNames& m) {
-       ScaleSpellDamage(s, r.m_nRuneDamage, r.m_bModifyNpcRunes, m);
+       return ScaleSpellDamage(s, r.m_nRuneDamage, r.m_bModifyNpcRunes, m);
      }},
     {kSpecialSpellCategory, &DurodivavuSettings::m_nRuneDamage, "Creating spell index (part 2)...",
      "New version of Varnok.dat detected. Creating spell index (part 2)...",
      "spelld2.dat could not be written. AotW Durodivavu is shutting down.",
      BuildIgnoringMissing<BuildSpecialSpellIndex>,
-     [](DataStream& s, const DurodivavuSettings& r, MissingNames& m) { ScaleSpecialSpellDamage(s, r.m_nRuneDamage, m); }},
+     [](DataStream& s, const DurodivavuSettings& r, MissingNames& m) { return ScaleSpecialSpellDamage(s, r.m_nRuneDamage, m); }},
     {kRuneCostCategory, &DurodivavuSettings::m_nRuneMana, "Creating rune index...",
      "New version of Varnok.dat detected. Creating rune index...",
      "runec.dat could not be written. AotW Durodivavu is shutting down.", BuildIgnoringMissing<BuildRuneCostIndex>,
-     [](DataStream& s, const DurodivavuSettings& r, MissingNames& m) { ScaleRuneCost(s, r.m_nRuneMana, m); }},
+     [](DataStream& s, const DurodivavuSettings& r, MissingNames& m) { return ScaleRuneCost(s, r.m_nRuneMana, m); }},
     {kWeaponConditionCategory, &DurodivavuSettings::m_nMinAttributes, "Creating weapon index (conditions)...",
      "New version of Varnok.dat detected. Creating weapon index (conditions)...",
      "weaponc.dat could not be written. AotW Durodivavu is shutting down.",
      BuildIgnoringMissing<BuildWeaponConditionIndex>,
-     [](DataStream& s, const DurodivavuSettings& r, MissingNames& m) { ScaleWeaponCondition(s, r.m_nMinAttributes, m); }},
+     [](DataStream& s, const DurodivavuSettings& r, MissingNames& m) { return ScaleWeaponCondition(s, r.m_nMinAttributes, m); }},
     {kWeaponDamageCategory, &DurodivavuSettings::m_nWeaponDamage, "Creating weapon index (damage)...",
      "New version of Varnok.dat detected. Creating weapon index (damage)...",
      "weapond.dat / weaponc.dat could not be written / opened. AotW Durodivavu is shutting down.",
      BuildWeaponDamage,
      [](DataStream& s, const DurodivavuSettings& r, MissingNames& m) {
-       ScaleWeaponDamage(s, r.m_nWeaponDamage, r.m_bModifyNpcWeapons, m);
+       return ScaleWeaponDamage(s, r.m_nWeaponDamage, r.m_bModifyNpcWeapons, m);
      }},
     {kQuestXpCategory, &DurodivavuSettings::m_nQuestXp, "Creating quest index...",
      "New version of Varnok.dat detected. Creating quest index...",
      "questxp.dat could not be written. AotW Durodivavu is shutting down.", BuildIgnoringMissing<BuildQuestXpIndex>,
-     [](DataStream& s, const DurodivavuSettings& r, MissingNames& m) { ScaleQuestXp(s, r.m_nQuestXp, m); }},
+     [](DataStream& s, const DurodivavuSettings& r, MissingNames& m) { return ScaleQuestXp(s, r.m_nQuestXp, m); }},
 }};
 
 // The reference constants as the data file holds them before any block scales one (block 1
@@ -153,7 +156,9 @@ BlocksOutcome RunIndexBlocks(DataStream& stream, const DurodivavuSettings& setti
       continue;
     }
     stream.Rewind();
-    block.scale(stream, settings, missing);
+    if (!block.scale(stream, settings, missing)) {
+      messages.ShowMessage(std::string(indexFile) + kDamagedIndex, kCaptionError);
+    }
   }
   return outcome;
 }
@@ -167,7 +172,12 @@ CommandOutcome ApplySettingsCommand(DurodivavuSettings& settings, CommandHost& h
 
   const std::string path = DataFilePath(settings.m_strInstallDir);
   host.ShowMessage(path, nullptr);
-  std::unique_ptr<DataStream> stream = DataStream::Open(path, DataStream::Access::ReadWrite);
+  bool tooLarge = false;
+  std::unique_ptr<DataStream> stream = DataStream::Open(path, DataStream::Access::ReadWrite, tooLarge);
+  if (tooLarge) {
+    host.ShowMessage(kDataFileTooLarge, kCaptionError);
+    return CommandOutcome::Completed;
+  }
   if (!stream) {
     host.ShowMessage("Varnok.dat could not be opened for write access. Please check the installation directory.",
                      kCaptionFehler);
@@ -199,7 +209,11 @@ CommandOutcome ApplySettingsCommand(DurodivavuSettings& settings, CommandHost& h
   }
   if (!missingDirect.empty()) host.ShowMessage(MissingDirectConstantsMessage(missingDirect, false), kCaptionError);
 
-  if (!stream->Close()) {
+  if (!stream->Close() && stream->ChangedByOtherProgram()) {
+    host.ShowMessage(kDataFileChangedMeanwhile, kCaptionError);
+    return CommandOutcome::Completed;
+  }
+  if (stream->WriteFailed()) {
     host.ShowMessage(
         "Varnok.dat could not be written completely. Please check that the file is not read-only and that "
         "the disk is not full.",

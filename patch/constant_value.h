@@ -7,6 +7,9 @@
 
 class DataStream;
 
+// From the end of a constant's name (before its line feed) to its value.
+inline constexpr std::int32_t kNameToValue = 29;
+
 // Names of constants a command looked for and the data file lacked, for the command to report.
 using MissingNames = std::vector<std::string>;
 

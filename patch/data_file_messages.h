@@ -11,3 +11,11 @@ inline constexpr const char* kCompatibilityWarning =
 
 inline constexpr const char* kNoValidTradeMultiplier =
     "No valid value set for TRADE_VALUE_MULTIPLIER, won't change value in Varnok.dat.";
+
+inline constexpr const char* kDataFileTooLarge =
+    "Varnok.dat is too large to be the game's data file (2 GB or more). Nothing was changed; please check the "
+    "installation directory.";
+
+inline constexpr const char* kDataFileChangedMeanwhile =
+    "Another program changed Varnok.dat while the settings were being applied, so nothing was written to it. "
+    "Please close that program and apply again.";

@@ -2,19 +2,26 @@
 
 #include <algorithm>
 #include <limits>
+#include <new>
 
-std::unique_ptr<DataStream> DataStream::Open(const std::string& path, Access access) {
+std::unique_ptr<DataStream> DataStream::Open(const std::string& path, Access access, bool& tooLarge) {
+  tooLarge = false;
   platform::FileHandle* file = platform::FileOpen(
       path, access == Access::ReadWrite ? platform::FileMode::ReadWrite : platform::FileMode::Read);
   if (file == nullptr) return nullptr;
   std::unique_ptr<DataStream> stream(new DataStream(file, access == Access::ReadWrite));
-  if (!stream->Load()) {
+  if (!stream->Load(tooLarge)) {
     stream->Release();
     platform::FileClose(file);
     stream->file_ = nullptr;
     return nullptr;
   }
   return stream;
+}
+
+std::unique_ptr<DataStream> DataStream::Open(const std::string& path, Access access) {
+  bool tooLarge = false;
+  return Open(path, access, tooLarge);
 }
 
 std::unique_ptr<DataStream> DataStream::FromBytes(std::vector<unsigned char> bytes) {
@@ -26,12 +33,13 @@ std::unique_ptr<DataStream> DataStream::FromBytes(std::vector<unsigned char> byt
   return stream;
 }
 
-bool DataStream::Load() {
-  std::size_t size = 0;
-  if (!platform::FileSize(file_, size) || size > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
-    return false;
-  }
-  size_ = size;
+bool DataStream::Load(bool& tooLarge) {
+  std::uint64_t size = 0;
+  if (!platform::FileSize(file_, size)) return false;
+  // Refused before any memory is taken for it.
+  tooLarge = size >= kSizeLimit;
+  if (tooLarge) return false;
+  size_ = static_cast<std::size_t>(size);
   if (size == 0) return true;
   // A mapping costs no copy of the file and no page that is not read; reading costs both, so it
   // is only the way out where the file cannot be mapped. The buffer is not zero-filled first.
@@ -39,9 +47,9 @@ bool DataStream::Load() {
     bytes_ = view_.bytes;
     return true;
   }
-  read_.reset(new unsigned char[size]);
+  read_.reset(new (std::nothrow) unsigned char[size_]);
   bytes_ = read_.get();
-  return platform::FileReadAt(file_, 0, bytes_, size);
+  return bytes_ != nullptr && platform::FileReadAt(file_, 0, bytes_, size_);
 }
 
 // Drops the bytes; a mapping that cannot be released is a failure like a failed close.
@@ -59,6 +67,12 @@ bool DataStream::Seek(std::int32_t position) {
   pos_ = position;
   eof_ = false;
   return true;
+}
+
+bool DataStream::SeekRelative(std::int32_t delta) {
+  const std::int64_t target = std::int64_t{pos_} + delta;
+  if (target > std::numeric_limits<std::int32_t>::max()) return false;
+  return Seek(static_cast<std::int32_t>(std::max<std::int64_t>(target, -1)));
 }
 
 int DataStream::ReadByte() {
@@ -120,6 +134,17 @@ bool DataStream::Close() {
     WritePending();
     Release();
     return !failed_;
+  }
+  if (writable_) {
+    // Cut short or grown by another program since it was opened: writing back what this stream
+    // holds would restore stale bytes or land beside the other program's.
+    std::uint64_t size = 0;
+    const bool told = platform::FileSize(file_, size);
+    if (!told || size != size_) {
+      changedOutside_ = told;
+      failed_ = true;
+      dirty_.clear();
+    }
   }
   WritePending();
   if (writable_ && !platform::FileFlush(file_)) failed_ = true;

@@ -11,14 +11,20 @@
 // The game's data file, mapped into memory (or, where it cannot be mapped, read into it once), behind the stream behaviour the scanner and its
 // callers rely on: a position, an end-of-file indicator set only by a read that finds no byte and
 // cleared by every seek, and writes that reach the file at their offsets on flush and close.
-// The file never grows or shrinks: a write past its end is refused. The mapping is private: a
-// change stays in this process until the stream writes it to the file at close. A closed stream
-// holds no bytes.
+// The file never grows or shrinks: a write past its end is refused, and nothing is written back
+// when another program has changed the file's size meanwhile. The mapping is private: a change
+// stays in this process until the stream writes it to the file at close. A closed stream holds no
+// bytes.
 class DataStream {
  public:
   enum class Access { ReadOnly, ReadWrite };
 
-  // Empty when the file cannot be opened or read.
+  // Positions are signed 32-bit numbers: a file this large or larger is no game's data file.
+  static constexpr std::uint64_t kSizeLimit = std::uint64_t{1} << 31;
+
+  // Empty when the file cannot be opened or read, and when it is too large; `tooLarge` tells the
+  // last apart. A file too large is never read.
+  static std::unique_ptr<DataStream> Open(const std::string& path, Access access, bool& tooLarge);
   static std::unique_ptr<DataStream> Open(const std::string& path, Access access);
   // An in-memory stream with no file behind it, for tests and benchmarks.
   static std::unique_ptr<DataStream> FromBytes(std::vector<unsigned char> bytes);
@@ -33,7 +39,8 @@ class DataStream {
 
   // A negative target leaves the position as it is and returns false, as a failed fseek does.
   bool Seek(std::int32_t position);
-  bool SeekRelative(std::int32_t delta) { return Seek(pos_ + delta); }
+  // False, the position kept, when the target lies beyond what a position can hold.
+  bool SeekRelative(std::int32_t delta);
   void SeekToEnd() { Seek(Size()); }
   void Rewind() { Seek(0); }
 
@@ -44,8 +51,11 @@ class DataStream {
   // in as few writes as possible: hundreds of two-byte writes would each cost a system call.
   bool Flush();
   // Writes what was changed and closes; false when any write, flush or the close failed. Idempotent.
+  // Writes nothing when the file's size is no longer the size it had when it was opened.
   bool Close();
   bool WriteFailed() const { return failed_; }
+  // After a close that wrote nothing because another program had changed the file's size.
+  bool ChangedByOtherProgram() const { return changedOutside_; }
 
   std::span<const unsigned char> Bytes() const { return {bytes_, size_}; }
   // For the scanner, which works on the bytes directly and then leaves the stream where a
@@ -57,7 +67,7 @@ class DataStream {
 
  private:
   DataStream(platform::FileHandle* file, bool writable) : file_(file), writable_(writable) {}
-  bool Load();
+  bool Load(bool& tooLarge);
   bool WritePending();
   void Release();
 
@@ -70,5 +80,6 @@ class DataStream {
   std::int32_t pos_ = 0;
   bool eof_ = false;
   bool failed_ = false;
+  bool changedOutside_ = false;
   std::vector<std::pair<std::int32_t, std::int32_t>> dirty_;  // [begin, end) not yet in the file
 };

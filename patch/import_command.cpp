@@ -28,8 +28,13 @@ void ReadReferenceConstants(DataStream& stream, DurodivavuSettings& settings, Mi
 CommandOutcome ImportSettingsCommand(DurodivavuSettings& settings, CommandHost& host) {
   host.PullSettings();
 
+  bool tooLarge = false;
   const std::unique_ptr<DataStream> stream =
-      DataStream::Open(DataFilePath(settings.m_strInstallDir), DataStream::Access::ReadOnly);
+      DataStream::Open(DataFilePath(settings.m_strInstallDir), DataStream::Access::ReadOnly, tooLarge);
+  if (tooLarge) {
+    host.ShowMessage(kDataFileTooLarge, kCaptionError);
+    return CommandOutcome::Completed;
+  }
   if (!stream) {
     host.ShowMessage("Varnok.dat could not be opened (read access). Please check installation directory.",
                      kCaptionError);

@@ -8,25 +8,13 @@
 #include "patch/compat_mode.h"
 #include "patch/data_stream.h"
 #include "patch/index_entry.h"
+#include "patch/indexed_name_search.h"
 #include "patch/locate_symbol.h"
 #include "patch/record_entry.h"
+#include "patch/special_spells.h"
 #include "platform/atomic_file.h"
 
 namespace {
-
-// The first four exist in both games; the rest only with the add-on.
-constexpr std::array<const char*, 9> kSpecialSpells = {
-    "SPL_FREEZE_DAMAGE",
-    "SPL_ZAPPED_DAMAGE_PER_SEC",
-    "SPL_MAGICBURN_DAMAGE_PER_SEC",
-    "SPL_MAGICBURNSHORT_DAMAGE_PER_SEC",
-    "SPL_INFLATE_DAMAGE",
-    "SPL_PYRO_DAMAGE_PER_SEC",
-    "SPL_SUCKENERGY_DAMAGE",
-    "SPL_SWARM_DAMAGE",
-    "SPL_WHIRLWIND_DAMAGE",
-};
-constexpr std::size_t kSpecialSpellsInBaseGame = 4;
 
 // Quest constants stand close together; a gap wider than this ends the run.
 constexpr std::int32_t kQuestRunGap = 255;
@@ -124,14 +112,24 @@ bool BuildWeaponDamageIndex(DataStream& stream, const std::vector<IndexEntry>& c
 
   // One entry for each weapon with a condition, in that order. Each damage constant is searched
   // behind the previous one; a weapon without one is left out and the next is searched from the
-  // same place, so one gap does not lose every weapon after it.
+  // same place, so one gap does not lose every weapon after it. A name no constant can have is
+  // left out unsearched.
   stream.Rewind();
+  constexpr std::string_view kDamagePrefix = "DAMAGE_";
+  IndexedNameSearch search(stream, kDamagePrefix, conditions);
+  std::int32_t next = 0;
   for (const IndexEntry& weapon : conditions) {
-    const std::int32_t start = stream.Tell();
-    if (!Found("DAMAGE_" + weapon.nameLine, stream) || !RecordValueBytes(stream, kSkippedBytes, weapon.Name(), index)) {
-      missing.push_back("DAMAGE_" + std::string(weapon.Name()));
-      stream.Seek(start);
+    const std::string damage = std::string(kDamagePrefix) + std::string(weapon.Name());
+    if (!IsConstantNamePart(weapon.Name())) {
+      missing.push_back(NameForReport(damage));
+      continue;
     }
+    if (!search.Find(weapon.nameLine, next) || !RecordValueBytes(stream, kSkippedBytes, weapon.Name(), index)) {
+      missing.push_back(damage);
+      continue;
+    }
+    next = stream.Tell();
   }
+  stream.Seek(next);
   return platform::WriteFileAtomically(kWeaponDamageIndex, index);
 }

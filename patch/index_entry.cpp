@@ -1,8 +1,24 @@
 #include "patch/index_entry.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/file_ops.h"
+
+bool IsConstantNamePart(std::string_view name) {
+  return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+  });
+}
+
+std::string NameForReport(std::string_view name) {
+  constexpr std::size_t kShown = 40;
+  if (name.empty()) return "(an empty name)";
+  std::string shown;
+  for (char c : name.substr(0, kShown)) shown.push_back(c >= 0x20 && c < 0x7F ? c : '?');
+  if (name.size() > kShown) shown += "...";
+  return shown;
+}
 
 void AppendIndexEntry(std::string& index, std::string_view name, unsigned char lo, unsigned char hi) {
   index.append(name);
@@ -30,8 +46,10 @@ std::vector<IndexEntry> ParseIndexEntries(const std::vector<unsigned char>& byte
 std::optional<std::vector<IndexEntry>> ReadIndexFile(const std::string& path) {
   platform::FileHandle* file = platform::FileOpen(path, platform::FileMode::Read);
   if (file == nullptr) return std::nullopt;
+  std::uint64_t size = 0;
   std::vector<unsigned char> bytes;
-  const bool read = platform::FileReadAll(file, bytes);
+  const bool read = platform::FileSize(file, size) && size <= kIndexFileSizeLimit &&
+                    platform::FileReadAll(file, bytes, kIndexFileSizeLimit);
   platform::FileClose(file);
   if (!read) return std::nullopt;
   return ParseIndexEntries(bytes);

@@ -15,6 +15,15 @@ struct IndexEntry {
   std::string_view Name() const { return std::string_view(nameLine).substr(0, nameLine.size() - 1); }
 };
 
+// Real index files are a few kilobytes; a larger one than this is damaged and is not read.
+inline constexpr std::size_t kIndexFileSizeLimit = std::size_t{1} << 20;
+// Whether an entry's name can be part of a constant's name: one or more upper-case letters,
+// digits and underscores. An entry with any other name is damaged: it names no constant, and searching
+// it could match anywhere.
+bool IsConstantNamePart(std::string_view name);
+// A name as a message can show it: bytes outside printable ASCII as '?', a long one shortened.
+std::string NameForReport(std::string_view name);
+
 // `name` must not hold a line feed; the entry's own line feed is added.
 void AppendIndexEntry(std::string& index, std::string_view name, unsigned char lo, unsigned char hi);
 
@@ -22,5 +31,5 @@ void AppendIndexEntry(std::string& index, std::string_view name, unsigned char l
 // without its line feed or its two value bytes is no entry and is dropped.
 std::vector<IndexEntry> ParseIndexEntries(const std::vector<unsigned char>& bytes);
 
-// Empty when the file cannot be opened or read.
+// Empty when the file cannot be opened or read, or is larger than kIndexFileSizeLimit.
 std::optional<std::vector<IndexEntry>> ReadIndexFile(const std::string& path);

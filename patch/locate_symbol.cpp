@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 #include "patch/data_stream.h"
 #include "patch/substring_search.h"
@@ -38,12 +39,20 @@ std::size_t ScanFrom(const Byte* data, std::size_t size, std::string_view name, 
   return 0;
 }
 
+// The position plus the offset, held to what a position can hold: the result never wraps round to
+// a position inside the file.
+std::int32_t Result(std::int64_t position, std::int32_t offset) {
+  const std::int64_t sum = position + offset;
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
+                                                            std::numeric_limits<std::int32_t>::max()));
+}
+
 }  // namespace
 
 std::int32_t LocateSymbol(std::string_view name, DataStream& stream, std::uint8_t rewindFirst,
                           std::int32_t offset) {
   if (rewindFirst == 1) stream.Rewind();
-  if (stream.Eof()) return stream.Tell() + offset;
+  if (stream.Eof()) return Result(stream.Tell(), offset);
 
   const auto& bytes = stream.Bytes();
   const Byte* data = bytes.data();
@@ -52,7 +61,7 @@ std::int32_t LocateSymbol(std::string_view name, DataStream& stream, std::uint8_
 
   if (fresh >= size || name.empty()) {  // beyond the end the first read fails and the position stays
     stream.SetScanState(stream.Tell(), true);
-    return stream.Tell() + offset;
+    return Result(stream.Tell(), offset);
   }
 
   // The scanner is always fresh just after a byte that does not occur in the name, so every true
@@ -72,10 +81,10 @@ std::int32_t LocateSymbol(std::string_view name, DataStream& stream, std::uint8_
     std::size_t end = ScanFrom(data, size, name, start, at, resume);
     if (end != 0) {
       stream.SetScanState(static_cast<std::int32_t>(end), false);
-      return static_cast<std::int32_t>(end) + offset;
+      return Result(static_cast<std::int64_t>(end), offset);
     }
     fresh = std::max(resume, at + 1);
   }
   stream.SetScanState(static_cast<std::int32_t>(size), true);
-  return static_cast<std::int32_t>(size) + offset;
+  return Result(static_cast<std::int64_t>(size), offset);
 }

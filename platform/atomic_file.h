@@ -4,9 +4,12 @@
 
 namespace platform {
 
-// Writes `contents` to a temporary file beside `path` and then puts it in place of `path`, so
-// that a failure at any step leaves the previous file exactly as it was. False on any failure.
+// Writes `contents` to a new temporary file beside `path` (beside a link's target, when `path` is
+// a symbolic link) and then puts it in place of that file, so that a failure at any step leaves
+// the previous file exactly as it was. False on any failure; no temporary file is left behind.
+// The temporary file's name, TemporaryFileName, is this process's own.
 bool WriteFileAtomically(const std::string& path, std::string_view contents);
+std::string TemporaryFileName(const std::string& target);
 
 // True when the file can be opened for reading.
 bool FileReadable(const std::string& path);

@@ -6,15 +6,16 @@
 namespace platform::os {
 
 FileHandle* FileOpen(const std::string& path, FileMode mode);
-bool FileReadAll(FileHandle* file, std::vector<unsigned char>& contents);
+bool FileReadAll(FileHandle* file, std::vector<unsigned char>& contents, std::size_t limit);
 bool FileWriteAt(FileHandle* file, std::size_t offset, const unsigned char* bytes, std::size_t count);
-bool FileSize(FileHandle* file, std::size_t& size);
+bool FileSize(FileHandle* file, std::uint64_t& size);
 bool FileReadAt(FileHandle* file, std::size_t offset, unsigned char* bytes, std::size_t count);
 bool FileMap(FileHandle* file, std::size_t size, FileView& view);
 bool FileUnmap(FileView& view);
 bool FileFlush(FileHandle* file);
 bool FileClose(FileHandle* file);
 bool FileReplace(const std::string& from, const std::string& to);
+std::optional<std::string> FileReplaceTarget(const std::string& path);
 bool FileRemove(const std::string& path);
 bool FileNotFound(const std::string& path);
 

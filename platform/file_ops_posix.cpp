@@ -1,12 +1,17 @@
 // The file operations on a POSIX system, over the C library's streams. A Windows-style path works
 // here as well: a backslash is taken as a directory separator.
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <new>
 
 #include "platform/file_ops_os.h"
 
@@ -25,11 +30,21 @@ std::string NativePath(const std::string& path) {
   return converted;
 }
 
+int OpenFlags(FileMode mode) {
+  switch (mode) {
+    case FileMode::Read: return O_RDONLY;
+    case FileMode::ReadWrite: return O_RDWR;
+    // O_EXCL also refuses a symbolic link at the name, dangling or not.
+    case FileMode::CreateNew: return O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW;
+  }
+  return O_RDONLY;
+}
+
 const char* ModeString(FileMode mode) {
   switch (mode) {
     case FileMode::Read: return "rb";
     case FileMode::ReadWrite: return "r+b";
-    case FileMode::CreateWrite: return "wb";
+    case FileMode::CreateNew: return "wb";
   }
   return "rb";
 }
@@ -37,21 +52,35 @@ const char* ModeString(FileMode mode) {
 }  // namespace
 
 FileHandle* FileOpen(const std::string& path, FileMode mode) {
-  std::FILE* stream = std::fopen(NativePath(path).c_str(), ModeString(mode));
-  if (stream == nullptr) return nullptr;
+  // Non-blocking, so that a FIFO at the name cannot hold the open; it is refused just below.
+  const int fd = open(NativePath(path).c_str(), OpenFlags(mode) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  struct stat status;
+  const int flags = fcntl(fd, F_GETFL);
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || flags < 0 ||
+      fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    close(fd);
+    return nullptr;
+  }
+  std::FILE* stream = fdopen(fd, ModeString(mode));
+  if (stream == nullptr) {
+    close(fd);
+    return nullptr;
+  }
   return new FileHandle{stream};
 }
 
-bool FileReadAll(FileHandle* file, std::vector<unsigned char>& contents) {
-  if (std::fseek(file->stream, 0, SEEK_SET) != 0) return false;
-  // Read to the end rather than trust the end's position: a folder opened as a file reports one
-  // that is no size at all, and holds nothing to read.
-  contents.clear();
-  unsigned char chunk[1 << 16];
-  while (const std::size_t got = std::fread(chunk, 1, sizeof chunk, file->stream)) {
-    contents.insert(contents.end(), chunk, chunk + got);
+bool FileReadAll(FileHandle* file, std::vector<unsigned char>& contents, std::size_t limit) {
+  std::uint64_t size = 0;
+  if (!os::FileSize(file, size) || std::fseek(file->stream, 0, SEEK_SET) != 0) return false;
+  try {
+    contents.resize(static_cast<std::size_t>(std::min<std::uint64_t>(size, limit)));
+  } catch (const std::bad_alloc&) {
+    contents.clear();
+    return false;
   }
-  if (std::ferror(file->stream)) return false;
+  const std::size_t got = contents.empty() ? 0 : std::fread(contents.data(), 1, contents.size(), file->stream);
+  if (got != contents.size()) return false;
   // A following write on an update stream must not follow a read without a positioning call.
   return std::fseek(file->stream, 0, SEEK_SET) == 0;
 }
@@ -62,10 +91,10 @@ bool FileWriteAt(FileHandle* file, std::size_t offset, const unsigned char* byte
   return std::fwrite(bytes, 1, count, file->stream) == count;
 }
 
-bool FileSize(FileHandle* file, std::size_t& size) {
+bool FileSize(FileHandle* file, std::uint64_t& size) {
   struct stat status;
   if (fstat(fileno(file->stream), &status) != 0 || status.st_size < 0) return false;
-  size = static_cast<std::size_t>(status.st_size);
+  size = static_cast<std::uint64_t>(status.st_size);
   return true;
 }
 
@@ -104,11 +133,21 @@ bool FileReplace(const std::string& from, const std::string& to) {
   return std::rename(NativePath(from).c_str(), NativePath(to).c_str()) == 0;
 }
 
+std::optional<std::string> FileReplaceTarget(const std::string& path) {
+  const std::string native = NativePath(path);
+  struct stat status;
+  if (lstat(native.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return path;
+  char target[PATH_MAX];
+  if (realpath(native.c_str(), target) == nullptr) return std::nullopt;
+  return std::string(target);
+}
+
 bool FileRemove(const std::string& path) { return std::remove(NativePath(path).c_str()) == 0; }
 
 bool FileNotFound(const std::string& path) {
   struct stat status;
-  if (stat(NativePath(path).c_str(), &status) == 0) return false;
+  // A dangling link is something at the name, not nothing.
+  if (lstat(NativePath(path).c_str(), &status) == 0) return false;
   return errno == ENOENT || errno == ENOTDIR;
 }
 

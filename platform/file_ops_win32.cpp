@@ -1,9 +1,13 @@
-// The file operations on Windows, over the C library's streams; paths are taken as given.
+// The file operations on Windows, over the C library's streams on handles opened by the system;
+// paths are taken as given.
+#include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
+#include <new>
 
 #include "platform/file_ops_os.h"
 
@@ -16,29 +20,58 @@ struct FileHandle {
 namespace os {
 namespace {
 
-const char* ModeString(FileMode mode) {
+struct OpenWay {
+  DWORD access;
+  DWORD disposition;
+  int crtFlags;
+  const char* mode;
+};
+
+OpenWay WayOf(FileMode mode) {
   switch (mode) {
-    case FileMode::Read: return "rb";
-    case FileMode::ReadWrite: return "r+b";
-    case FileMode::CreateWrite: return "wb";
+    case FileMode::Read: return {GENERIC_READ, OPEN_EXISTING, _O_RDONLY, "rb"};
+    case FileMode::ReadWrite: return {GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING, _O_RDWR, "r+b"};
+    // CREATE_NEW fails on any existing name, a symbolic link included.
+    case FileMode::CreateNew: return {GENERIC_WRITE, CREATE_NEW, _O_WRONLY, "wb"};
   }
-  return "rb";
+  return {GENERIC_READ, OPEN_EXISTING, _O_RDONLY, "rb"};
 }
 
 }  // namespace
 
 FileHandle* FileOpen(const std::string& path, FileMode mode) {
-  std::FILE* stream = std::fopen(path.c_str(), ModeString(mode));
-  if (stream == nullptr) return nullptr;
+  const OpenWay way = WayOf(mode);
+  // Others may read the file while it is open, but not change it under the command.
+  HANDLE handle = CreateFileA(path.c_str(), way.access, FILE_SHARE_READ, nullptr, way.disposition,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return nullptr;
+  if (GetFileType(handle) != FILE_TYPE_DISK) {  // a pipe or a device: no file of ours
+    CloseHandle(handle);
+    return nullptr;
+  }
+  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), way.crtFlags | _O_BINARY);
+  if (fd < 0) {
+    CloseHandle(handle);
+    return nullptr;
+  }
+  std::FILE* stream = _fdopen(fd, way.mode);
+  if (stream == nullptr) {
+    _close(fd);  // closes the handle as well
+    return nullptr;
+  }
   return new FileHandle{stream};
 }
 
-bool FileReadAll(FileHandle* file, std::vector<unsigned char>& contents) {
-  if (std::fseek(file->stream, 0, SEEK_END) != 0) return false;
-  long size = std::ftell(file->stream);
-  if (size < 0 || std::fseek(file->stream, 0, SEEK_SET) != 0) return false;
-  contents.resize(static_cast<std::size_t>(size));
-  std::size_t got = size == 0 ? 0 : std::fread(contents.data(), 1, contents.size(), file->stream);
+bool FileReadAll(FileHandle* file, std::vector<unsigned char>& contents, std::size_t limit) {
+  std::uint64_t size = 0;
+  if (!os::FileSize(file, size) || std::fseek(file->stream, 0, SEEK_SET) != 0) return false;
+  try {
+    contents.resize(static_cast<std::size_t>(std::min<std::uint64_t>(size, limit)));
+  } catch (const std::bad_alloc&) {
+    contents.clear();
+    return false;
+  }
+  const std::size_t got = contents.empty() ? 0 : std::fread(contents.data(), 1, contents.size(), file->stream);
   if (got != contents.size()) return false;
   // A following write on an update stream must not follow a read without a positioning call.
   return std::fseek(file->stream, 0, SEEK_SET) == 0;
@@ -50,14 +83,11 @@ bool FileWriteAt(FileHandle* file, std::size_t offset, const unsigned char* byte
   return std::fwrite(bytes, 1, count, file->stream) == count;
 }
 
-bool FileSize(FileHandle* file, std::size_t& size) {
+bool FileSize(FileHandle* file, std::uint64_t& size) {
   LARGE_INTEGER length;
   const HANDLE os = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file->stream)));
-  if (os == INVALID_HANDLE_VALUE || !GetFileSizeEx(os, &length) || length.QuadPart < 0 ||
-      static_cast<unsigned long long>(length.QuadPart) > std::numeric_limits<std::size_t>::max()) {
-    return false;
-  }
-  size = static_cast<std::size_t>(length.QuadPart);
+  if (os == INVALID_HANDLE_VALUE || !GetFileSizeEx(os, &length) || length.QuadPart < 0) return false;
+  size = static_cast<std::uint64_t>(length.QuadPart);
   return true;
 }
 
@@ -99,6 +129,21 @@ bool FileClose(FileHandle* file) {
 
 bool FileReplace(const std::string& from, const std::string& to) {
   return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+std::optional<std::string> FileReplaceTarget(const std::string& path) {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) return path;
+  HANDLE handle = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+  char target[MAX_PATH + 8];
+  const DWORD length = GetFinalPathNameByHandleA(handle, target, sizeof target, FILE_NAME_NORMALIZED);
+  CloseHandle(handle);
+  if (length == 0 || length >= sizeof target) return std::nullopt;
+  std::string resolved(target, length);
+  if (resolved.rfind("\\\\?\\", 0) == 0) resolved.erase(0, 4);
+  return resolved;
 }
 
 bool FileRemove(const std::string& path) { return std::remove(path.c_str()) == 0; }

@@ -35,12 +35,16 @@ constexpr const char* kNotWrittenText = "adw.ini could not be written. Read only
 // stray line break cannot shift the lines after it.
 std::string_view OneLine(std::string_view text) { return text.substr(0, text.find_first_of("\r\n")); }
 
-// The whole settings file, or nullopt when there is none that can be read.
+// Far more than thirteen lines of the lengths the file holds: the rest of a larger file is never
+// read, so a huge one costs no memory, and a line it cuts ends there.
+constexpr std::size_t kSettingsReadLimit = 64 * 1024;
+
+// The settings file, or nullopt when there is none that can be read.
 std::optional<std::string> ReadSettingsText() {
   platform::FileHandle* file = platform::FileOpen(kSettingsFileName, platform::FileMode::Read);
   if (file == nullptr) return std::nullopt;
   std::vector<unsigned char> bytes;
-  const bool read = platform::FileReadAll(file, bytes);
+  const bool read = platform::FileReadAll(file, bytes, kSettingsReadLimit);
   platform::FileClose(file);
   if (!read) return std::nullopt;
   return std::string(bytes.begin(), bytes.end());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -429,5 +430,61 @@ TEST_F(Cli, FirstLaunchReadsTheInstallationDirectoryFromTheRegistry) {
   EXPECT_TRUE(HasLine(run, "BOX\tDone\tSettings currently active in Varnok II - AotW have been successfully imported."));
 }
 #endif
+
+#ifndef _WIN32
+// Companions building the indexes in one folder at the same moment each write their own
+// temporary files: none of them fails because another put its file in place first.
+TEST_F(Cli, CompanionsBuildingAtOnceInOneFolderAllSucceed) {
+  constexpr int kProcesses = 4;
+  for (int round = 0; round < 5; ++round) {
+    for (const char* index : {"spelld.dat", "spelld2.dat", "runec.dat", "questxp.dat", "weaponc.dat", "weapond.dat"}) {
+      fs::remove(index);
+    }
+    const std::string script = "for i in $(seq " + std::to_string(kProcesses) + "); do (" +
+                               std::string(DURODIVAVU_CLI) + " --install-dir " + Game() +
+                               " --no-save apply > out$i; echo $? > rc$i) & done; wait";
+    ASSERT_EQ(std::system(script.c_str()), 0);
+    for (int i = 1; i <= kProcesses; ++i) {
+      const std::vector<unsigned char> rc = testdata::ReadFile("rc" + std::to_string(i));
+      const std::vector<unsigned char> out = testdata::ReadFile("out" + std::to_string(i));
+      EXPECT_EQ(std::string(rc.begin(), rc.end()), "0\n") << "round " << round << ", process " << i;
+      EXPECT_EQ(std::string(out.begin(), out.end()).find("Critical Error"), std::string::npos);
+    }
+  }
+  for (const auto& entry : fs::directory_iterator(".")) {
+    EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path() << " left behind";
+  }
+}
+#endif
+
+// Files of the wrong kind end no companion without a word: each gets its file's usual message,
+// and the exit status tells whether that message was an error.
+TEST_F(Cli, WrongKindsOfFileGiveTheirMessageAndNoAbort) {
+  ASSERT_EQ(RunCli({"--install-dir", Game(), "--no-save", "apply"}).exitCode, 0);  // the indexes
+  const std::string dataFile = testdata::DataFileOf(Game()).string();
+  struct Case {
+    std::string directory;
+    std::vector<std::string> command;
+    const char* box;
+    int exitCode;
+  } cases[] = {
+      {"adw.ini", {"show"}, "BOX\tWelcome\t", 0},
+      {"spelld.dat", {"--no-save", "apply"}, "BOX\tError\tspelld.dat could not be read, so its values were not applied.",
+       3},
+      {dataFile, {"--no-save", "import"}, "BOX\tError\tVarnok.dat could not be opened (read access).", 3},
+  };
+  for (Case& c : cases) {
+    const bool existed = fs::exists(c.directory);
+    const std::vector<unsigned char> kept = existed ? testdata::ReadFile(c.directory) : std::vector<unsigned char>{};
+    fs::remove(c.directory);
+    fs::create_directory(c.directory);
+    c.command.insert(c.command.begin(), {"--install-dir", Game()});
+    const CliRun run = RunCli(c.command);
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.directory << ":\n" << run.out;
+    EXPECT_NE(run.out.find(c.box), std::string::npos) << c.directory << ":\n" << run.out;
+    fs::remove(c.directory);
+    if (existed) testdata::WriteFile(c.directory, kept);
+  }
+}
 
 }  // namespace

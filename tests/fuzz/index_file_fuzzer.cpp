@@ -52,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   testdata::WriteFile(kDataFile, game);
 
-  fuzz::WatchDataFileWrites(kDataFile, testdata::IndexedNames(indexFile, index));
+  const std::vector<testdata::SearchedName> searched = testdata::IndexedNames(indexFile, index);
+  fuzz::WatchDataFileWrites(kDataFile, searched);
   auto stream = DataStream::Open(kDataFile, DataStream::Access::ReadWrite);
   Require(stream != nullptr, "the data file cannot be opened for writing");
   MissingNames missing;
@@ -63,6 +64,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   Require(testdata::ReadFile(kDataFile) == patched, "the data file does not hold what was written");
   Require(patched.size() == game.size(), "the data file's size changed");
+  // Every entry that is no searched name is reported, with the names not found.
+  std::size_t entries = 0;
+  for (std::size_t at = 0, lineFeed; (lineFeed = index.find('\n', at)) != std::string::npos &&
+                                     index.size() - lineFeed >= 3;
+       at = lineFeed + 3) {
+    ++entries;
+  }
+  Require(missing.size() >= entries - searched.size(), indexFile + ": a damaged entry was not reported");
   Require(testdata::ReadIndex(indexFile) == index, indexFile + ": the applier changed its index file");
   return 0;
 }

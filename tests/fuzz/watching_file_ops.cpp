@@ -58,14 +58,14 @@ FileHandle* FileOpen(const std::string& path, FileMode mode) {
   return file;
 }
 
-bool FileReadAll(FileHandle* file, std::vector<unsigned char>& contents) {
-  const bool read = os::FileReadAll(file, contents);
+bool FileReadAll(FileHandle* file, std::vector<unsigned char>& contents, std::size_t limit) {
+  const bool read = os::FileReadAll(file, contents, limit);
   auto& watch = fuzz::Current();
   if (read && watch && watch->handle == file) watch->original = watch->contents = contents;
   return read;
 }
 
-bool FileSize(FileHandle* file, std::size_t& size) { return os::FileSize(file, size); }
+bool FileSize(FileHandle* file, std::uint64_t& size) { return os::FileSize(file, size); }
 
 namespace {
 
@@ -118,6 +118,7 @@ bool FileClose(FileHandle* file) {
 }
 
 bool FileReplace(const std::string& from, const std::string& to) { return os::FileReplace(from, to); }
+std::optional<std::string> FileReplaceTarget(const std::string& path) { return os::FileReplaceTarget(path); }
 bool FileRemove(const std::string& path) { return os::FileRemove(path); }
 bool FileNotFound(const std::string& path) { return os::FileNotFound(path); }
 

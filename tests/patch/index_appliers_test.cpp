@@ -162,23 +162,29 @@ TEST_F(IndexAppliers, SpecialSpellsAreFoundInAnyOrderTheOthersOnlyForward) {
 
 TEST_F(IndexAppliers, MissingNameIsWrittenNowhereAndLaterNamesStillScale) {
   for (const Applier& applier : kAppliers) {
-    // TAIL is found, but its value would cross the end of the file.
+    // spelld2.dat holds only names of its fixed list.
+    const bool special = applier.prefix.empty();
+    const std::string first = special ? "SPL_FREEZE_DAMAGE" : "FIRST";
+    const std::string gone = special ? "SPL_SWARM_DAMAGE" : "GONE";
+    const std::string last = special ? "SPL_INFLATE_DAMAGE" : "LAST";
+    const std::string tail = special ? "SPL_WHIRLWIND_DAMAGE" : "TAIL";
+    // The tail is found, but its value would cross the end of the file.
     ScriptDataBuilder b;
-    b.Int(applier.prefix + "FIRST", 1)
-        .Int(applier.prefix + "LAST", 1)
-        .Raw(applier.prefix + "TAIL\n" + std::string(28, '\x01') + "\x01");
+    b.Int(applier.prefix + first, 1)
+        .Int(applier.prefix + last, 1)
+        .Raw(applier.prefix + tail + "\n" + std::string(28, '\x01') + "\x01");
     const std::vector<unsigned char> original = b.Build();
     const auto positions = b.ValuePositions();
-    WriteIndex(applier.index, Entry("FIRST", 10) + Entry("GONE", 20) + Entry("LAST", 30) + Entry("TAIL", 40));
+    WriteIndex(applier.index, Entry(first, 10) + Entry(gone, 20) + Entry(last, 30) + Entry(tail, 40));
 
     auto stream = DataStream::FromBytes(original);
     MissingNames missing;
     applier.run(*stream, 200, 1, missing);
     std::vector<unsigned char> expected = original;
-    SetWord(expected, positions.at(applier.prefix + "FIRST"), 20);
-    SetWord(expected, positions.at(applier.prefix + "LAST"), 60);
+    SetWord(expected, positions.at(applier.prefix + first), 20);
+    SetWord(expected, positions.at(applier.prefix + last), 60);
     EXPECT_EQ(testdata::StreamBytes(*stream), expected) << applier.index;
-    EXPECT_EQ(missing, (MissingNames{applier.prefix + "GONE", applier.prefix + "TAIL"})) << applier.index;
+    EXPECT_EQ(missing, (MissingNames{applier.prefix + gone, applier.prefix + tail})) << applier.index;
   }
 }
 

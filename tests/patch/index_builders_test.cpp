@@ -8,6 +8,7 @@
 
 #include "patch/compat_mode.h"
 #include "patch/data_stream.h"
+#include "platform/atomic_file.h"
 #include "tests/support/game_data.h"
 #include "tests/support/index_files.h"
 #include "tests/support/process_values.h"
@@ -291,7 +292,7 @@ TEST_F(IndexBuilders, IndexThatCannotBeWrittenKeepsThePreviousOneAndFails) {
   // A folder in the way of each temporary file: creating it fails even for an administrator.
   for (const char* file : {kSpellDamageIndex, kSpecialSpellIndex, kRuneCostIndex, kWeaponConditionIndex,
                            kWeaponDamageIndex, kQuestXpIndex}) {
-    std::filesystem::create_directory(dir_.File(file + ".tmp"s));
+    std::filesystem::create_directory(dir_.File(platform::TemporaryFileName(file)));
   }
   std::vector<unsigned char> changed = data.bytes;
   for (const auto& [name, position] : data.valuePositions) changed[static_cast<std::size_t>(position)] ^= 1;

@@ -15,6 +15,7 @@
 
 #include "patch/apply_command.h"
 #include "patch/import_command.h"
+#include "platform/atomic_file.h"
 #include "settings/settings_file.h"
 #include "settings/stored_dat_size.h"
 #include "tests/platform/fault_game.h"
@@ -93,7 +94,7 @@ class CommandFaults : public ::testing::Test {
       } else {
         fs::remove(file);
       }
-      fs::remove(file + ".tmp");
+      fs::remove(platform::TemporaryFileName(file));
     }
     g_nStoredDatSize = s.storedDatSize;
   }

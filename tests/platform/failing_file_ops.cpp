@@ -59,6 +59,7 @@ const char* OperationName(FileOperation operation) {
     case FileOperation::Flush: return "flush";
     case FileOperation::Close: return "close";
     case FileOperation::Replace: return "replace";
+    case FileOperation::ReplaceTarget: return "follow link";
     case FileOperation::Remove: return "remove";
     case FileOperation::Find: return "find";
   }
@@ -97,12 +98,12 @@ FileHandle* FileOpen(const std::string& path, FileMode mode) {
   return file;
 }
 
-bool FileReadAll(FileHandle* file, std::vector<unsigned char>& contents) {
+bool FileReadAll(FileHandle* file, std::vector<unsigned char>& contents, std::size_t limit) {
   if (fault::Fails(FileOperation::ReadAll, file)) {
     contents.clear();
     return false;
   }
-  return os::FileReadAll(file, contents);
+  return os::FileReadAll(file, contents, limit);
 }
 
 bool FileWriteAt(FileHandle* file, std::size_t offset, const unsigned char* bytes, std::size_t count) {
@@ -113,7 +114,7 @@ bool FileWriteAt(FileHandle* file, std::size_t offset, const unsigned char* byte
   return os::FileWriteAt(file, offset, bytes, count);
 }
 
-bool FileSize(FileHandle* file, std::size_t& size) {
+bool FileSize(FileHandle* file, std::uint64_t& size) {
   if (fault::Fails(FileOperation::Size, file)) return false;
   return os::FileSize(file, size);
 }
@@ -155,6 +156,11 @@ bool FileClose(FileHandle* file) {
 bool FileReplace(const std::string& from, const std::string& to) {
   if (fault::Fails(FileOperation::Replace, to, true)) return false;
   return os::FileReplace(from, to);
+}
+
+std::optional<std::string> FileReplaceTarget(const std::string& path) {
+  if (fault::Fails(FileOperation::ReplaceTarget, path, false)) return std::nullopt;
+  return os::FileReplaceTarget(path);
 }
 
 bool FileRemove(const std::string& path) {

@@ -9,7 +9,8 @@
 
 namespace fault {
 
-enum class FileOperation { Open, ReadAll, Size, ReadAt, Map, Unmap, WriteAt, Flush, Close, Replace, Remove, Find };
+enum class FileOperation { Open, ReadAll, Size, ReadAt, Map, Unmap, WriteAt, Flush, Close, Replace, ReplaceTarget,
+                           Remove, Find };
 
 const char* OperationName(FileOperation operation);
 
@@ -23,11 +24,11 @@ struct OperationRecord {
 // From now on every operation is recorded and none fails.
 void RecordOperations();
 // From now on every operation is recorded and the one at `index` (0 for the first) fails as a
-// full disk or a vanished device would make it fail: an open finds nothing, a size cannot be
-// told, a read yields nothing, a map is refused, a write writes part of its bytes, a flush, an
-// unmap or a close reports an error after doing its work (an unmap still releases the view, a
-// close the handle), a replace or a remove leaves the files alone, and whether a file is absent
-// cannot be told.
+// full disk or a vanished device would make it fail: an open finds nothing (an exclusive create
+// finds the name taken), a size cannot be told, a read yields nothing, a map is refused, a write
+// writes part of its bytes, a flush, an unmap or a close reports an error after doing its work
+// (an unmap still releases the view, a close the handle), a replace or a remove leaves the files
+// alone, a link cannot be followed, and whether a file is absent cannot be told.
 void FailOperation(std::size_t index);
 // Stops recording; operations pass straight to the OS again.
 void StopRecording();

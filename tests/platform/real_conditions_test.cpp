@@ -14,6 +14,7 @@
 
 #include "patch/apply_command.h"
 #include "patch/import_command.h"
+#include "platform/atomic_file.h"
 #include "settings/settings_file.h"
 #include "settings/stored_dat_size.h"
 #include "tests/platform/fault_game.h"
@@ -192,6 +193,33 @@ TEST_F(RealConditions, ReadOnlyWorkingFolderKeepsIndexesAndSettings) {
   EXPECT_FALSE(testdata::ChangeOutsideValues(data, applied, names));
 }
 
+// The working folder is writable, but the settings file and an index are links into a read-only
+// one: their replacements go beside the targets, so they fail there, and are told.
+TEST_F(RealConditions, LinkTargetsInAReadOnlyFolderAreKeptAndTold) {
+  PreviousRun();
+  const Bytes data = Data();
+  fs::create_directory("kept");
+  fs::rename(kSettingsFileName, "kept/adw.ini");
+  fs::rename("spelld.dat", "kept/spelld.dat");
+  fs::create_symlink("kept/adw.ini", kSettingsFileName);
+  fs::create_symlink("kept/spelld.dat", "spelld.dat");
+  const std::string index = testdata::ReadIndex("kept/spelld.dat");
+  const ReadOnly readOnly(WorkPath() + "/kept");
+  EnterWork();
+  if (FolderWritable(WorkPath() + "/kept")) GTEST_SKIP() << "cannot make the folder read-only: " << readOnly.Why();
+
+  EXPECT_EQ(Apply(CommandOutcome::CriticalError).back(), kSpellIndexNotWritten);
+  EXPECT_EQ(Save(), std::vector<Box>{kNotWritten});
+  EXPECT_TRUE(fs::is_symlink(kSettingsFileName));
+  EXPECT_TRUE(fs::is_symlink("spelld.dat"));
+  EXPECT_EQ(testdata::ReadIndex("kept/adw.ini"), kPreviousSettings);
+  EXPECT_EQ(testdata::ReadIndex("kept/spelld.dat"), index);
+  EXPECT_EQ(Data(), data);
+  for (const auto& entry : fs::directory_iterator(".")) {
+    EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path() << " left behind";
+  }
+}
+
 TEST_F(RealConditions, FullFileSystemKeepsIndexesAndSettings) {
   const fault::ScopedMount small = fault::ScopedMount::SmallFileSystem(WorkPath(), 256 * 1024);
   if (!small.Mounted()) GTEST_SKIP() << "cannot mount a small file system here: " << small.Error();
@@ -213,7 +241,7 @@ TEST_F(RealConditions, FullFileSystemKeepsIndexesAndSettings) {
   ExpectFailedRebuildLeftEverything(data, indexes);
   EXPECT_EQ(Save(), std::vector<Box>{kNotWritten});
   EXPECT_EQ(testdata::ReadIndex(kSettingsFileName), kPreviousSettings);
-  EXPECT_FALSE(fs::exists(std::string(kSettingsFileName) + ".tmp"));
+  EXPECT_FALSE(fs::exists(platform::TemporaryFileName(kSettingsFileName)));
   ExpectFirstUseFailsWithoutAnyFile();
 }
 

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/atomic_file.h"
 #include "platform/file_ops.h"
 #include "settings/settings_templates.h"
 #include "settings/stored_dat_size.h"
@@ -140,7 +141,7 @@ TEST_F(SettingsFileTest, WritesThirteenLinesInTheirOrderAndNoFlags) {
   s.m_bModifyNpcWeapons = 1;
   Save(s, kDistinctSize);
   EXPECT_EQ(ReadText(kSettingsFileName), Lines(kDistinctLines, platform::kLineBreak));
-  EXPECT_FALSE(fs::exists(std::string(kSettingsFileName) + ".tmp"));
+  EXPECT_FALSE(fs::exists(platform::TemporaryFileName(kSettingsFileName)));
   EXPECT_EQ(messages.shown, Messages{});
 }
 
@@ -355,7 +356,7 @@ TEST_F(SettingsFileTest, WithoutTheGamesKeyOrValueTheFallbackIsTold) {
 }
 
 // The temporary file is written beside the settings file under this name before it replaces it.
-const std::string kTemporaryName = std::string(kSettingsFileName) + ".tmp";
+const std::string kTemporaryName = platform::TemporaryFileName(kSettingsFileName);
 
 TEST_F(SettingsFileTest, FailedWriteIsToldAndLeavesThePreviousFileAsItWas) {
   const std::string previous = Lines(kDistinctLines, "\r\n");

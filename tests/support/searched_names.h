@@ -20,7 +20,9 @@ std::vector<SearchedName> DirectConstantNames();
 const std::vector<std::string>& IndexFileNames();
 
 // Every entry of an index file's bytes as the applier of `indexFile` searches it: the applier's
-// prefix and the entry's name, two value bytes wide, found only before a line feed.
+// prefix and the entry's name, two value bytes wide, found only before a line feed. Entries no
+// applier searches (an empty name, a byte other than A-Z, 0-9 and _, in spelld2.dat a name that
+// is no special spell) are left out.
 std::vector<SearchedName> IndexedNames(std::string_view indexFile, std::string_view bytes);
 
 }  // namespace testdata

@@ -1,0 +1,407 @@
+// Hostile and damaged files where the commands expect theirs: links, directories, FIFOs, absurd
+// sizes, damaged indexes, a data file changed under a command. After each case the data file has
+// kept its size and changed only in values of located constants, and with the indexes as they were
+// the default template gives the game's own data file back.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+#include "patch/apply_command.h"
+#include "patch/data_stream.h"
+#include "patch/import_command.h"
+#include "platform/atomic_file.h"
+#include "settings/settings_file.h"
+#include "settings/settings_templates.h"
+#include "settings/stored_dat_size.h"
+#include "tests/platform/fault_game.h"
+#include "tests/support/applied_settings.h"
+#include "tests/support/index_files.h"
+#include "tests/support/recording_host.h"
+#include "tests/support/script_data_builder.h"
+#include "tests/support/searched_names.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/value_bytes_check.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<unsigned char>;
+using testdata::Box;
+
+constexpr const char* kApplied = "Varnok II - AotW has been successfully modified.";
+const Box kTooLarge = {"Error",
+                       "Varnok.dat is too large to be the game's data file (2 GB or more). Nothing was changed; please "
+                       "check the installation directory."};
+const Box kImportCannotOpen = {"Error", "Varnok.dat could not be opened (read access). Please check installation directory."};
+const Box kApplyCannotOpen = {"Fehler",
+                              "Varnok.dat could not be opened for write access. Please check the installation directory."};
+const Box kChangedMeanwhile = {"Error",
+                               "Another program changed Varnok.dat while the settings were being applied, so nothing was "
+                               "written to it. Please close that program and apply again."};
+const Box kSettingsNotWritten = {"Error", "adw.ini could not be written. Read only access?"};
+
+Box Unreadable(const std::string& index) {
+  return {"Error", index + " could not be read, so its values were not applied. The file was left as it is; please "
+                           "check that no other program holds it open."};
+}
+Box Damaged(const std::string& index) {
+  return {"Error", index + " could not be read whole or is far larger than an index file can be, so its values were "
+                           "not applied. The file was left as it is."};
+}
+
+bool Shows(const std::vector<Box>& boxes, const Box& box) {
+  return std::find(boxes.begin(), boxes.end(), box) != boxes.end();
+}
+bool ShowsText(const std::vector<Box>& boxes, const std::string& text) {
+  return std::any_of(boxes.begin(), boxes.end(), [&](const Box& b) { return b.text.find(text) != std::string::npos; });
+}
+
+// A file of `size` bytes that takes no room: the file system holds only its length.
+void Sparse(const std::string& path, std::uintmax_t size) {
+  std::ofstream(path, std::ios::binary).close();
+  fs::resize_file(path, size);
+}
+
+std::string Repeated(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+class HostileFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_nStoredDatSize = 0;
+    fs::create_directories("game/_work/Data/scripts/_compiled");
+    testdata::WriteFile(DataPath(), fault::OriginalGame().bytes);
+    settings_ = testdata::AppliedSettings(dir_.File("game"), true);
+    for (int run = 0; run < 2; ++run) ASSERT_EQ(Apply().back().text, kApplied);  // indexes, then scaled
+    for (const std::string& index : testdata::IndexFileNames()) indexes_.push_back(testdata::ReadIndex(index));
+    scaled_ = Data();
+    storedSize_ = g_nStoredDatSize;
+    for (const std::string& index : testdata::IndexFileNames()) {
+      for (const auto& n : testdata::IndexedNames(index, testdata::ReadIndex(index))) names_.push_back(n);
+    }
+    for (const auto& n : testdata::DirectConstantNames()) names_.push_back(n);
+  }
+  void TearDown() override { g_nStoredDatSize = 0; }
+
+  std::string DataPath() const { return dir_.File("game/_work/Data/scripts/_compiled/Varnok.dat"); }
+  Bytes Data() const { return testdata::ReadFile(DataPath()); }
+
+  std::vector<Box> Run(CommandOutcome (*command)(DurodivavuSettings&, CommandHost&), testdata::RecordingHost& host) {
+    DurodivavuSettings settings = settings_;
+    command(settings, host);
+    return host.boxes;
+  }
+  std::vector<Box> Apply() {
+    testdata::RecordingHost host;
+    return Run(ApplySettingsCommand, host);
+  }
+  std::vector<Box> Import() {
+    testdata::RecordingHost host;
+    return Run(ImportSettingsCommand, host);
+  }
+  std::vector<Box> Load() {
+    testdata::RecordingHost host;
+    DurodivavuSettings settings;
+    LoadSettingsFile(settings, host);
+    return host.boxes;
+  }
+  std::vector<Box> Save() {
+    testdata::RecordingHost host;
+    SaveSettingsFile(settings_, host);
+    return host.boxes;
+  }
+
+  // The data file kept its size and changed only in located values, then with everything put back
+  // as the indexes were built, the default template gives the game's own bytes back.
+  void ExpectSafeAndRestorable(const std::string& what) { ExpectSafeAndRestorable(what, scaled_); }
+  void ExpectSafeAndRestorable(const std::string& what, const Bytes& before) {
+    SCOPED_TRACE(what);
+    const Bytes now = Data();
+    EXPECT_EQ(now.size(), before.size()) << "the data file's size changed";
+    const std::optional<std::size_t> outside = testdata::ChangeOutsideValues(before, now, names_);
+    EXPECT_FALSE(outside) << "data file byte changed outside a located value at " << outside.value_or(0);
+
+    for (std::size_t i = 0; i < testdata::IndexFileNames().size(); ++i) {
+      fs::remove_all(testdata::IndexFileNames()[i]);
+      testdata::WriteIndex(testdata::IndexFileNames()[i], indexes_[i]);
+    }
+    fs::remove_all(kSettingsFileName);
+    g_nStoredDatSize = storedSize_;
+    DurodivavuSettings defaults;
+    ApplyTemplate(defaults, SettingsTemplate::AotwDefault);
+    defaults.m_strInstallDir = dir_.File("game");
+    defaults.m_bModifyNpcRunes = defaults.m_bModifyNpcWeapons = 1;
+    testdata::RecordingHost host;
+    ApplySettingsCommand(defaults, host);
+    EXPECT_EQ(host.boxes.back().text, kApplied);
+    EXPECT_TRUE(Data() == fault::OriginalGame().bytes) << "the default template did not give the game's file back";
+    testdata::WriteFile(DataPath(), scaled_);
+  }
+
+  testdata::ScopedWorkingDirectory dir_;
+  DurodivavuSettings settings_;
+  std::vector<std::string> indexes_;  // in the order of IndexFileNames
+  Bytes scaled_;
+  std::int32_t storedSize_ = 0;
+  std::vector<testdata::SearchedName> names_;
+};
+
+// A directory, a FIFO or an absurd size where a file is expected: the file's usual message, at once.
+TEST_F(HostileFiles, WrongKindsOfFileGetTheFilesUsualMessage) {
+  const std::string data = DataPath();
+  struct Case {
+    const char* what;
+    std::function<void()> prepare;
+    std::function<std::vector<Box>()> run;
+    Box expected;
+    std::function<void()> cleanUp;
+  };
+  const auto apply = [this] { return Apply(); };
+  const auto import = [this] { return Import(); };
+  const auto load = [this] { return Load(); };
+  const auto putDataBack = [this, data] {
+    fs::remove_all(data);
+    testdata::WriteFile(data, scaled_);
+  };
+  const Box welcome = {"Welcome",
+                       "First launch or new AdW Durodivavu version.\n\nIf you modified your AotW settings with a "
+                       "previous version,\nplease select \"Import settings from AotW\" in order to\nrestore your "
+                       "previous values."};
+  std::vector<Case> cases = {
+      {"adw.ini a directory", [] { fs::create_directory(kSettingsFileName); }, load, welcome, [] {}},
+      {"spelld.dat a directory",
+       [] {
+         fs::remove("spelld.dat");
+         fs::create_directory("spelld.dat");
+       },
+       apply, Unreadable("spelld.dat"), [] {}},
+      {"the data file a directory for Import",
+       [data] {
+         fs::remove(data);
+         fs::create_directory(data);
+       },
+       import, kImportCannotOpen, putDataBack},
+      {"the data file a directory for Apply",
+       [data] {
+         fs::remove(data);
+         fs::create_directory(data);
+       },
+       apply, kApplyCannotOpen, putDataBack},
+      {"adw.ini sparse, 64 GiB", [] { Sparse(kSettingsFileName, std::uintmax_t{64} << 30); }, load, welcome, [] {}},
+      {"the data file sparse, 64 GiB", [data] { Sparse(data, std::uintmax_t{64} << 30); }, import, kTooLarge,
+       putDataBack},
+      {"the data file exactly 2 GiB", [data] { Sparse(data, std::uintmax_t{1} << 31); }, apply, kTooLarge,
+       putDataBack},
+      {"spelld.dat far larger than an index",
+       [] { testdata::WriteIndex("spelld.dat", Repeated(testdata::Entry("FIREBOLT", 5), 100'000)); }, apply,
+       Damaged("spelld.dat"), [] {}},
+#ifndef _WIN32
+      {"adw.ini a FIFO", [] { ASSERT_EQ(mkfifo(kSettingsFileName, 0600), 0); }, load, welcome, [] {}},
+      {"spelld.dat a FIFO",
+       [] {
+         fs::remove("spelld.dat");
+         ASSERT_EQ(mkfifo("spelld.dat", 0600), 0);
+       },
+       apply, Unreadable("spelld.dat"), [] {}},
+      {"the data file a FIFO",
+       [data] {
+         fs::remove(data);
+         ASSERT_EQ(mkfifo(data.c_str(), 0600), 0);
+       },
+       import, kImportCannotOpen, putDataBack},
+      {"spelld2.dat linked to the data file", [data] { fs::remove("spelld2.dat"); fs::create_symlink(data, "spelld2.dat"); },
+       apply, Damaged("spelld2.dat"), [] {}},
+      {"spelld.dat linked to the data file", [data] { fs::remove("spelld.dat"); fs::create_symlink(data, "spelld.dat"); },
+       apply, Damaged("spelld.dat"), [] {}},
+#endif
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.prepare();
+    const std::vector<Box> boxes = c.run();
+    EXPECT_TRUE(Shows(boxes, c.expected)) << "no box: " << c.expected.text;
+    c.cleanUp();
+    ExpectSafeAndRestorable(c.what);
+  }
+}
+
+// Entries that name no constant are never searched, and are reported with the names not found.
+TEST_F(HostileFiles, DamagedIndexEntriesAreSkippedAndReported) {
+  const std::string weapons = indexes_[3];  // weaponc.dat
+  ASSERT_EQ(testdata::IndexFileNames()[3], "weaponc.dat");
+  const std::size_t weaponEntries = testdata::IndexedNames("weaponc.dat", weapons).size();
+
+  struct Case {
+    const char* what;
+    const char* index;
+    std::string bytes;
+    std::string reported;  // in the box of names not found
+  };
+  const Bytes& game = fault::OriginalGame().bytes;
+  const Case cases[] = {
+      {"spelld2.dat with an empty name", "spelld2.dat", std::string("\n\x34\x12", 3), "(an empty name)"},
+      {"spelld2.dat naming no special spell", "spelld2.dat", testdata::Entry("SPL_DAMAGE_FIREBOLT", 7),
+       "SPL_DAMAGE_FIREBOLT"},
+      {"spelld.dat of the data file's first half MiB", "spelld.dat", std::string(game.begin(), game.begin() + (1 << 19)),
+       "constants recorded in the index files"},
+      {"questxp.dat with bytes no name holds", "questxp.dat", testdata::Entry("lower_case", 9), "XP_lower_case"},
+      {"weaponc.dat made of 100 copies of itself", "weaponc.dat", Repeated(weapons, 100),
+       std::to_string(99 * weaponEntries) + " constants recorded in the index files"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testdata::WriteIndex(c.index, c.bytes);
+    const std::vector<Box> boxes = Apply();
+    EXPECT_TRUE(ShowsText(boxes, c.reported)) << "not reported: " << c.reported;
+    EXPECT_EQ(boxes.back().text, kApplied);
+    ExpectSafeAndRestorable(c.what);
+  }
+}
+
+// Another program makes the data file longer while Apply runs: nothing is written back over what
+// it left. On Windows the file is not shared for writing, so it cannot.
+TEST_F(HostileFiles, DataFileChangedDuringApplyIsNotWrittenBack) {
+  class OtherProgram : public testdata::RecordingHost {
+   public:
+    OtherProgram(std::string path, std::uintmax_t size) : path_(std::move(path)), size_(size) {}
+    void ShowMessage(const std::string& text, const char* caption) override {
+      RecordingHost::ShowMessage(text, caption);
+      if (text != "Creating spell index...") return;
+      std::error_code error;
+      fs::resize_file(path_, size_, error);
+      resized = !error;
+    }
+    bool resized = false;
+
+   private:
+    std::string path_;
+    std::uintmax_t size_;
+  };
+
+  // First use of an index on the game's own file: its box comes while the data file is open.
+  const Bytes& game = fault::OriginalGame().bytes;
+  testdata::WriteFile(DataPath(), game);
+  fs::remove("spelld.dat");
+  OtherProgram other(DataPath(), game.size() + 4096);
+  const std::vector<Box> boxes = Run(ApplySettingsCommand, other);
+#ifdef _WIN32
+  EXPECT_FALSE(other.resized) << "another program could change the data file during Apply";
+  EXPECT_EQ(boxes.back().text, kApplied);
+#else
+  ASSERT_TRUE(other.resized);
+  EXPECT_EQ(boxes.back(), kChangedMeanwhile);
+  Bytes left = game;
+  left.resize(game.size() + 4096);
+  EXPECT_TRUE(Data() == left) << "the data file is not as the other program left it";
+  testdata::WriteFile(DataPath(), game);
+#endif
+  ExpectSafeAndRestorable("made longer", game);
+}
+
+#ifndef _WIN32
+// Cut short while a stream holds changes for it: the file is not grown back with stale bytes. (The
+// stream reads nothing behind the cut here: a mapped page there is gone.)
+TEST_F(HostileFiles, DataFileCutShortIsNotGrownBackAtClose) {
+  const Bytes& game = fault::OriginalGame().bytes;
+  testdata::WriteFile(DataPath(), game);
+  auto stream = DataStream::Open(DataPath(), DataStream::Access::ReadWrite);
+  ASSERT_NE(stream, nullptr);
+  stream->Seek(100);
+  stream->WriteByte(static_cast<unsigned char>(game[100] ^ 0xFF));
+  fs::resize_file(DataPath(), game.size() - 4096);
+  EXPECT_FALSE(stream->Close());
+  EXPECT_TRUE(stream->ChangedByOtherProgram());
+  const Bytes left(game.begin(), game.end() - 4096);
+  EXPECT_TRUE(Data() == left) << "the data file is not as the other program left it";
+  testdata::WriteFile(DataPath(), scaled_);
+}
+#endif
+
+#ifndef _WIN32
+// A link left at a temporary file's name is never followed, and a link at a file's own name stays
+// a link, its target replaced.
+TEST_F(HostileFiles, LinksAtTemporaryNamesAreNeverFollowedAndLinkedFilesStayLinks) {
+  const std::string data = DataPath();
+  fs::create_symlink(data, "adw.ini.tmp");  // the fixed name of earlier versions
+  EXPECT_EQ(Save(), std::vector<Box>{});
+  EXPECT_EQ(testdata::ReadIndex(kSettingsFileName).substr(0, 5), "8888\n");
+  EXPECT_FALSE(fs::is_symlink(kSettingsFileName));
+  fs::remove("adw.ini.tmp");
+  ExpectSafeAndRestorable("adw.ini.tmp linked to the data file");
+
+  fs::create_symlink(data, platform::TemporaryFileName(kSettingsFileName));
+  EXPECT_EQ(Save(), std::vector<Box>{kSettingsNotWritten});
+  EXPECT_TRUE(fs::is_symlink(platform::TemporaryFileName(kSettingsFileName)));
+  fs::remove(platform::TemporaryFileName(kSettingsFileName));
+  ExpectSafeAndRestorable("this process's temporary adw.ini linked to the data file");
+
+  // First use, on the game's own file.
+  testdata::WriteFile(data, fault::OriginalGame().bytes);
+  fs::remove("spelld.dat");
+  fs::create_symlink(data, platform::TemporaryFileName("spelld.dat"));
+  EXPECT_EQ(Apply().back(), (Box{"Critical Error", "spelld.dat could not be written. AotW Durodivavu is shutting down."}));
+  fs::remove(platform::TemporaryFileName("spelld.dat"));
+  ExpectSafeAndRestorable("this process's temporary spelld.dat linked to the data file", fault::OriginalGame().bytes);
+
+  // Settings and an index kept elsewhere, linked into the working folder.
+  fs::create_directory("kept");
+  testdata::WriteIndex("kept/adw.ini", "8888\n0\n");
+  fs::create_symlink("kept/adw.ini", kSettingsFileName);
+  fs::rename("spelld.dat", "kept/spelld.dat");
+  fs::create_symlink("kept/spelld.dat", "spelld.dat");
+  g_nStoredDatSize = storedSize_ + 1;  // a rebuild of every index is due
+  EXPECT_EQ(Apply().back().text, kApplied);
+  EXPECT_EQ(Save(), std::vector<Box>{});
+  EXPECT_TRUE(fs::is_symlink(kSettingsFileName));
+  EXPECT_TRUE(fs::is_symlink("spelld.dat"));
+  EXPECT_EQ(testdata::ReadIndex("kept/adw.ini").substr(0, 5), "8888\n");
+  EXPECT_NE(testdata::ReadIndex("kept/adw.ini"), "8888\n0\n");
+  EXPECT_EQ(testdata::ReadIndex("kept/spelld.dat"), testdata::ReadIndex("spelld.dat"));
+  EXPECT_FALSE(testdata::ReadIndex("spelld.dat").empty());
+  for (const auto& entry : fs::directory_iterator(".")) {
+    EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path() << " left behind";
+  }
+  ExpectSafeAndRestorable("adw.ini and spelld.dat linked");
+}
+
+// A name that ends a few bytes before the end of a data file just short of 2 GiB: its value would
+// lie beyond the end, and beyond what a position can hold. Not found; nothing is written.
+TEST_F(HostileFiles, ValueBeyondTheEndOfAFileNear2GiBIsNotFound) {
+  const std::string tail = std::string("LP_PER_LEVEL\n") + "\x01\x02\x03\x04\x05\x06\x07";
+  const std::uintmax_t size = (std::uintmax_t{1} << 31) - 1;
+  {
+    std::ofstream out(DataPath(), std::ios::binary | std::ios::trunc);
+    out.seekp(static_cast<std::streamoff>(size - tail.size()));
+    out.write(tail.data(), static_cast<std::streamsize>(tail.size()));
+  }
+  ASSERT_EQ(fs::file_size(DataPath()), size);
+  const std::vector<Box> boxes = Apply();
+  EXPECT_TRUE(ShowsText(boxes, "These constants could not be found in Varnok.dat: LP_PER_LEVEL"));
+  EXPECT_EQ(boxes.back().text, kApplied);
+  EXPECT_EQ(fs::file_size(DataPath()), size);
+  std::ifstream in(DataPath(), std::ios::binary);
+  in.seekg(static_cast<std::streamoff>(size - tail.size()));
+  std::string read(tail.size(), '\0');
+  in.read(read.data(), static_cast<std::streamsize>(read.size()));
+  EXPECT_EQ(read, tail);
+  in.close();
+  testdata::WriteFile(DataPath(), scaled_);
+  ExpectSafeAndRestorable("a file of 2 GiB less one byte");
+}
+#endif
+
+}  // namespace
