@@ -1,6 +1,7 @@
 // The file operations on a POSIX system, over the C library's streams. A Windows-style path works
 // here as well: a backslash is taken as a directory separator.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -47,6 +49,33 @@ const char* ModeString(FileMode mode) {
     case FileMode::CreateNew: return "wb";
   }
   return "rb";
+}
+
+
+// A file cut short by another program while it is mapped: a read of a page past its new end
+// raises a bus error, which would end the process in the middle of a command. The page is
+// replaced by one of zeros instead and the read goes on; the command then finds the file's size
+// changed when it closes and writes nothing. Any other bus error keeps its usual end.
+void OnBusError(int signal, siginfo_t* info, void*) {
+  if (info->si_code == BUS_ADRERR) {
+    // The size is read once by the C library at start-up, so asking for it here takes no lock.
+    const auto pageSize = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    void* page = reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(info->si_addr) & ~(pageSize - 1));
+    if (mmap(page, pageSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) != MAP_FAILED) {
+      return;
+    }
+  }
+  struct sigaction usual {};
+  usual.sa_handler = SIG_DFL;
+  sigaction(signal, &usual, nullptr);
+}
+
+void CatchBusErrorsOfMappedFiles() {
+  struct sigaction action {};
+  action.sa_sigaction = OnBusError;
+  action.sa_flags = SA_SIGINFO;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGBUS, &action, nullptr);
 }
 
 }  // namespace
@@ -111,6 +140,7 @@ bool FileMap(FileHandle* file, std::size_t size, FileView& view) {
   // FileWriteAt, so that a failed write is reported like any other.
   void* bytes = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE, fileno(file->stream), 0);
   if (bytes == MAP_FAILED) return false;
+  CatchBusErrorsOfMappedFiles();
   view = {static_cast<unsigned char*>(bytes), size};
   return true;
 }

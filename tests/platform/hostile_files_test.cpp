@@ -272,8 +272,9 @@ TEST_F(HostileFiles, DamagedIndexEntriesAreSkippedAndReported) {
   }
 }
 
-// Another program makes the data file longer while Apply runs: nothing is written back over what
-// it left. On Windows the file is not shared for writing, so it cannot.
+// Another program makes the data file longer, or cuts it short, while Apply runs: nothing is
+// written back over what it left, and a read behind the cut ends nothing. On Windows the file is
+// not shared for writing, so it cannot be changed.
 TEST_F(HostileFiles, DataFileChangedDuringApplyIsNotWrittenBack) {
   class OtherProgram : public testdata::RecordingHost {
    public:
@@ -292,29 +293,39 @@ TEST_F(HostileFiles, DataFileChangedDuringApplyIsNotWrittenBack) {
     std::uintmax_t size_;
   };
 
-  // First use of an index on the game's own file: its box comes while the data file is open.
   const Bytes& game = fault::OriginalGame().bytes;
-  testdata::WriteFile(DataPath(), game);
-  fs::remove("spelld.dat");
-  OtherProgram other(DataPath(), game.size() + 4096);
-  const std::vector<Box> boxes = Run(ApplySettingsCommand, other);
+  const struct {
+    const char* what;
+    std::size_t size;
+  } cases[] = {
+      {"made longer", game.size() + 4096},
+      // Before the special spells, the runes, the weapons and the quests, which the builders read.
+      {"cut short", game.size() / 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // First use of an index on the game's own file: its box comes while the data file is open.
+    testdata::WriteFile(DataPath(), game);
+    fs::remove("spelld.dat");
+    OtherProgram other(DataPath(), c.size);
+    const std::vector<Box> boxes = Run(ApplySettingsCommand, other);
 #ifdef _WIN32
-  EXPECT_FALSE(other.resized) << "another program could change the data file during Apply";
-  EXPECT_EQ(boxes.back().text, kApplied);
+    EXPECT_FALSE(other.resized) << "another program could change the data file during Apply";
+    EXPECT_EQ(boxes.back().text, kApplied);
 #else
-  ASSERT_TRUE(other.resized);
-  EXPECT_EQ(boxes.back(), kChangedMeanwhile);
-  Bytes left = game;
-  left.resize(game.size() + 4096);
-  EXPECT_TRUE(Data() == left) << "the data file is not as the other program left it";
-  testdata::WriteFile(DataPath(), game);
+    ASSERT_TRUE(other.resized);
+    EXPECT_EQ(boxes.back(), kChangedMeanwhile);
+    Bytes left = game;
+    left.resize(c.size);
+    EXPECT_TRUE(Data() == left) << "the data file is not as the other program left it";
+    testdata::WriteFile(DataPath(), game);
 #endif
-  ExpectSafeAndRestorable("made longer", game);
+    ExpectSafeAndRestorable(c.what, game);
+  }
 }
 
 #ifndef _WIN32
-// Cut short while a stream holds changes for it: the file is not grown back with stale bytes. (The
-// stream reads nothing behind the cut here: a mapped page there is gone.)
+// Cut short while a stream holds changes for it: the file is not grown back with stale bytes.
 TEST_F(HostileFiles, DataFileCutShortIsNotGrownBackAtClose) {
   const Bytes& game = fault::OriginalGame().bytes;
   testdata::WriteFile(DataPath(), game);
