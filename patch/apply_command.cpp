@@ -1,5 +1,6 @@
 #include "patch/apply_command.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <optional>
@@ -120,7 +121,15 @@ BlocksOutcome RunIndexBlocks(DataStream& stream, const DurodivavuSettings& setti
                              MissingNames& missing) {
   BlocksOutcome outcome;
   const std::int32_t storedSize = g_nStoredDatSize;  // every block compares against the size on record
-  const ReferenceValues references(stream);
+  // The references as the file holds them before any block scales one, read only when a block may
+  // build: an Apply that only scales does not search for them.
+  std::optional<ReferenceValues> references;
+  const bool rebuildsDue = storedSize != 0 && storedSize != stream.Size();
+  if (rebuildsDue || std::any_of(kBlocks.begin(), kBlocks.end(), [](const IndexBlock& block) {
+        return platform::FileNotFound(block.category.indexFile);
+      })) {
+    references.emplace(stream);
+  }
   bool conditionsWithheld = false;
   for (const IndexBlock& block : kBlocks) {
     const char* indexFile = block.category.indexFile;
@@ -131,7 +140,8 @@ BlocksOutcome RunIndexBlocks(DataStream& stream, const DurodivavuSettings& setti
     stream.SeekToEnd();
     const bool rebuildDue = !firstUse && storedSize != 0 && storedSize != stream.Tell();
     if (firstUse || rebuildDue) {
-      const std::optional<std::uint16_t> reference = references.Of(block.referenceField);
+      if (!references) references.emplace(stream);  // an index removed by another program meanwhile
+      const std::optional<std::uint16_t> reference = references->Of(block.referenceField);
       const bool changed = reference && *reference != 100;
       // A stale size on record over a file scaled from this very index: the index still holds the
       // originals, so it is kept and scaled from.
