@@ -7,23 +7,12 @@
 #include <iostream>
 #include <string>
 
+#include "bench/quiet_host.h"
 #include "patch/apply_command.h"
 #include "settings/settings_templates.h"
 #include "settings/stored_dat_size.h"
 #include "tests/support/game_data.h"
 #include "tests/support/installed_game.h"
-
-namespace {
-
-class QuietHost : public CommandHost {
- public:
-  void ShowMessage(const std::string&, const char*) override {}
-  void PullSettings() override {}
-  void PushSettings() override {}
-  void MoveSliders() override {}
-};
-
-}  // namespace
 
 int main() {
   const std::filesystem::path game = std::filesystem::current_path() / "game";

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bench/naive_apply.h"
+#include "bench/quiet_host.h"
 #include "patch/apply_command.h"
 #include "patch/import_command.h"
 #include "settings/settings_templates.h"
@@ -17,14 +18,6 @@
 #include "tests/support/temp_dir.h"
 
 namespace {
-
-class QuietHost : public CommandHost {
- public:
-  void ShowMessage(const std::string&, const char*) override {}
-  void PullSettings() override {}
-  void PushSettings() override {}
-  void MoveSliders() override {}
-};
 
 const char* const kIndexFiles[] = {"spelld.dat", "spelld2.dat", "runec.dat", "weaponc.dat", "weapond.dat", "questxp.dat"};
 

@@ -133,10 +133,12 @@ BlocksOutcome RunIndexBlocks(DataStream& stream, const DurodivavuSettings& setti
   bool conditionsWithheld = false;
   for (const IndexBlock& block : kBlocks) {
     const char* indexFile = block.category.indexFile;
-    const bool readable = platform::FileReadable(indexFile);
+    bool readable = platform::FileReadable(indexFile);
     // Only an index that is surely absent is built as on first use: one that exists but cannot be
     // opened (held by another program) would be overwritten with values this tool already scaled.
     const bool firstUse = !readable && platform::FileNotFound(indexFile);
+    // Put in place by another run in this folder between the two looks: it can be read now.
+    if (!readable && !firstUse) readable = platform::FileReadable(indexFile);
     stream.SeekToEnd();
     const bool rebuildDue = !firstUse && storedSize != 0 && storedSize != stream.Tell();
     if (firstUse || rebuildDue) {

@@ -15,13 +15,10 @@
 #include <limits>
 #include <new>
 
+#include "platform/file_handle.h"
 #include "platform/file_ops_os.h"
 
 namespace platform {
-
-struct FileHandle {
-  std::FILE* stream;
-};
 
 namespace os {
 namespace {
@@ -99,38 +96,11 @@ FileHandle* FileOpen(const std::string& path, FileMode mode) {
   return new FileHandle{stream};
 }
 
-bool FileReadAll(FileHandle* file, std::vector<unsigned char>& contents, std::size_t limit) {
-  std::uint64_t size = 0;
-  if (!os::FileSize(file, size) || std::fseek(file->stream, 0, SEEK_SET) != 0) return false;
-  try {
-    contents.resize(static_cast<std::size_t>(std::min<std::uint64_t>(size, limit)));
-  } catch (const std::bad_alloc&) {
-    contents.clear();
-    return false;
-  }
-  const std::size_t got = contents.empty() ? 0 : std::fread(contents.data(), 1, contents.size(), file->stream);
-  if (got != contents.size()) return false;
-  // A following write on an update stream must not follow a read without a positioning call.
-  return std::fseek(file->stream, 0, SEEK_SET) == 0;
-}
-
-bool FileWriteAt(FileHandle* file, std::size_t offset, const unsigned char* bytes, std::size_t count) {
-  if (offset > static_cast<std::size_t>(std::numeric_limits<long>::max())) return false;
-  if (std::fseek(file->stream, static_cast<long>(offset), SEEK_SET) != 0) return false;
-  return std::fwrite(bytes, 1, count, file->stream) == count;
-}
-
 bool FileSize(FileHandle* file, std::uint64_t& size) {
   struct stat status;
   if (fstat(fileno(file->stream), &status) != 0 || status.st_size < 0) return false;
   size = static_cast<std::uint64_t>(status.st_size);
   return true;
-}
-
-bool FileReadAt(FileHandle* file, std::size_t offset, unsigned char* bytes, std::size_t count) {
-  if (offset > static_cast<std::size_t>(std::numeric_limits<long>::max())) return false;
-  if (std::fseek(file->stream, static_cast<long>(offset), SEEK_SET) != 0) return false;
-  return std::fread(bytes, 1, count, file->stream) == count;
 }
 
 bool FileMap(FileHandle* file, std::size_t size, FileView& view) {
@@ -149,14 +119,6 @@ bool FileUnmap(FileView& view) {
   const bool unmapped = view.bytes == nullptr || munmap(view.bytes, view.size) == 0;
   view = {};
   return unmapped;
-}
-
-bool FileFlush(FileHandle* file) { return std::fflush(file->stream) == 0; }
-
-bool FileClose(FileHandle* file) {
-  bool closed = std::fclose(file->stream) == 0;
-  delete file;
-  return closed;
 }
 
 bool FileReplace(const std::string& from, const std::string& to) {

@@ -300,16 +300,7 @@ TEST_F(CommandFaults, IndexThatExistsButCannotBeOpenedIsLeftAloneAndTold) {
   settings_.m_nQuestXp = 300;
   const Snapshot before = Take();
 
-  fault::RecordOperations();
-  Apply();
-  fault::StopRecording();
-  const auto& operations = fault::RecordedOperations();
-  const auto firstOpen = std::find_if(operations.begin(), operations.end(), [](const fault::OperationRecord& r) {
-    return r.operation == fault::FileOperation::Open && r.path == "spelld.dat";
-  });
-  ASSERT_NE(firstOpen, operations.end());
-  Restore(before);
-  fault::FailOperation(static_cast<std::size_t>(firstOpen - operations.begin()));
+  fault::HoldFile("spelld.dat");
   const Outcome outcome = Apply();
   fault::StopRecording();
 

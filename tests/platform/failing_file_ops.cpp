@@ -12,6 +12,7 @@ namespace {
 struct State {
   bool recording = false;
   std::optional<std::size_t> failAt;
+  std::optional<std::string> held;
   std::vector<OperationRecord> operations;
   std::optional<OperationRecord> failed;
   std::map<const platform::FileHandle*, OperationRecord> handles;  // writes: written to yet
@@ -28,6 +29,7 @@ bool Fails(FileOperation operation, const std::string& path, bool writes) {
   State& s = Current();
   if (!s.recording) return false;
   s.operations.push_back({operation, path, writes});
+  if (operation == FileOperation::Open && s.held == path) return true;
   if (s.failAt != s.operations.size() - 1) return false;
   s.failed = s.operations.back();
   return true;
@@ -70,6 +72,7 @@ void RecordOperations() {
   State& s = Current();
   s.recording = true;
   s.failAt.reset();
+  s.held.reset();
   s.operations.clear();
   s.failed.reset();
 }
@@ -77,6 +80,11 @@ void RecordOperations() {
 void FailOperation(std::size_t index) {
   RecordOperations();
   Current().failAt = index;
+}
+
+void HoldFile(const std::string& path) {
+  RecordOperations();
+  Current().held = path;
 }
 
 void StopRecording() { Current().recording = false; }

@@ -30,6 +30,9 @@ void RecordOperations();
 // (an unmap still releases the view, a close the handle), a replace or a remove leaves the files
 // alone, a link cannot be followed, and whether a file is absent cannot be told.
 void FailOperation(std::size_t index);
+// From now on every operation is recorded and every open of `path` fails, as while another
+// program holds that file open for itself.
+void HoldFile(const std::string& path);
 // Stops recording; operations pass straight to the OS again.
 void StopRecording();
 
