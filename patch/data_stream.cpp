@@ -62,6 +62,22 @@ void DataStream::Release() {
 
 DataStream::~DataStream() { Close(); }
 
+const std::array<std::uint32_t, 256>& DataStream::SampledByteCounts() const {
+  if (!sampledCounts_) {
+    // Sixty-four slices spread over the file: a few microseconds, and enough of the symbol table
+    // among them to tell its rare letters from its common ones.
+    std::array<std::uint32_t, 256> counts{};
+    constexpr std::size_t kSlices = 64, kSlice = 1024;
+    const std::size_t step = std::max<std::size_t>(size_ / kSlices, kSlice);
+    for (std::size_t at = 0; at < size_; at += step) {
+      const std::size_t end = std::min(size_, at + kSlice);
+      for (std::size_t i = at; i < end; ++i) ++counts[bytes_[i]];
+    }
+    sampledCounts_ = counts;
+  }
+  return *sampledCounts_;
+}
+
 bool DataStream::Seek(std::int32_t position) {
   if (position < 0) return false;
   pos_ = position;

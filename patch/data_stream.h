@@ -1,6 +1,8 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -58,6 +60,9 @@ class DataStream {
   bool ChangedByOtherProgram() const { return changedOutside_; }
 
   std::span<const unsigned char> Bytes() const { return {bytes_, size_}; }
+  // How often each byte occurs in a sample of the file, taken at the first call: the scanner
+  // anchors its searches on the bytes the file holds least often.
+  const std::array<std::uint32_t, 256>& SampledByteCounts() const;
   // For the scanner, which works on the bytes directly and then leaves the stream where a
   // byte-at-a-time scan would have left it.
   void SetScanState(std::int32_t position, bool eof) {
@@ -77,6 +82,7 @@ class DataStream {
   std::unique_ptr<unsigned char[]> read_;   // the file read into memory, or the bytes given
   unsigned char* bytes_ = nullptr;          // whichever of the two holds them
   std::size_t size_ = 0;
+  mutable std::optional<std::array<std::uint32_t, 256>> sampledCounts_;
   std::int32_t pos_ = 0;
   bool eof_ = false;
   bool failed_ = false;

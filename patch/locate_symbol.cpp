@@ -69,7 +69,7 @@ std::int32_t LocateSymbol(std::string_view name, DataStream& stream, std::uint8_
   // byte-exact scanner only from the last such byte before it.
   std::array<bool, 256> inName{};
   for (char c : name) inName[static_cast<Byte>(c)] = true;
-  const SubstringSearch searcher(name);
+  const SubstringSearch searcher(name, &stream.SampledByteCounts());
 
   while (fresh < size) {
     const Byte* hit = searcher.Find(data + fresh, data + size);

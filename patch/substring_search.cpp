@@ -15,10 +15,14 @@ int Commonness(unsigned char c) {
 
 }  // namespace
 
-SubstringSearch::SubstringSearch(std::string_view pattern)
+SubstringSearch::SubstringSearch(std::string_view pattern, const std::array<std::uint32_t, 256>* counts)
     : pattern_(reinterpret_cast<const unsigned char*>(pattern.data())), size_(pattern.size()) {
+  const auto rarer = [&](unsigned char a, unsigned char b) {
+    if (counts != nullptr && (*counts)[a] != (*counts)[b]) return (*counts)[a] < (*counts)[b];
+    return Commonness(a) < Commonness(b);
+  };
   for (std::size_t i = 1; i < size_; ++i) {
-    if (Commonness(pattern_[i]) < Commonness(pattern_[anchor_])) anchor_ = i;
+    if (rarer(pattern_[i], pattern_[anchor_])) anchor_ = i;
   }
   // The byte farthest from the anchor: in a name followed by its line feed, the line feed.
   if (size_ > 0) other_ = anchor_ < size_ - 1 - anchor_ ? size_ - 1 : 0;

@@ -1,5 +1,7 @@
 #pragma once
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 // Finds the first occurrence of a byte string. The game's data file is a symbol table of
@@ -8,7 +10,9 @@
 // than a shift table does among names that share most of the pattern's letters.
 class SubstringSearch {
  public:
-  explicit SubstringSearch(std::string_view pattern);
+  // `counts`: how often each byte occurs in a sample of the text, when known; the anchor is then
+  // the pattern's byte the text holds least often.
+  explicit SubstringSearch(std::string_view pattern, const std::array<std::uint32_t, 256>* counts = nullptr);
   // The first occurrence in [first, last), or last when there is none.
   const unsigned char* Find(const unsigned char* first, const unsigned char* last) const;
 
