@@ -64,14 +64,21 @@ DataStream::~DataStream() { Close(); }
 
 const std::array<std::uint32_t, 256>& DataStream::SampledByteCounts() const {
   if (!sampledCounts_) {
-    // Sixty-four slices spread over the file: a few microseconds, and enough of the symbol table
-    // among them to tell its rare letters from its common ones.
+    // Thirty-two slices spread over the file: a few microseconds, and enough of the symbol table
+    // among them to tell its rare letters from its common ones. Read from the file rather than
+    // through the mapping, which would bring in pages around each slice that no search reads.
     std::array<std::uint32_t, 256> counts{};
-    constexpr std::size_t kSlices = 64, kSlice = 1024;
+    constexpr std::size_t kSlices = 32, kSlice = 1024;
     const std::size_t step = std::max<std::size_t>(size_ / kSlices, kSlice);
+    unsigned char slice[kSlice];
     for (std::size_t at = 0; at < size_; at += step) {
-      const std::size_t end = std::min(size_, at + kSlice);
-      for (std::size_t i = at; i < end; ++i) ++counts[bytes_[i]];
+      const std::size_t length = std::min(size_ - at, kSlice);
+      const unsigned char* bytes = bytes_ + at;
+      if (file_ != nullptr) {
+        if (!platform::FileReadAt(file_, at, slice, length)) continue;  // the sample is only a guide
+        bytes = slice;
+      }
+      for (std::size_t i = 0; i < length; ++i) ++counts[bytes[i]];
     }
     sampledCounts_ = counts;
   }
