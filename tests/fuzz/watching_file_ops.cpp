@@ -79,7 +79,9 @@ void WatchedFileLoaded(const FileHandle* file, const unsigned char* bytes, std::
 
 bool FileReadAt(FileHandle* file, std::size_t offset, unsigned char* bytes, std::size_t count) {
   const bool read = os::FileReadAt(file, offset, bytes, count);
-  if (read && offset == 0) WatchedFileLoaded(file, bytes, count);
+  // The whole file read where it could not be mapped; the stream also reads small samples of it.
+  std::uint64_t size = 0;
+  if (read && offset == 0 && os::FileSize(file, size) && size == count) WatchedFileLoaded(file, bytes, count);
   return read;
 }
 
