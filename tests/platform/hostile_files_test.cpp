@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -67,11 +68,21 @@ bool ShowsText(const std::vector<Box>& boxes, const std::string& text) {
   return std::any_of(boxes.begin(), boxes.end(), [&](const Box& b) { return b.text.find(text) != std::string::npos; });
 }
 
-// A file of `size` bytes that takes no room: the file system holds only its length.
-void Sparse(const std::string& path, std::uintmax_t size) {
+// A file of `size` bytes that takes no room: the file system holds only its length. False where the
+// system refuses a file of that length (Wine does, beyond the disk's free space).
+bool Sparse(const std::string& path, std::uintmax_t size) {
   std::ofstream(path, std::ios::binary).close();
-  fs::resize_file(path, size);
+  std::error_code error;
+  fs::resize_file(path, size, error);
+  return !error;
 }
+
+// Beyond what 32 bits can count. Under Wine a file may not be longer than the disk's free space.
+#ifdef _WIN32
+constexpr std::uintmax_t kHugeSize = std::uintmax_t{5} << 30;
+#else
+constexpr std::uintmax_t kHugeSize = std::uintmax_t{64} << 30;
+#endif
 
 std::string Repeated(const std::string& text, int times) {
   std::string out;
@@ -181,6 +192,7 @@ TEST_F(HostileFiles, WrongKindsOfFileGetTheFilesUsualMessage) {
                        "First launch or new AdW Durodivavu version.\n\nIf you modified your AotW settings with a "
                        "previous version,\nplease select \"Import settings from AotW\" in order to\nrestore your "
                        "previous values."};
+  bool made = true;  // whether the system let the case make its file
   std::vector<Case> cases = {
       {"adw.ini a directory", [] { fs::create_directory(kSettingsFileName); }, load, welcome, [] {}},
       {"spelld.dat a directory",
@@ -201,10 +213,10 @@ TEST_F(HostileFiles, WrongKindsOfFileGetTheFilesUsualMessage) {
          fs::create_directory(data);
        },
        apply, kApplyCannotOpen, putDataBack},
-      {"adw.ini sparse, 64 GiB", [] { Sparse(kSettingsFileName, std::uintmax_t{64} << 30); }, load, welcome, [] {}},
-      {"the data file sparse, 64 GiB", [data] { Sparse(data, std::uintmax_t{64} << 30); }, import, kTooLarge,
+      {"adw.ini sparse, beyond 32 bits", [&] { made = Sparse(kSettingsFileName, kHugeSize); }, load, welcome, [] {}},
+      {"the data file sparse, beyond 32 bits", [&] { made = Sparse(data, kHugeSize); }, import, kTooLarge,
        putDataBack},
-      {"the data file exactly 2 GiB", [data] { Sparse(data, std::uintmax_t{1} << 31); }, apply, kTooLarge,
+      {"the data file exactly 2 GiB", [&] { made = Sparse(data, std::uintmax_t{1} << 31); }, apply, kTooLarge,
        putDataBack},
       {"spelld.dat far larger than an index",
        [] { testdata::WriteIndex("spelld.dat", Repeated(testdata::Entry("FIREBOLT", 5), 100'000)); }, apply,
@@ -231,7 +243,13 @@ TEST_F(HostileFiles, WrongKindsOfFileGetTheFilesUsualMessage) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    made = true;
     c.prepare();
+    if (!made) {
+      std::cout << "not run here: " << c.what << " (the system refuses a file of that length)\n";
+      c.cleanUp();
+      continue;
+    }
     const std::vector<Box> boxes = c.run();
     EXPECT_TRUE(Shows(boxes, c.expected)) << "no box: " << c.expected.text;
     c.cleanUp();
