@@ -48,7 +48,6 @@ const char* ModeString(FileMode mode) {
   return "rb";
 }
 
-
 // A file cut short by another program while it is mapped: a read of a page past its new end
 // raises a bus error, which would end the process in the middle of a command. The page is
 // replaced by one of zeros instead and the read goes on; the command then finds the file's size
