@@ -5,10 +5,12 @@
 
 #include "platform/file_ops.h"
 
+bool IsConstantNameByte(int byte) {
+  return (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') || byte == '_';
+}
+
 bool IsConstantNamePart(std::string_view name) {
-  return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-  });
+  return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) { return IsConstantNameByte(c); });
 }
 
 std::string NameForReport(std::string_view name) {

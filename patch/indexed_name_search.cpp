@@ -14,8 +14,6 @@ constexpr std::int64_t kMissedScanBudget = 4;
 // The longest name the line readers of the index files have ever taken.
 constexpr std::size_t kLongestMappedName = 253;
 
-bool IsNameByte(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'; }
-
 }  // namespace
 
 IndexedNameSearch::IndexedNameSearch(DataStream& stream, std::string_view prefix,
@@ -87,7 +85,7 @@ void IndexedNameSearch::MapLastOccurrences() {
     // The prefix is made of name bytes, so a later occurrence inside the same run ends with it.
     if (nameStart >= runEnd) {
       runEnd = nameStart;
-      while (runEnd < size && IsNameByte(data[runEnd])) ++runEnd;
+      while (runEnd < size && IsConstantNameByte(data[runEnd])) ++runEnd;
     }
     const std::size_t lineLength = runEnd - nameStart + 1;
     if (runEnd < size && data[runEnd] == '\n' && lineLength < lengths.size() && lengths.test(lineLength)) {

@@ -3,16 +3,10 @@
 #include "patch/data_stream.h"
 #include "patch/index_entry.h"
 
-namespace {
-
-bool IsNameByte(int byte) { return (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') || byte == '_'; }
-
-}  // namespace
-
 bool RecordEntry(DataStream& stream, std::string& index) {
   std::string name;
   int byte = stream.ReadByte();
-  while (IsNameByte(byte)) {
+  while (IsConstantNameByte(byte)) {
     name.push_back(static_cast<char>(byte));
     byte = stream.ReadByte();
   }
