@@ -1,9 +1,8 @@
 #include "cli/settings_fields.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <limits>
 
+#include "common/decimal_number.h"
 #include "settings/clamp_settings.h"
 #include "settings/trade_multiplier_texts.h"
 
@@ -51,19 +50,9 @@ const SettingsField* FindSettingsField(std::string_view name) {
 }
 
 bool ParseInt32(const std::string& text, std::int32_t& value) {
-  if (text.empty()) return false;
-  std::size_t i = text[0] == '-' || text[0] == '+' ? 1 : 0;
-  if (i == text.size()) return false;
-  for (std::size_t k = i; k < text.size(); ++k) {
-    if (text[k] < '0' || text[k] > '9') return false;
-  }
-  errno = 0;
-  const long long parsed = std::strtoll(text.c_str(), nullptr, 10);
-  if (errno != 0 || parsed < std::numeric_limits<std::int32_t>::min() ||
-      parsed > std::numeric_limits<std::int32_t>::max()) {
-    return false;
-  }
-  value = static_cast<std::int32_t>(parsed);
+  const DecimalNumber number = ScanDecimal(text, 0);
+  if (!number.hasDigits || number.end != text.size() || !number.FitsInt32()) return false;
+  value = static_cast<std::int32_t>(number.value);
   return true;
 }
 
