@@ -12,8 +12,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <limits>
-#include <new>
 
 #include "platform/file_handle.h"
 #include "platform/file_ops_os.h"

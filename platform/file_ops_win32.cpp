@@ -4,10 +4,7 @@
 #include <io.h>
 #include <windows.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <limits>
-#include <new>
 
 #include "platform/file_handle.h"
 #include "platform/file_ops_os.h"
