@@ -1,13 +1,9 @@
 # The release a player downloads, target release-zip: DURODIVAVU_DIST_DIR/durodivavu-<version>-win32.zip
 # holding one folder of that name with the stripped programs and readme.txt, and its SHA-256 sum
-# beside it. Included after every program's folder, so that it knows which programs exist.
+# beside it. Included after the programs' folders, whose targets it packages.
 set(DURODIVAVU_DIST_DIR ${PROJECT_SOURCE_DIR}/build/dist CACHE PATH "Where the release zip is written")
 
-set(release_programs durodivavu)
-# The companion's Windows build, where the build has one.
-if(TARGET durodivavu-cli)
-  list(APPEND release_programs durodivavu-cli)
-endif()
+set(release_programs durodivavu durodivavu-cli)
 set(release_program_files "")
 foreach(program ${release_programs})
   list(APPEND release_program_files "$<TARGET_FILE:${program}>")
