@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "patch/compat_mode.h"
 #include "patch/data_file.h"
 #include "patch/data_file_messages.h"
 #include "patch/data_file_size_check.h"
@@ -18,6 +19,7 @@
 #include "patch/missing_constants_message.h"
 #include "patch/reference_constants.h"
 #include "patch/refused_index_message.h"
+#include "patch/special_spells.h"
 #include "platform/atomic_file.h"
 #include "platform/file_ops.h"
 #include "settings/clamp_settings.h"
@@ -108,6 +110,25 @@ class ReferenceValues {
   std::array<std::optional<std::uint16_t>, kReferenceConstants.size()> values_;
 };
 
+// Every search this Apply makes from the start of the file, announced so that those sharing a
+// part of their names are found together: the direct constants, the nine special spells, the
+// first constant of each category (by its prefix) and, when an index may be built, the reference
+// constants and the builders' own marks.
+void ExpectSearchesFromStart(DataStream& stream, bool mayBuild) {
+  std::vector<std::string> names = DirectConstantNames();
+  const std::size_t specials = g_bCompatMode ? kSpecialSpellsInBaseGame : kSpecialSpells.size();
+  for (const IndexBlock& block : kBlocks) {
+    if (!block.category.fromStartOfFile) names.emplace_back(block.category.prefix);
+  }
+  for (std::size_t i = 0; i < specials; ++i) names.push_back(std::string(kSpecialSpells[i]) + "\n");
+  if (mayBuild) {
+    for (const ReferenceConstant& reference : kReferenceConstants) names.emplace_back(ReferenceName(reference));
+    for (std::size_t i = 0; i < specials; ++i) names.emplace_back(kSpecialSpells[i]);
+    names.emplace_back("TOPIC_MYCREW");
+  }
+  stream.Searches().Expect(names, 0, stream.SampledByteCounts());
+}
+
 struct BlocksOutcome {
   bool completed = true;  // false after a builder failed and its critical box was shown
   std::vector<RefusedIndex> refused;
@@ -125,11 +146,11 @@ BlocksOutcome RunIndexBlocks(DataStream& stream, const DurodivavuSettings& setti
   // build: an Apply that only scales does not search for them.
   std::optional<ReferenceValues> references;
   const bool rebuildsDue = storedSize != 0 && storedSize != stream.Size();
-  if (rebuildsDue || std::any_of(kBlocks.begin(), kBlocks.end(), [](const IndexBlock& block) {
-        return platform::FileNotFound(block.category.indexFile);
-      })) {
-    references.emplace(stream);
-  }
+  const bool mayBuild = rebuildsDue || std::any_of(kBlocks.begin(), kBlocks.end(), [](const IndexBlock& block) {
+                          return platform::FileNotFound(block.category.indexFile);
+                        });
+  ExpectSearchesFromStart(stream, mayBuild);
+  if (mayBuild) references.emplace(stream);
   bool conditionsWithheld = false;
   for (const IndexBlock& block : kBlocks) {
     const char* indexFile = block.category.indexFile;

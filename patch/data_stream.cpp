@@ -56,6 +56,7 @@ bool DataStream::Load(bool& tooLarge) {
 void DataStream::Release() {
   if (view_.bytes != nullptr && !platform::FileUnmap(view_) && writable_) failed_ = true;
   read_.reset();
+  searches_.Clear();
   bytes_ = nullptr;
   size_ = 0;
 }
@@ -111,7 +112,9 @@ bool DataStream::WriteByte(unsigned char byte) {
     failed_ = true;
     return false;
   }
+  const unsigned char before = bytes_[static_cast<std::size_t>(pos_)];
   bytes_[static_cast<std::size_t>(pos_)] = byte;
+  searches_.Written(bytes_, size_, static_cast<std::size_t>(pos_), before);
   if (!dirty_.empty() && dirty_.back().second == pos_) {
     ++dirty_.back().second;
   } else {

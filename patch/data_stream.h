@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "patch/search_memo.h"
 #include "platform/file_ops.h"
 
 // The game's data file, mapped into memory (or, where it cannot be mapped, read into it once), behind the stream behaviour the scanner and its
@@ -69,6 +70,8 @@ class DataStream {
     pos_ = position;
     eof_ = eof;
   }
+  // The scanner's searches worked out ahead of time, kept only while the writes allow.
+  SearchMemo& Searches() { return searches_; }
 
  private:
   DataStream(platform::FileHandle* file, bool writable) : file_(file), writable_(writable) {}
@@ -83,6 +86,7 @@ class DataStream {
   unsigned char* bytes_ = nullptr;          // whichever of the two holds them
   std::size_t size_ = 0;
   mutable std::optional<std::array<std::uint32_t, 256>> sampledCounts_;
+  SearchMemo searches_;
   std::int32_t pos_ = 0;
   bool eof_ = false;
   bool failed_ = false;

@@ -1,0 +1,50 @@
+#include "patch/symbol_matcher.h"
+
+#include <algorithm>
+
+namespace {
+
+using Byte = unsigned char;
+
+// The byte-at-a-time scanner, from a point where it is fresh up to the first point after `beyond`
+// where it is fresh again. Returns the end of the match when one starts before that point, else 0
+// with `resume` set to the fresh point.
+std::size_t ScanFrom(const Byte* data, std::size_t size, std::string_view name, std::size_t from,
+                     std::size_t beyond, std::size_t& resume) {
+  const Byte first = static_cast<Byte>(name[0]);
+  std::size_t i = from;
+  while (i <= beyond && i < size) {
+    if (data[i] != first) {
+      ++i;
+      continue;
+    }
+    std::size_t k = 1;
+    while (k < name.size()) {
+      if (i + k >= size) {  // the read fails: end of file
+        resume = size;
+        return 0;
+      }
+      if (data[i + k] != static_cast<Byte>(name[k])) break;
+      ++k;
+    }
+    if (k == name.size()) return i + k;
+    i += k + 1;  // the failing byte is consumed
+  }
+  resume = std::min(i, size);
+  return 0;
+}
+
+}  // namespace
+
+SymbolMatcher::SymbolMatcher(std::string_view name, std::size_t fresh) : name_(name), fresh_(fresh) {
+  for (char c : name) inName_[static_cast<Byte>(c)] = true;
+}
+
+std::size_t SymbolMatcher::Confirm(const unsigned char* data, std::size_t size, std::size_t at) {
+  std::size_t start = at;
+  while (start > fresh_ && inName_[data[start - 1]]) --start;
+  std::size_t resume = 0;
+  const std::size_t end = ScanFrom(data, size, name_, start, at, resume);
+  if (end == 0) fresh_ = std::max(resume, at + 1);
+  return end;
+}
