@@ -126,7 +126,7 @@ void ExpectSearchesFromStart(DataStream& stream, bool mayBuild) {
     for (std::size_t i = 0; i < specials; ++i) names.emplace_back(kSpecialSpells[i]);
     names.emplace_back("TOPIC_MYCREW");
   }
-  stream.Searches().Expect(names, 0, stream.SampledByteCounts());
+  stream.Searches().Expect(names, stream.SampledByteCounts());
 }
 
 struct BlocksOutcome {

@@ -115,8 +115,10 @@ bool DataStream::WriteByte(unsigned char byte) {
   const unsigned char before = bytes_[static_cast<std::size_t>(pos_)];
   bytes_[static_cast<std::size_t>(pos_)] = byte;
   searches_.Written(bytes_, size_, static_cast<std::size_t>(pos_), before);
-  if (!dirty_.empty() && dirty_.back().second == pos_) {
-    ++dirty_.back().second;
+  // A write just behind the last range, or a little after it, extends it: at close the two would
+  // be written as one anyway, and the list stays short enough to sort for nothing.
+  if (!dirty_.empty() && dirty_.back().first <= pos_ && pos_ <= std::int64_t{dirty_.back().second} + kJoinGap) {
+    dirty_.back().second = std::max(dirty_.back().second, pos_ + 1);
   } else {
     dirty_.emplace_back(pos_, pos_ + 1);
   }
@@ -131,9 +133,7 @@ bool DataStream::WritePending() {
     dirty_.clear();
     return !failed_;
   }
-  // In file order, with ranges close to each other written as one: the bytes between them are the
-  // file's own, read when it was opened. A few large writes instead of one per constant.
-  constexpr std::int32_t kJoinGap = 4096;
+  // In file order, with ranges close to each other written as one.
   std::sort(dirty_.begin(), dirty_.end());
   std::pair<std::int32_t, std::int32_t> run = dirty_.front();
   auto write = [this](std::pair<std::int32_t, std::int32_t> r) {
@@ -143,7 +143,7 @@ bool DataStream::WritePending() {
     }
   };
   for (const auto& range : dirty_) {
-    if (range.first <= run.second + kJoinGap) {
+    if (range.first <= std::int64_t{run.second} + kJoinGap) {
       run.second = std::max(run.second, range.second);
     } else {
       write(run);

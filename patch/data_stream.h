@@ -92,4 +92,7 @@ class DataStream {
   bool failed_ = false;
   bool changedOutside_ = false;
   std::vector<std::pair<std::int32_t, std::int32_t>> dirty_;  // [begin, end) not yet in the file
+  // Ranges this close are written as one: the bytes between them are the file's own, read when it
+  // was opened. A few large writes instead of one per constant.
+  static constexpr std::int32_t kJoinGap = 4096;
 };

@@ -50,7 +50,7 @@ CommandOutcome ImportSettingsCommand(DurodivavuSettings& settings, CommandHost& 
   settings.m_strTradeMultiplier.clear();
   std::vector<std::string> expected = DirectConstantNames();
   for (const ReferenceConstant& c : kReferenceConstants) expected.emplace_back(ReferenceName(c));
-  stream->Searches().Expect(expected, 0, stream->SampledByteCounts());  // found together where they share a part
+  stream->Searches().Expect(expected, stream->SampledByteCounts());  // found together where they share a part
   MissingNames missing;
   ReadDirectConstants(*stream, settings, missing);
   ReadReferenceConstants(*stream, settings, missing);

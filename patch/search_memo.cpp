@@ -13,8 +13,11 @@ namespace {
 constexpr std::size_t kPartLength = 4;
 constexpr std::size_t kMostGrouped = 64;
 
-// What a pass anchored on a byte costs, relative to running through bytes the anchor is not: each
-// stop of the byte search costs as much as some six hundred bytes passed over.
+// Longer runs of a name's bytes around a write are not looked through: the answer is dropped.
+constexpr std::size_t kLongestRun = 4096;
+
+// What a pass anchored on the part's rarest byte costs, relative to running through bytes the
+// anchor is not: each stop of the byte search costs as much as some six hundred bytes passed over.
 double PassCost(std::string_view part, const SearchMemo::Counts& counts, double total) {
   std::uint32_t rarest = UINT32_MAX;
   for (char c : part) rarest = std::min(rarest, counts[static_cast<unsigned char>(c)]);
@@ -24,11 +27,38 @@ double PassCost(std::string_view part, const SearchMemo::Counts& counts, double 
 struct Candidate {
   std::string_view part;
   std::uint64_t holders = 0;  // bit i: names[i] holds the part
-  double cost = 0;
 };
 
-// Groups that pay: a part shared by several names, where one pass for the part costs less than a
-// pass for each of them, chosen greedily by what it saves; the names left are searched alone.
+// Every part of kPartLength bytes of the names (a shorter name is a part of its own), with the
+// names that hold it.
+std::vector<Candidate> Parts(std::span<const std::string> names) {
+  std::vector<Candidate> parts;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::string_view name = names[i];
+    if (name.size() < kPartLength) continue;
+    for (std::size_t at = 0; at + kPartLength <= name.size(); ++at) parts.push_back({name.substr(at, kPartLength), std::uint64_t{1} << i});
+  }
+  std::sort(parts.begin(), parts.end(), [](const Candidate& a, const Candidate& b) { return a.part < b.part; });
+  std::vector<Candidate> merged;
+  for (const Candidate& c : parts) {
+    if (!merged.empty() && merged.back().part == c.part) {
+      merged.back().holders |= c.holders;
+    } else {
+      merged.push_back(c);
+    }
+  }
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (names[i].size() >= kPartLength) continue;
+    Candidate shortName{names[i], 0};
+    for (std::size_t j = 0; j < names.size(); ++j) {
+      if (names[j].find(names[i]) != std::string::npos) shortName.holders |= std::uint64_t{1} << j;
+    }
+    merged.push_back(shortName);
+  }
+  return merged;
+}
+
+// Groups that pay, chosen greedily by what they save; the names left are searched alone.
 std::vector<std::pair<std::string, std::vector<std::string>>> FormGroups(const std::vector<std::string>& names,
                                                                           const SearchMemo::Counts& counts) {
   const std::size_t n = std::min(names.size(), kMostGrouped);
@@ -36,42 +66,30 @@ std::vector<std::pair<std::string, std::vector<std::string>>> FormGroups(const s
   for (std::uint32_t c : counts) total += c;
   total = std::max(total, 1.0);
   std::vector<double> alone(n);
-  std::vector<Candidate> candidates;
-  for (std::size_t i = 0; i < n; ++i) {
-    alone[i] = PassCost(names[i], counts, total);
-    const std::string_view name = names[i];
-    const std::size_t length = std::min(kPartLength, name.size());
-    for (std::size_t at = 0; at + length <= name.size(); ++at) candidates.push_back({name.substr(at, length)});
-  }
-  std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) { return a.part < b.part; });
-  candidates.erase(std::unique(candidates.begin(), candidates.end(),
-                               [](const Candidate& a, const Candidate& b) { return a.part == b.part; }),
-                   candidates.end());
-  for (Candidate& c : candidates) {
-    c.cost = PassCost(c.part, counts, total);
-    for (std::size_t i = 0; i < n; ++i) {
-      if (names[i].find(c.part) != std::string::npos) c.holders |= std::uint64_t{1} << i;
-    }
-  }
+  for (std::size_t i = 0; i < n; ++i) alone[i] = PassCost(names[i], counts, total);
+  const std::vector<Candidate> candidates = Parts(std::span(names).first(n));
+  std::vector<double> costs;
+  for (const Candidate& c : candidates) costs.push_back(PassCost(c.part, counts, total));
+
   std::vector<std::pair<std::string, std::vector<std::string>>> groups;
   std::uint64_t open = n == kMostGrouped ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
   for (;;) {
-    const Candidate* best = nullptr;
+    std::size_t best = candidates.size();
     double bestSaving = 0;
-    for (const Candidate& c : candidates) {
-      const std::uint64_t members = c.holders & open;
+    for (std::size_t c = 0; c < candidates.size(); ++c) {
+      const std::uint64_t members = candidates[c].holders & open;
       if ((members & (members - 1)) == 0) continue;  // fewer than two
-      double saving = -c.cost;
+      double saving = -costs[c];
       for (std::size_t i = 0; i < n; ++i) {
         if (members >> i & 1) saving += alone[i];
       }
       if (saving > bestSaving) {
-        best = &c;
+        best = c;
         bestSaving = saving;
       }
     }
-    if (best == nullptr) break;
-    const std::uint64_t members = best->holders & open;
+    if (best == candidates.size()) break;
+    const std::uint64_t members = candidates[best].holders & open;
     open &= ~members;
     std::vector<std::string> group;
     for (std::size_t i = 0; i < n; ++i) {
@@ -79,7 +97,7 @@ std::vector<std::pair<std::string, std::vector<std::string>>> FormGroups(const s
     }
     // Grown while every member still holds it: a longer part occurs in fewer places.
     const std::string& first = group.front();
-    std::size_t begin = first.find(best->part), end = begin + best->part.size();
+    std::size_t begin = first.find(candidates[best].part), end = begin + candidates[best].part.size();
     const auto heldByAll = [&](std::size_t b, std::size_t e) {
       const std::string_view part = std::string_view(first).substr(b, e - b);
       return std::all_of(group.begin(), group.end(), [&](const std::string& m) { return m.find(part) != m.npos; });
@@ -96,32 +114,28 @@ std::vector<std::pair<std::string, std::vector<std::string>>> FormGroups(const s
 
 }  // namespace
 
-void SearchMemo::Expect(std::span<const std::string> names, std::size_t from, const Counts& counts) {
+void SearchMemo::Expect(std::span<const std::string> names, const Counts& counts) {
   std::vector<std::string> pending;
   for (const std::string& name : names) {
-    if (name.empty() || Known(name, from) || std::find(pending.begin(), pending.end(), name) != pending.end()) continue;
+    if (name.empty() || Known(name) || std::find(pending.begin(), pending.end(), name) != pending.end()) continue;
     pending.push_back(name);
   }
-  for (auto& [key, members] : FormGroups(pending, counts)) pending_.push_back({std::move(key), std::move(members), from});
+  for (auto& [key, members] : FormGroups(pending, counts)) pending_.push_back({std::move(key), std::move(members)});
 }
 
-bool SearchMemo::Known(std::string_view name, std::size_t from) const {
-  const auto same = [&](const auto& e) { return e.from == from && e.name == name; };
-  if (std::any_of(entries_.begin(), entries_.end(), same)) return true;
+bool SearchMemo::Known(std::string_view name) const {
+  if (std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.name == name; })) return true;
   return std::any_of(pending_.begin(), pending_.end(), [&](const Group& g) {
-    return g.from == from && std::find(g.names.begin(), g.names.end(), name) != g.names.end();
+    return std::find(g.names.begin(), g.names.end(), name) != g.names.end();
   });
 }
 
-std::optional<SearchMemo::Answer> SearchMemo::Lookup(std::string_view name, std::size_t from, const unsigned char* data,
-                                                     std::size_t size, const Counts& counts) {
+std::optional<SearchMemo::Answer> SearchMemo::LookupFromStart(std::string_view name, const unsigned char* data,
+                                                              std::size_t size, const Counts& counts) {
   // The groups holding this name or a part of it are found now, the others when they are needed.
   for (std::size_t i = 0; i < pending_.size();) {
-    const Group& group = pending_[i];
-    const bool needed = group.from == from && std::any_of(group.names.begin(), group.names.end(), [&](const std::string& n) {
-                          return name.find(n) != name.npos;
-                        });
-    if (!needed) {
+    const std::vector<std::string>& names = pending_[i].names;
+    if (std::none_of(names.begin(), names.end(), [&](const std::string& n) { return name.find(n) != name.npos; })) {
       ++i;
       continue;
     }
@@ -130,9 +144,8 @@ std::optional<SearchMemo::Answer> SearchMemo::Lookup(std::string_view name, std:
     Run(taken, data, size, counts);
   }
   std::optional<Answer> answer;
-  std::size_t start = from;
+  std::size_t start = 0;
   for (const Entry& entry : entries_) {
-    if (entry.from != from) continue;
     if (entry.name == name) return Answer{true, entry.matchEnd.value_or(0)};
     const std::size_t at = name.find(entry.name);
     if (at == name.npos) continue;
@@ -153,17 +166,22 @@ void SearchMemo::Run(const Group& group, const unsigned char* data, std::size_t 
     std::optional<std::size_t> end;
   };
   std::vector<Member> members;
-  for (const std::string& name : group.names) members.push_back({name, name.find(group.key), SymbolMatcher(name, group.from), {}, {}});
+  for (const std::string& name : group.names) members.push_back({name, name.find(group.key), SymbolMatcher(name, 0), {}, {}});
   const SubstringSearch key(group.key, &counts);
   std::size_t open = members.size();
-  for (std::size_t at = group.from; open > 0 && at < size;) {
+  for (std::size_t at = 0; open > 0 && at < size;) {
     const unsigned char* hit = key.Find(data + at, data + size);
     if (hit == data + size) break;
     const std::size_t found = static_cast<std::size_t>(hit - data);
     for (Member& m : members) {
-      if (m.end || found < group.from + m.keyAt) continue;
+      if (m.end || found < m.keyAt) continue;
       const std::size_t candidate = found - m.keyAt;
-      if (size - candidate < m.name.size() || std::memcmp(data + candidate, m.name.data(), m.name.size()) != 0) continue;
+      const std::size_t length = m.name.size();
+      // The last byte first: most members differ from the place around the key there.
+      if (size - candidate < length || data[candidate + length - 1] != static_cast<unsigned char>(m.name.back()) ||
+          std::memcmp(data + candidate, m.name.data(), length) != 0) {
+        continue;
+      }
       if (!m.first) m.first = candidate;
       if (candidate >= m.matcher.Fresh()) {
         if (const std::size_t end = m.matcher.Confirm(data, size, candidate); end != 0) {
@@ -175,7 +193,7 @@ void SearchMemo::Run(const Group& group, const unsigned char* data, std::size_t 
     at = found + 1;
   }
   for (Member& m : members) {
-    Entry entry{m.name, group.from, m.first, m.end, m.end.value_or(size), {}};
+    Entry entry{m.name, m.first, m.end, m.end.value_or(size), {}};
     for (char c : m.name) {
       entry.bytes[static_cast<unsigned char>(c)] = true;
       watched_[static_cast<unsigned char>(c)] = true;
@@ -184,20 +202,13 @@ void SearchMemo::Run(const Group& group, const unsigned char* data, std::size_t 
   }
 }
 
-namespace {
-
-// Longer runs of a name's bytes around a write are not looked through: the answer is dropped.
-constexpr std::size_t kLongestRun = 4096;
-
-}  // namespace
-
 void SearchMemo::Recheck(const unsigned char* data, std::size_t size, std::size_t position, unsigned char before) {
   const auto stillHolds = [&](const Entry& e) {
-    if (position < e.from || position >= e.readUpTo || (!e.bytes[before] && !e.bytes[data[position]])) return true;
+    if (position >= e.readUpTo || (!e.bytes[before] && !e.bytes[data[position]])) return true;
     std::size_t begin = position, end = position + 1;
-    while (begin > e.from && e.bytes[data[begin - 1]] && position - begin < kLongestRun) --begin;
+    while (begin > 0 && e.bytes[data[begin - 1]] && position - begin < kLongestRun) --begin;
     while (end < size && e.bytes[data[end]] && end - position < kLongestRun) ++end;
-    if ((begin > e.from && e.bytes[data[begin - 1]]) || (end < size && e.bytes[data[end]])) return false;
+    if ((begin > 0 && e.bytes[data[begin - 1]]) || (end < size && e.bytes[data[end]])) return false;
     if (e.matchEnd && *e.matchEnd - e.name.size() < end) return false;  // the match is in the run
     const std::string_view run(reinterpret_cast<const char*>(data + begin), end - begin);
     return run.find(e.name) == run.npos;

@@ -8,31 +8,33 @@
 #include <string_view>
 #include <vector>
 
-// Searches from one position worked out ahead of time. The names a command is about to search
-// for from the start of the file are grouped by a substring they share where one pass for the
-// group costs less than a pass for each (the substring's rarest byte is not much more common than
-// theirs), and a group is found in that one pass. Answers are kept while the stream's writes cannot
-// have changed them. The scanner is fresh after every byte that does not occur in the name, so a
-// write changes nothing outside the run of the name's bytes around it: it leaves the answer as it
-// was when it lies behind the end of the match, where the scanner stopped, when its old and new
-// byte both lie outside the name, or when the name does not occur in that run and the match lies
-// beyond it.
+// Searches from the start of the file worked out ahead of time. The names a command is about to
+// search for are grouped by a part they share where one pass for the group costs less than a pass
+// for each (the part's rarest byte is not much more common than theirs), and a group is found in
+// that one pass. Answers are kept while the stream's writes cannot have changed them. The scanner
+// is fresh after every byte that does not occur in the name, so a write changes nothing outside
+// the run of the name's bytes around it: the answer stands when the write lies behind the end of
+// the match, where the scanner stopped, when its old and new byte both lie outside the name, or
+// when the name does not occur in that run and the match lies beyond it.
 class SearchMemo {
  public:
   using Counts = std::array<std::uint32_t, 256>;
 
-  // Names that searches from `from` are expected for. Nothing is searched yet: a group is found
+  // Names that searches from the start are expected for. Nothing is searched yet: a group is found
   // when a search first needs one of its names or a part of its name.
-  void Expect(std::span<const std::string> names, std::size_t from, const Counts& counts);
+  void Expect(std::span<const std::string> names, const Counts& counts);
 
   struct Answer {
-    bool known;           // the scanner's result: found (match end) or not
+    bool known;            // the scanner's result: found (match end) or not
     std::size_t position;  // known: the end of the match, or 0 when there is none; otherwise the
                            // first place an occurrence of the name can begin
   };
   // What is known of a search for `name` from `from` in `data`; nullopt when nothing is.
   std::optional<Answer> Lookup(std::string_view name, std::size_t from, const unsigned char* data, std::size_t size,
-                               const Counts& counts);
+                               const Counts& counts) {
+    if (from != 0 || (entries_.empty() && pending_.empty())) return std::nullopt;
+    return LookupFromStart(name, data, size, counts);
+  }
 
   // Called after each byte the stream writes, with the byte that was there before.
   void Written(const unsigned char* data, std::size_t size, std::size_t position, unsigned char before) {
@@ -43,21 +45,21 @@ class SearchMemo {
  private:
   struct Entry {
     std::string name;
-    std::size_t from;
     std::optional<std::size_t> firstOccurrence;
     std::optional<std::size_t> matchEnd;
     std::size_t readUpTo;  // the scanner read no byte from here on
     std::array<bool, 256> bytes;
   };
   struct Group {
-    std::string key;  // a substring of every name
+    std::string key;  // a part of every name
     std::vector<std::string> names;
-    std::size_t from;
   };
 
+  std::optional<Answer> LookupFromStart(std::string_view name, const unsigned char* data, std::size_t size,
+                                        const Counts& counts);
   void Run(const Group& group, const unsigned char* data, std::size_t size, const Counts& counts);
   void Recheck(const unsigned char* data, std::size_t size, std::size_t position, unsigned char before);
-  bool Known(std::string_view name, std::size_t from) const;
+  bool Known(std::string_view name) const;
 
   std::vector<Entry> entries_;
   std::vector<Group> pending_;

@@ -42,7 +42,7 @@ TEST(SearchMemo, AnnouncedSearchesAgreeWithTheByteAtATimeScannerThroughWrites) {
     }
     auto fast = StreamOf(file);
     auto reference = StreamOf(file);
-    fast->Searches().Expect(names, 0, fast->SampledByteCounts());
+    fast->Searches().Expect(names, fast->SampledByteCounts());
     for (int step = 0; step < 10; ++step) {
       if (!file.empty() && pick(3) == 0) {  // a write, as an applier makes one
         const auto at = static_cast<std::int32_t>(pick(file.size()));
@@ -75,7 +75,7 @@ TEST(SearchMemo, AWriteInALongRunOfTheNamesBytesIsSearchedAfresh) {
   std::string file = std::string(6000, 'A') + "XAB" + std::string(10, '\0') + "AB";
   auto stream = StreamOf(file);
   const std::vector<std::string> names = {"AB", "XAB"};
-  stream->Searches().Expect(names, 0, stream->SampledByteCounts());
+  stream->Searches().Expect(names, stream->SampledByteCounts());
   EXPECT_EQ(LocateSymbol("AB", *stream, 1, 0), 6003);
   stream->Seek(2999);
   stream->WriteByte('B');  // AB at 2998, where the scanner is at an A

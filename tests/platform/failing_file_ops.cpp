@@ -115,7 +115,12 @@ bool FileReadAll(FileHandle* file, std::vector<unsigned char>& contents, std::si
 }
 
 bool FileWriteAt(FileHandle* file, std::size_t offset, const unsigned char* bytes, std::size_t count) {
-  if (fault::Fails(FileOperation::WriteAt, file)) {
+  const bool fails = fault::Fails(FileOperation::WriteAt, file);
+  if (fault::Current().recording) {
+    fault::Current().operations.back().offset = offset;
+    fault::Current().operations.back().count = count;
+  }
+  if (fails) {
     if (count > 1) os::FileWriteAt(file, offset, bytes, count / 2);  // torn: the first half lands
     return false;
   }

@@ -19,6 +19,7 @@ struct OperationRecord {
   std::string path;  // the file opened, or for a replace the file put in place
   bool writes;       // changes a file: an open for writing, a write, a flush, unmap or close of a
                      // handle written to, a replace or a remove
+  std::size_t offset = 0, count = 0;  // a write at an offset: where, and how many bytes
 };
 
 // From now on every operation is recorded and none fails.

@@ -1,0 +1,38 @@
+// What the data stream writes to the file at close, as the file seam sees it.
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "patch/data_stream.h"
+#include "tests/platform/file_faults.h"
+#include "tests/support/script_data_builder.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+// Changed bytes reach the file in file order, whatever order they were written in, and ranges
+// less than 4 KiB apart as one write.
+TEST(DataStreamWrites, InFileOrderWithNearbyRangesJoined) {
+  testdata::ScopedWorkingDirectory dir;
+  const std::vector<unsigned char> original(30000, 'o');
+  testdata::WriteFile("data.bin", original);
+  auto stream = DataStream::Open("data.bin", DataStream::Access::ReadWrite);
+  ASSERT_TRUE(stream);
+  fault::RecordOperations();
+  for (std::int32_t at : {9000, 100, 105, 8400, 20001, 20000, 4202, 29999}) {
+    stream->Seek(at);
+    stream->WriteByte('w');
+  }
+  EXPECT_TRUE(stream->Close());
+  std::vector<std::pair<std::size_t, std::size_t>> writes;
+  for (const fault::OperationRecord& op : fault::RecordedOperations()) {
+    if (op.operation == fault::FileOperation::WriteAt) writes.emplace_back(op.offset, op.count);
+  }
+  fault::StopRecording();
+  // 4202 lies 4,096 bytes behind the end of 100-105, 8400 one more than that behind 4202.
+  const std::vector<std::pair<std::size_t, std::size_t>> expected = {{100, 4103}, {8400, 601}, {20000, 2}, {29999, 1}};
+  EXPECT_EQ(writes, expected);
+}
+
+}  // namespace
