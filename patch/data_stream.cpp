@@ -65,11 +65,11 @@ DataStream::~DataStream() { Close(); }
 
 const std::array<std::uint32_t, 256>& DataStream::SampledByteCounts() const {
   if (!sampledCounts_) {
-    // Thirty-two slices spread over the file: a few microseconds, and enough of the symbol table
-    // among them to tell its rare letters from its common ones. Read from the file rather than
-    // through the mapping, which would bring in pages around each slice that no search reads.
+    // Sixteen slices spread over the file: a few reads, and enough of the symbol table among them
+    // to tell its rare letters from its common ones. Read from the file rather than through the
+    // mapping, which would bring in pages around each slice that no search reads.
     std::array<std::uint32_t, 256> counts{};
-    constexpr std::size_t kSlices = 32, kSlice = 1024;
+    constexpr std::size_t kSlices = 16, kSlice = 2048;
     const std::size_t step = std::max<std::size_t>(size_ / kSlices, kSlice);
     unsigned char slice[kSlice];
     for (std::size_t at = 0; at < size_; at += step) {

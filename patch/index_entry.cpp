@@ -31,6 +31,7 @@ void AppendIndexEntry(std::string& index, std::string_view name, unsigned char l
 
 std::vector<IndexEntry> ParseIndexEntries(const std::vector<unsigned char>& bytes) {
   std::vector<IndexEntry> entries;
+  entries.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')));
   auto at = bytes.begin();
   while (at != bytes.end()) {
     const auto lineEnd = std::find(at, bytes.end(), '\n');

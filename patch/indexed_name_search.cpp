@@ -22,20 +22,27 @@ IndexedNameSearch::IndexedNameSearch(DataStream& stream, std::string_view prefix
 
 std::optional<std::int32_t> IndexedNameSearch::Find(const std::string& nameLine, std::int32_t from) {
   if (from != resultsFrom_) {
-    results_.clear();
+    firstResult_.reset();
+    moreResults_.clear();
     resultsFrom_ = from;
   }
-  const std::string search = prefix_ + nameLine;
-  if (const auto known = results_.find(search); known != results_.end()) {
-    if (known->second) stream_.Seek(*known->second);
-    return known->second;
+  std::optional<std::optional<std::int32_t>> known;
+  if (firstResult_ && firstResult_->first == nameLine) {
+    known = firstResult_->second;
+  } else if (const auto more = moreResults_.find(nameLine); more != moreResults_.end()) {
+    known = more->second;
+  }
+  if (known) {
+    if (*known) stream_.Seek(**known);
+    return *known;
   }
   std::optional<std::int32_t> end;
   const std::int64_t scanned = std::int64_t{stream_.Size()} - from;
   const bool withinBudget = !mapped_ || missedAfterMap_ + scanned <= kMissedScanBudget * stream_.Size();
   if (MayOccurFrom(nameLine, from) && withinBudget) {
     stream_.Seek(from);
-    const std::int32_t after = LocateSymbol(search, stream_, 0, 0);
+    search_.assign(prefix_).append(nameLine);
+    const std::int32_t after = LocateSymbol(search_, stream_, 0, 0);
     if (!stream_.Eof()) {
       end = after;
     } else {
@@ -43,7 +50,11 @@ std::optional<std::int32_t> IndexedNameSearch::Find(const std::string& nameLine,
       missed_ = true;
     }
   }
-  results_.emplace(search, end);
+  if (!firstResult_) {
+    firstResult_.emplace(nameLine, end);
+  } else {
+    moreResults_.emplace(nameLine, end);
+  }
   return end;
 }
 

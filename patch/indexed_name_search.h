@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "patch/index_entry.h"
@@ -25,7 +26,8 @@ class IndexedNameSearch {
   IndexedNameSearch(DataStream& stream, std::string_view prefix, const std::vector<IndexEntry>& entries);
 
   // The position just after the prefix and `nameLine` when the scan from `from` finds them, with
-  // the stream left there; nullopt when it does not, with the stream anywhere.
+  // the stream left there; nullopt when it does not, with the stream anywhere. `nameLine` is one
+  // of the entries' own: the search keeps a view of it.
   std::optional<std::int32_t> Find(const std::string& nameLine, std::int32_t from);
 
  private:
@@ -35,8 +37,13 @@ class IndexedNameSearch {
   DataStream& stream_;
   std::string prefix_;
   const std::vector<IndexEntry>& entries_;
+  std::string search_;  // the prefix and the name line searched last
+  // What the name lines searched from resultsFrom_ gave. A search that finds its name moves the
+  // next one on, so the first result at a position is mostly the only one: it is kept apart, and
+  // costs no allocation.
   std::int32_t resultsFrom_ = -1;
-  std::unordered_map<std::string, std::optional<std::int32_t>> results_;  // searched from resultsFrom_
+  std::optional<std::pair<std::string_view, std::optional<std::int32_t>>> firstResult_;
+  std::unordered_map<std::string_view, std::optional<std::int32_t>> moreResults_;
   bool mapped_ = false;
   std::unordered_map<std::string_view, std::int64_t> lastStart_;  // by name line; -1 for none
   bool missed_ = false;

@@ -1,17 +1,22 @@
 #include "patch/substring_search.h"
 
 #include <cstring>
+#include <string_view>
 
 namespace {
 
 // How common a byte is in names and text: separators and frequent letters high, rare letters low.
-int Commonness(unsigned char c) {
-  static constexpr std::string_view kByFrequency = "_\nEAISTNROLDCMUHGPBFWKVYZJQX";
-  const std::size_t rank = kByFrequency.find(static_cast<char>(c));
-  if (rank != std::string_view::npos) return static_cast<int>(kByFrequency.size() - rank) + 20;
-  if (c >= '0' && c <= '9') return 15;
-  return 0;
-}
+constexpr std::array<int, 256> kCommonness = [] {
+  constexpr std::string_view kByFrequency = "_\nEAISTNROLDCMUHGPBFWKVYZJQX";
+  std::array<int, 256> commonness{};
+  for (int c = '0'; c <= '9'; ++c) commonness[static_cast<std::size_t>(c)] = 15;
+  for (std::size_t rank = 0; rank < kByFrequency.size(); ++rank) {
+    commonness[static_cast<unsigned char>(kByFrequency[rank])] = static_cast<int>(kByFrequency.size() - rank) + 20;
+  }
+  return commonness;
+}();
+
+int Commonness(unsigned char c) { return kCommonness[c]; }
 
 }  // namespace
 

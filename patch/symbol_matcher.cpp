@@ -37,12 +37,12 @@ std::size_t ScanFrom(const Byte* data, std::size_t size, std::string_view name, 
 }  // namespace
 
 SymbolMatcher::SymbolMatcher(std::string_view name, std::size_t fresh) : name_(name), fresh_(fresh) {
-  for (char c : name) inName_[static_cast<Byte>(c)] = true;
+  for (char c : name) inName_[static_cast<Byte>(c) >> 6] |= std::uint64_t{1} << (static_cast<Byte>(c) & 63);
 }
 
 std::size_t SymbolMatcher::Confirm(const unsigned char* data, std::size_t size, std::size_t at) {
   std::size_t start = at;
-  while (start > fresh_ && inName_[data[start - 1]]) --start;
+  while (start > fresh_ && InName(data[start - 1])) --start;
   std::size_t resume = 0;
   const std::size_t end = ScanFrom(data, size, name_, start, at, resume);
   if (end == 0) fresh_ = std::max(resume, at + 1);

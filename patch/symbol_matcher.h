@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 // The byte-at-a-time scanner's verdict on the places where one name occurs as a substring, offered
@@ -19,7 +20,9 @@ class SymbolMatcher {
   std::size_t Fresh() const { return fresh_; }
 
  private:
+  bool InName(unsigned char byte) const { return (inName_[byte >> 6] >> (byte & 63) & 1) != 0; }
+
   std::string_view name_;
-  std::array<bool, 256> inName_{};
+  std::array<std::uint64_t, 4> inName_{};  // a bit per byte value: one search sets it up for each name
   std::size_t fresh_;
 };
