@@ -22,13 +22,23 @@ int Commonness(unsigned char c) { return kCommonness[c]; }
 
 SubstringSearch::SubstringSearch(std::string_view pattern, const std::array<std::uint32_t, 256>* counts)
     : pattern_(reinterpret_cast<const unsigned char*>(pattern.data())), size_(pattern.size()) {
-  const auto rarer = [&](unsigned char a, unsigned char b) {
-    if (counts != nullptr && (*counts)[a] != (*counts)[b]) return (*counts)[a] < (*counts)[b];
-    return Commonness(a) < Commonness(b);
+  // Rarer first by the sample's count, then by commonness; the first of equals. The rarest so far
+  // is kept as its ordering key in a register: a store to a member might change the pattern's
+  // bytes, as far as the compiler knows, and looking the key up again would wait at each step.
+  const auto key = [&](unsigned char c) {
+    const std::uint64_t count = counts != nullptr ? (*counts)[c] : 0;
+    return count << 32 | static_cast<std::uint32_t>(Commonness(c));
   };
+  std::size_t anchor = 0;
+  std::uint64_t rarest = size_ > 0 ? key(pattern_[0]) : 0;
   for (std::size_t i = 1; i < size_; ++i) {
-    if (rarer(pattern_[i], pattern_[anchor_])) anchor_ = i;
+    const std::uint64_t k = key(pattern_[i]);
+    if (k < rarest) {
+      anchor = i;
+      rarest = k;
+    }
   }
+  anchor_ = anchor;
   // The byte farthest from the anchor: in a name followed by its line feed, the line feed.
   if (size_ > 0) other_ = anchor_ < size_ - 1 - anchor_ ? size_ - 1 : 0;
 }

@@ -37,7 +37,17 @@ std::size_t ScanFrom(const Byte* data, std::size_t size, std::string_view name, 
 }  // namespace
 
 SymbolMatcher::SymbolMatcher(std::string_view name, std::size_t fresh) : name_(name), fresh_(fresh) {
-  for (char c : name) inName_[static_cast<Byte>(c) >> 6] |= std::uint64_t{1} << (static_cast<Byte>(c) & 63);
+  // Gathered in registers: or-ing into memory a byte at a time waits on each store.
+  std::uint64_t w0 = 0, w1 = 0, w2 = 0, w3 = 0;
+  for (char c : name) {
+    const Byte b = static_cast<Byte>(c);
+    const std::uint64_t bit = std::uint64_t{1} << (b & 63);
+    w0 |= (b >> 6) == 0 ? bit : 0;
+    w1 |= (b >> 6) == 1 ? bit : 0;
+    w2 |= (b >> 6) == 2 ? bit : 0;
+    w3 |= (b >> 6) == 3 ? bit : 0;
+  }
+  inName_ = {w0, w1, w2, w3};
 }
 
 std::size_t SymbolMatcher::Confirm(const unsigned char* data, std::size_t size, std::size_t at) {
