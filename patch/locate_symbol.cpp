@@ -48,7 +48,7 @@ std::int32_t LocateSymbol(std::string_view name, DataStream& stream, std::uint8_
   // No occurrence begins before `searchFrom`; the scanner is fresh at `from` all the same.
   std::size_t searchFrom = from;
   const auto& counts = stream.SampledByteCounts();
-  if (const auto known = stream.Searches().Lookup(name, from, data, size, counts)) {
+  if (const auto known = stream.Searches().Lookup(name, from, data, size)) {
     if (known->known) return Finish(stream, known->position, offset);
     searchFrom = known->position;
   }

@@ -1,113 +1,76 @@
 #include "patch/search_memo.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
-#include "patch/substring_search.h"
 #include "patch/symbol_matcher.h"
 
 namespace {
 
-// Names are grouped by a shared part of this length: enough to tell most places apart, and every
-// place the part occurs is offered to the group's names.
-constexpr std::size_t kPartLength = 4;
 constexpr std::size_t kMostGrouped = 64;
 
 // Longer runs of a name's bytes around a write are not looked through: the answer is dropped.
 constexpr std::size_t kLongestRun = 4096;
 
-// What a pass anchored on the part's rarest byte costs, relative to running through bytes the
-// anchor is not: each stop of the byte search costs as much as some six hundred bytes passed over.
-double PassCost(std::string_view part, const SearchMemo::Counts& counts, double total) {
-  std::uint32_t rarest = UINT32_MAX;
-  for (char c : part) rarest = std::min(rarest, counts[static_cast<unsigned char>(c)]);
-  return 1.0 + 600.0 * rarest / total;
+// What a pass stopping at `byte` costs, relative to running through bytes it is not: each stop
+// of the byte search costs as much as some six hundred bytes passed over.
+double PassCost(unsigned char byte, const SearchMemo::Counts& counts, double total) {
+  return 1.0 + 600.0 * counts[byte] / total;
 }
 
-struct Candidate {
-  std::string_view part;
-  std::uint64_t holders = 0;  // bit i: names[i] holds the part
+// The name's byte the sample holds least often (the first of equals).
+unsigned char RarestByte(std::string_view name, const SearchMemo::Counts& counts) {
+  unsigned char rarest = static_cast<unsigned char>(name[0]);
+  for (char c : name) {
+    if (counts[static_cast<unsigned char>(c)] < counts[rarest]) rarest = static_cast<unsigned char>(c);
+  }
+  return rarest;
+}
+
+struct NamedGroup {
+  unsigned char anchor;
+  std::vector<std::string> names;
 };
 
-// Every part of kPartLength bytes of the names (a shorter name is a part of its own), with the
-// names that hold it.
-std::vector<Candidate> Parts(std::span<const std::string> names) {
-  std::vector<Candidate> parts;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    const std::string_view name = names[i];
-    if (name.size() < kPartLength) continue;
-    for (std::size_t at = 0; at + kPartLength <= name.size(); ++at) parts.push_back({name.substr(at, kPartLength), std::uint64_t{1} << i});
-  }
-  std::sort(parts.begin(), parts.end(), [](const Candidate& a, const Candidate& b) { return a.part < b.part; });
-  std::vector<Candidate> merged;
-  for (const Candidate& c : parts) {
-    if (!merged.empty() && merged.back().part == c.part) {
-      merged.back().holders |= c.holders;
-    } else {
-      merged.push_back(c);
-    }
-  }
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (names[i].size() >= kPartLength) continue;
-    Candidate shortName{names[i], 0};
-    for (std::size_t j = 0; j < names.size(); ++j) {
-      if (names[j].find(names[i]) != std::string::npos) shortName.holders |= std::uint64_t{1} << j;
-    }
-    merged.push_back(shortName);
-  }
-  return merged;
-}
-
-// Groups that pay, chosen greedily by what they save; the names left are searched alone.
-std::vector<std::pair<std::string, std::vector<std::string>>> FormGroups(const std::vector<std::string>& names,
-                                                                          const SearchMemo::Counts& counts) {
+// Groups that pay, chosen greedily by what they save; each name left is a group of its own,
+// stopping at its rarest byte.
+std::vector<NamedGroup> FormGroups(const std::vector<std::string>& names, const SearchMemo::Counts& counts) {
   const std::size_t n = std::min(names.size(), kMostGrouped);
   double total = 0;
   for (std::uint32_t c : counts) total += c;
   total = std::max(total, 1.0);
   std::vector<double> alone(n);
-  for (std::size_t i = 0; i < n; ++i) alone[i] = PassCost(names[i], counts, total);
-  const std::vector<Candidate> candidates = Parts(std::span(names).first(n));
-  std::vector<double> costs;
-  for (const Candidate& c : candidates) costs.push_back(PassCost(c.part, counts, total));
-
-  std::vector<std::pair<std::string, std::vector<std::string>>> groups;
+  std::array<std::uint64_t, 256> holders{};  // by byte: bit i when names[i] holds it
+  for (std::size_t i = 0; i < n; ++i) {
+    alone[i] = PassCost(RarestByte(names[i], counts), counts, total);
+    for (char c : names[i]) holders[static_cast<unsigned char>(c)] |= std::uint64_t{1} << i;
+  }
+  std::vector<NamedGroup> groups;
   std::uint64_t open = n == kMostGrouped ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
   for (;;) {
-    std::size_t best = candidates.size();
+    std::size_t best = 256;
     double bestSaving = 0;
-    for (std::size_t c = 0; c < candidates.size(); ++c) {
-      const std::uint64_t members = candidates[c].holders & open;
+    for (std::size_t b = 0; b < 256; ++b) {
+      std::uint64_t members = holders[b] & open;
       if ((members & (members - 1)) == 0) continue;  // fewer than two
-      double saving = -costs[c];
-      for (std::size_t i = 0; i < n; ++i) {
-        if (members >> i & 1) saving += alone[i];
-      }
+      double saving = -PassCost(static_cast<unsigned char>(b), counts, total);
+      for (; members != 0; members &= members - 1) saving += alone[static_cast<std::size_t>(std::countr_zero(members))];
       if (saving > bestSaving) {
-        best = c;
+        best = b;
         bestSaving = saving;
       }
     }
-    if (best == candidates.size()) break;
-    const std::uint64_t members = candidates[best].holders & open;
-    open &= ~members;
-    std::vector<std::string> group;
-    for (std::size_t i = 0; i < n; ++i) {
-      if (members >> i & 1) group.push_back(names[i]);
+    if (best == 256) break;
+    NamedGroup group{static_cast<unsigned char>(best), {}};
+    for (std::uint64_t members = holders[best] & open; members != 0; members &= members - 1) {
+      group.names.push_back(names[static_cast<std::size_t>(std::countr_zero(members))]);
     }
-    // Grown while every member still holds it: a longer part occurs in fewer places.
-    const std::string& first = group.front();
-    std::size_t begin = first.find(candidates[best].part), end = begin + candidates[best].part.size();
-    const auto heldByAll = [&](std::size_t b, std::size_t e) {
-      const std::string_view part = std::string_view(first).substr(b, e - b);
-      return std::all_of(group.begin(), group.end(), [&](const std::string& m) { return m.find(part) != m.npos; });
-    };
-    while (begin > 0 && heldByAll(begin - 1, end)) --begin;
-    while (end < first.size() && heldByAll(begin, end + 1)) ++end;
-    groups.emplace_back(first.substr(begin, end - begin), std::move(group));
+    open &= ~holders[best];
+    groups.push_back(std::move(group));
   }
   for (std::size_t i = 0; i < names.size(); ++i) {
-    if (i >= n || (open >> i & 1)) groups.emplace_back(names[i], std::vector<std::string>{names[i]});
+    if (i >= n || (open >> i & 1)) groups.push_back({RarestByte(names[i], counts), {names[i]}});
   }
   return groups;
 }
@@ -120,7 +83,7 @@ void SearchMemo::Expect(std::span<const std::string> names, const Counts& counts
     if (name.empty() || Known(name) || std::find(pending.begin(), pending.end(), name) != pending.end()) continue;
     pending.push_back(name);
   }
-  for (auto& [key, members] : FormGroups(pending, counts)) pending_.push_back({std::move(key), std::move(members)});
+  for (NamedGroup& group : FormGroups(pending, counts)) pending_.push_back({group.anchor, std::move(group.names)});
 }
 
 bool SearchMemo::Known(std::string_view name) const {
@@ -131,7 +94,7 @@ bool SearchMemo::Known(std::string_view name) const {
 }
 
 std::optional<SearchMemo::Answer> SearchMemo::LookupFromStart(std::string_view name, const unsigned char* data,
-                                                              std::size_t size, const Counts& counts) {
+                                                              std::size_t size) {
   // The groups holding this name or a part of it are found now, the others when they are needed.
   for (std::size_t i = 0; i < pending_.size();) {
     const std::vector<std::string>& names = pending_[i].names;
@@ -141,7 +104,7 @@ std::optional<SearchMemo::Answer> SearchMemo::LookupFromStart(std::string_view n
     }
     const Group taken = std::move(pending_[i]);
     pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(i));
-    Run(taken, data, size, counts);
+    Run(taken, data, size);
   }
   std::optional<Answer> answer;
   std::size_t start = 0;
@@ -157,39 +120,72 @@ std::optional<SearchMemo::Answer> SearchMemo::LookupFromStart(std::string_view n
   return answer;
 }
 
-void SearchMemo::Run(const Group& group, const unsigned char* data, std::size_t size, const Counts& counts) {
+void SearchMemo::Run(const Group& group, const unsigned char* data, std::size_t size) {
   struct Member {
     const std::string& name;
-    std::size_t keyAt;
+    std::size_t anchorAt;  // where the group's byte is in the name
     SymbolMatcher matcher;
     std::optional<std::size_t> first;
     std::optional<std::size_t> end;
   };
   std::vector<Member> members;
-  for (const std::string& name : group.names) members.push_back({name, name.find(group.key), SymbolMatcher(name, 0), {}, {}});
-  const SubstringSearch key(group.key, &counts);
-  std::size_t open = members.size();
-  for (std::size_t at = 0; open > 0 && at < size;) {
-    const unsigned char* hit = key.Find(data + at, data + size);
-    if (hit == data + size) break;
-    const std::size_t found = static_cast<std::size_t>(hit - data);
-    for (Member& m : members) {
-      if (m.end || found < m.keyAt) continue;
-      const std::size_t candidate = found - m.keyAt;
-      const std::size_t length = m.name.size();
-      // The last byte first: most members differ from the place around the key there.
-      if (size - candidate < length || data[candidate + length - 1] != static_cast<unsigned char>(m.name.back()) ||
-          std::memcmp(data + candidate, m.name.data(), length) != 0) {
-        continue;
-      }
-      if (!m.first) m.first = candidate;
-      if (candidate >= m.matcher.Fresh()) {
-        if (const std::size_t end = m.matcher.Confirm(data, size, candidate); end != 0) {
-          m.end = end;
-          --open;
-        }
-      }
+  for (const std::string& name : group.names) {
+    members.push_back({name, name.find(static_cast<char>(group.anchor)), SymbolMatcher(name, 0), {}, {}});
+  }
+  // Members whose four bytes around the anchor are the same are told apart from a place together.
+  struct Context {
+    std::ptrdiff_t from;  // of the four bytes, relative to the anchor
+    std::uint32_t word;
+    std::vector<std::size_t> members;
+  };
+  std::vector<Context> contexts;
+  std::vector<std::size_t> unwindowed;  // names shorter than four bytes
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    const Member& m = members[i];
+    if (m.name.size() < 4) {
+      unwindowed.push_back(i);
+      continue;
     }
+    const std::size_t start = std::min(m.anchorAt - std::min<std::size_t>(m.anchorAt, 1), m.name.size() - 4);
+    const std::ptrdiff_t from = static_cast<std::ptrdiff_t>(start) - static_cast<std::ptrdiff_t>(m.anchorAt);
+    std::uint32_t word = 0;
+    std::memcpy(&word, m.name.data() + start, 4);
+    const auto same = std::find_if(contexts.begin(), contexts.end(), [&](const Context& c) { return c.from == from && c.word == word; });
+    if (same != contexts.end()) {
+      same->members.push_back(i);
+    } else {
+      contexts.push_back({from, word, {i}});
+    }
+  }
+  std::size_t open = members.size();
+  const auto offer = [&](Member& m, std::size_t found) {
+    if (m.end || found < m.anchorAt) return;
+    const std::size_t candidate = found - m.anchorAt;
+    const std::size_t length = m.name.size();
+    if (size - candidate < length || data[candidate + length - 1] != static_cast<unsigned char>(m.name.back()) ||
+        std::memcmp(data + candidate, m.name.data(), length) != 0) {
+      return;
+    }
+    if (!m.first) m.first = candidate;
+    if (candidate < m.matcher.Fresh()) return;
+    if (const std::size_t end = m.matcher.Confirm(data, size, candidate); end != 0) {
+      m.end = end;
+      --open;
+    }
+  };
+  for (std::size_t at = 0; open > 0 && at < size;) {
+    const void* hit = std::memchr(data + at, group.anchor, size - at);
+    if (hit == nullptr) break;
+    const std::size_t found = static_cast<std::size_t>(static_cast<const unsigned char*>(hit) - data);
+    for (const Context& c : contexts) {
+      const std::ptrdiff_t start = static_cast<std::ptrdiff_t>(found) + c.from;
+      if (start < 0 || static_cast<std::size_t>(start) + 4 > size) continue;
+      std::uint32_t word = 0;
+      std::memcpy(&word, data + start, 4);
+      if (word != c.word) continue;
+      for (std::size_t i : c.members) offer(members[i], found);
+    }
+    for (std::size_t i : unwindowed) offer(members[i], found);
     at = found + 1;
   }
   for (Member& m : members) {

@@ -8,14 +8,15 @@
 #include <string_view>
 #include <vector>
 
-// Searches from the start of the file worked out ahead of time. The names a command is about to
-// search for are grouped by a part they share where one pass for the group costs less than a pass
-// for each (the part's rarest byte is not much more common than theirs), and a group is found in
-// that one pass. Answers are kept while the stream's writes cannot have changed them. The scanner
-// is fresh after every byte that does not occur in the name, so a write changes nothing outside
-// the run of the name's bytes around it: the answer stands when the write lies behind the end of
-// the match, where the scanner stopped, when its old and new byte both lie outside the name, or
-// when the name does not occur in that run and the match lies beyond it.
+// Searches from the start of the file worked out ahead of time. A search runs from one stop of a
+// byte search to the next, and the stops cost far more than the bytes between them. The names a
+// command is about to search for are grouped by a byte they share where one pass stopping at that
+// byte costs less than a pass for each of them (each at its own rarest byte), and each group is
+// found in that one pass. Answers are kept while the stream's writes cannot have changed them. The
+// scanner is fresh after every byte that does not occur in the name, so a write changes nothing
+// outside the run of the name's bytes around it: the answer stands when the write lies behind the
+// end of the match, where the scanner stopped, when its old and new byte both lie outside the
+// name, or when the name does not occur in that run and the match lies beyond it.
 class SearchMemo {
  public:
   using Counts = std::array<std::uint32_t, 256>;
@@ -30,10 +31,9 @@ class SearchMemo {
                            // first place an occurrence of the name can begin
   };
   // What is known of a search for `name` from `from` in `data`; nullopt when nothing is.
-  std::optional<Answer> Lookup(std::string_view name, std::size_t from, const unsigned char* data, std::size_t size,
-                               const Counts& counts) {
+  std::optional<Answer> Lookup(std::string_view name, std::size_t from, const unsigned char* data, std::size_t size) {
     if (from != 0 || (entries_.empty() && pending_.empty())) return std::nullopt;
-    return LookupFromStart(name, data, size, counts);
+    return LookupFromStart(name, data, size);
   }
 
   // Called after each byte the stream writes, with the byte that was there before.
@@ -51,13 +51,12 @@ class SearchMemo {
     std::array<bool, 256> bytes;
   };
   struct Group {
-    std::string key;  // a part of every name
+    unsigned char anchor;  // a byte of every name
     std::vector<std::string> names;
   };
 
-  std::optional<Answer> LookupFromStart(std::string_view name, const unsigned char* data, std::size_t size,
-                                        const Counts& counts);
-  void Run(const Group& group, const unsigned char* data, std::size_t size, const Counts& counts);
+  std::optional<Answer> LookupFromStart(std::string_view name, const unsigned char* data, std::size_t size);
+  void Run(const Group& group, const unsigned char* data, std::size_t size);
   void Recheck(const unsigned char* data, std::size_t size, std::size_t position, unsigned char before);
   bool Known(std::string_view name) const;
 

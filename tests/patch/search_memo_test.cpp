@@ -56,7 +56,7 @@ TEST(SearchMemo, AnnouncedSearchesAgreeWithTheByteAtATimeScannerThroughWrites) {
       std::string name = names[pick(names.size())];
       if (pick(3) == 0) name = text(pick(2)) + name + text(pick(3));
       const auto& bytes = fast->Bytes();
-      const auto known = fast->Searches().Lookup(name, 0, bytes.data(), bytes.size(), fast->SampledByteCounts());
+      const auto known = fast->Searches().Lookup(name, 0, bytes.data(), bytes.size());
       answered += known && known->known;
       ++searches;
       ASSERT_EQ(LocateSymbol(name, *fast, 1, 3), testdata::ReferenceLocateSymbol(name, *reference, 1, 3))
