@@ -14,9 +14,10 @@ constexpr std::size_t kMostGrouped = 64;
 constexpr std::size_t kLongestRun = 4096;
 
 // What a pass stopping at `byte` costs, relative to running through bytes it is not: each stop
-// of the byte search costs as much as some six hundred bytes passed over.
-double PassCost(unsigned char byte, const SearchMemo::Counts& counts, double total) {
-  return 1.0 + 600.0 * counts[byte] / total;
+// of the byte search costs as much as some six hundred bytes passed over, and each of the
+// `checks` made at a stop a sixth of that again.
+double PassCost(unsigned char byte, std::size_t checks, const SearchMemo::Counts& counts, double total) {
+  return 1.0 + (600.0 + 100.0 * static_cast<double>(checks)) * counts[byte] / total;
 }
 
 // The name's byte the sample holds least often (the first of equals).
@@ -26,6 +27,39 @@ unsigned char RarestByte(std::string_view name, const SearchMemo::Counts& counts
     if (counts[static_cast<unsigned char>(c)] < counts[rarest]) rarest = static_cast<unsigned char>(c);
   }
   return rarest;
+}
+
+// Four bytes of a name around its first `anchor` byte, which a place of the name holds too, and
+// where they begin relative to the anchor; none for a name shorter than four bytes.
+struct Window {
+  std::ptrdiff_t from;
+  std::uint32_t word;
+  bool operator==(const Window&) const = default;
+};
+
+std::optional<Window> WindowOf(std::string_view name, unsigned char anchor) {
+  if (name.size() < 4) return std::nullopt;
+  const std::size_t anchorAt = name.find(static_cast<char>(anchor));
+  const std::size_t start = std::min(anchorAt - std::min<std::size_t>(anchorAt, 1), name.size() - 4);
+  Window window{static_cast<std::ptrdiff_t>(start) - static_cast<std::ptrdiff_t>(anchorAt), 0};
+  std::memcpy(&window.word, name.data() + start, 4);
+  return window;
+}
+
+// The checks a stop of a pass over `anchor` makes for these names: one for each distinct window,
+// one for each name too short to have one.
+std::size_t ChecksPerStop(std::span<const std::string* const> names, unsigned char anchor) {
+  std::vector<Window> windows;
+  std::size_t checks = 0;
+  for (const std::string* name : names) {
+    const std::optional<Window> window = WindowOf(*name, anchor);
+    if (!window) {
+      ++checks;
+    } else if (std::find(windows.begin(), windows.end(), *window) == windows.end()) {
+      windows.push_back(*window);
+    }
+  }
+  return checks + windows.size();
 }
 
 struct NamedGroup {
@@ -43,19 +77,27 @@ std::vector<NamedGroup> FormGroups(const std::vector<std::string>& names, const 
   std::vector<double> alone(n);
   std::array<std::uint64_t, 256> holders{};  // by byte: bit i when names[i] holds it
   for (std::size_t i = 0; i < n; ++i) {
-    alone[i] = PassCost(RarestByte(names[i], counts), counts, total);
+    alone[i] = PassCost(RarestByte(names[i], counts), 1, counts, total);
     for (char c : names[i]) holders[static_cast<unsigned char>(c)] |= std::uint64_t{1} << i;
   }
   std::vector<NamedGroup> groups;
   std::uint64_t open = n == kMostGrouped ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
+  std::vector<const std::string*> members;
   for (;;) {
     std::size_t best = 256;
     double bestSaving = 0;
     for (std::size_t b = 0; b < 256; ++b) {
-      std::uint64_t members = holders[b] & open;
-      if ((members & (members - 1)) == 0) continue;  // fewer than two
-      double saving = -PassCost(static_cast<unsigned char>(b), counts, total);
-      for (; members != 0; members &= members - 1) saving += alone[static_cast<std::size_t>(std::countr_zero(members))];
+      const std::uint64_t held = holders[b] & open;
+      if ((held & (held - 1)) == 0) continue;  // fewer than two
+      double saving = 0;
+      members.clear();
+      for (std::uint64_t m = held; m != 0; m &= m - 1) {
+        const auto i = static_cast<std::size_t>(std::countr_zero(m));
+        saving += alone[i];
+        members.push_back(&names[i]);
+      }
+      saving -= PassCost(static_cast<unsigned char>(b), ChecksPerStop(members, static_cast<unsigned char>(b)),
+                         counts, total);
       if (saving > bestSaving) {
         best = b;
         bestSaving = saving;
@@ -134,27 +176,22 @@ void SearchMemo::Run(const Group& group, const unsigned char* data, std::size_t 
   }
   // Members whose four bytes around the anchor are the same are told apart from a place together.
   struct Context {
-    std::ptrdiff_t from;  // of the four bytes, relative to the anchor
-    std::uint32_t word;
+    Window window;
     std::vector<std::size_t> members;
   };
   std::vector<Context> contexts;
   std::vector<std::size_t> unwindowed;  // names shorter than four bytes
   for (std::size_t i = 0; i < members.size(); ++i) {
-    const Member& m = members[i];
-    if (m.name.size() < 4) {
+    const std::optional<Window> window = WindowOf(members[i].name, group.anchor);
+    if (!window) {
       unwindowed.push_back(i);
       continue;
     }
-    const std::size_t start = std::min(m.anchorAt - std::min<std::size_t>(m.anchorAt, 1), m.name.size() - 4);
-    const std::ptrdiff_t from = static_cast<std::ptrdiff_t>(start) - static_cast<std::ptrdiff_t>(m.anchorAt);
-    std::uint32_t word = 0;
-    std::memcpy(&word, m.name.data() + start, 4);
-    const auto same = std::find_if(contexts.begin(), contexts.end(), [&](const Context& c) { return c.from == from && c.word == word; });
+    const auto same = std::find_if(contexts.begin(), contexts.end(), [&](const Context& c) { return c.window == *window; });
     if (same != contexts.end()) {
       same->members.push_back(i);
     } else {
-      contexts.push_back({from, word, {i}});
+      contexts.push_back({*window, {i}});
     }
   }
   std::size_t open = members.size();
@@ -178,11 +215,11 @@ void SearchMemo::Run(const Group& group, const unsigned char* data, std::size_t 
     if (hit == nullptr) break;
     const std::size_t found = static_cast<std::size_t>(static_cast<const unsigned char*>(hit) - data);
     for (const Context& c : contexts) {
-      const std::ptrdiff_t start = static_cast<std::ptrdiff_t>(found) + c.from;
+      const std::ptrdiff_t start = static_cast<std::ptrdiff_t>(found) + c.window.from;
       if (start < 0 || static_cast<std::size_t>(start) + 4 > size) continue;
       std::uint32_t word = 0;
       std::memcpy(&word, data + start, 4);
-      if (word != c.word) continue;
+      if (word != c.window.word) continue;
       for (std::size_t i : c.members) offer(members[i], found);
     }
     for (std::size_t i : unwindowed) offer(members[i], found);
