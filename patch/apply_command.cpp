@@ -6,12 +6,12 @@
 #include <optional>
 #include <vector>
 
-#include "patch/compat_mode.h"
 #include "patch/data_file.h"
 #include "patch/data_file_messages.h"
 #include "patch/data_file_size_check.h"
 #include "patch/data_stream.h"
 #include "patch/direct_constants.h"
+#include "patch/expected_searches.h"
 #include "patch/index_appliers.h"
 #include "patch/index_agreement.h"
 #include "patch/index_builders.h"
@@ -19,7 +19,6 @@
 #include "patch/missing_constants_message.h"
 #include "patch/reference_constants.h"
 #include "patch/refused_index_message.h"
-#include "patch/special_spells.h"
 #include "platform/atomic_file.h"
 #include "platform/file_ops.h"
 #include "settings/clamp_settings.h"
@@ -110,25 +109,6 @@ class ReferenceValues {
   std::array<std::optional<std::uint16_t>, kReferenceConstants.size()> values_;
 };
 
-// Every search this Apply makes from the start of the file, announced so that those sharing a
-// part of their names are found together: the direct constants, the nine special spells, the
-// first constant of each category (by its prefix) and, when an index may be built, the reference
-// constants and the builders' own marks.
-void ExpectSearchesFromStart(DataStream& stream, bool mayBuild) {
-  std::vector<std::string> names = DirectConstantNames();
-  const std::size_t specials = g_bCompatMode ? kSpecialSpellsInBaseGame : kSpecialSpells.size();
-  for (const IndexBlock& block : kBlocks) {
-    if (!block.category.fromStartOfFile) names.emplace_back(block.category.prefix);
-  }
-  for (std::size_t i = 0; i < specials; ++i) names.push_back(std::string(kSpecialSpells[i]) + "\n");
-  if (mayBuild) {
-    for (const ReferenceConstant& reference : kReferenceConstants) names.emplace_back(ReferenceName(reference));
-    for (std::size_t i = 0; i < specials; ++i) names.emplace_back(kSpecialSpells[i]);
-    names.emplace_back("TOPIC_MYCREW");
-  }
-  stream.Searches().Expect(names, stream.SampledByteCounts());
-}
-
 struct BlocksOutcome {
   bool completed = true;  // false after a builder failed and its critical box was shown
   std::vector<RefusedIndex> refused;
@@ -149,7 +129,7 @@ BlocksOutcome RunIndexBlocks(DataStream& stream, const DurodivavuSettings& setti
   const bool mayBuild = rebuildsDue || std::any_of(kBlocks.begin(), kBlocks.end(), [](const IndexBlock& block) {
                           return platform::FileNotFound(block.category.indexFile);
                         });
-  ExpectSearchesFromStart(stream, mayBuild);
+  ExpectApplySearches(stream, mayBuild);
   if (mayBuild) references.emplace(stream);
   bool conditionsWithheld = false;
   for (const IndexBlock& block : kBlocks) {

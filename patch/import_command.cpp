@@ -7,6 +7,7 @@
 #include "patch/data_file_size_check.h"
 #include "patch/data_stream.h"
 #include "patch/direct_constants.h"
+#include "patch/expected_searches.h"
 #include "patch/missing_constants_message.h"
 #include "patch/reference_constants.h"
 
@@ -48,9 +49,7 @@ CommandOutcome ImportSettingsCommand(DurodivavuSettings& settings, CommandHost& 
 
   const std::string pulledMultiplier = settings.m_strTradeMultiplier;
   settings.m_strTradeMultiplier.clear();
-  std::vector<std::string> expected = DirectConstantNames();
-  for (const ReferenceConstant& c : kReferenceConstants) expected.emplace_back(ReferenceName(c));
-  stream->Searches().Expect(expected, stream->SampledByteCounts());  // found together where they share a part
+  ExpectImportSearches(*stream);
   MissingNames missing;
   ReadDirectConstants(*stream, settings, missing);
   ReadReferenceConstants(*stream, settings, missing);
