@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "patch/search_memo.h"
+#include "patch/substring_search.h"
 #include "platform/file_ops.h"
 
 // The game's data file, mapped into memory (or, where it cannot be mapped, read into it once), behind the stream behaviour the scanner and its
@@ -64,6 +65,8 @@ class DataStream {
   // How often each byte occurs in a sample of the file, taken at the first call: the scanner
   // anchors its searches on the bytes the file holds least often.
   const std::array<std::uint32_t, 256>& SampledByteCounts() const;
+  // The same as the ranks the scanner's searches take their anchors by.
+  const SubstringSearch::ByteRanks& SampledByteRanks() const;
   // For the scanner, which works on the bytes directly and then leaves the stream where a
   // byte-at-a-time scan would have left it.
   void SetScanState(std::int32_t position, bool eof) {
@@ -86,6 +89,7 @@ class DataStream {
   unsigned char* bytes_ = nullptr;          // whichever of the two holds them
   std::size_t size_ = 0;
   mutable std::optional<std::array<std::uint32_t, 256>> sampledCounts_;
+  mutable std::optional<SubstringSearch::ByteRanks> sampledRanks_;
   SearchMemo searches_;
   std::int32_t pos_ = 0;
   bool eof_ = false;

@@ -23,7 +23,7 @@ IndexedNameSearch::IndexedNameSearch(DataStream& stream, std::string_view prefix
 std::optional<std::int32_t> IndexedNameSearch::Find(const std::string& nameLine, std::int32_t from) {
   if (from != resultsFrom_) {
     firstResult_.reset();
-    moreResults_.clear();
+    if (!moreResults_.empty()) moreResults_.clear();  // clearing even an empty map wipes its buckets
     resultsFrom_ = from;
   }
   std::optional<std::optional<std::int32_t>> known;

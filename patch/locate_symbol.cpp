@@ -47,13 +47,12 @@ std::int32_t LocateSymbol(std::string_view name, DataStream& stream, std::uint8_
 
   // No occurrence begins before `searchFrom`; the scanner is fresh at `from` all the same.
   std::size_t searchFrom = from;
-  const auto& counts = stream.SampledByteCounts();
   if (const auto known = stream.Searches().Lookup(name, from, data, size)) {
     if (known->known) return Finish(stream, known->position, offset);
     searchFrom = known->position;
   }
   SymbolMatcher matcher(name, from);
-  const SubstringSearch searcher(name, &counts);
+  const SubstringSearch searcher(name, stream.SampledByteRanks());
   for (std::size_t at = searchFrom; at < size;) {
     const unsigned char* hit = searcher.Find(data + at, data + size);
     if (hit == data + size) break;

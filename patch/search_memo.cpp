@@ -29,35 +29,80 @@ unsigned char RarestByte(std::string_view name, const SearchMemo::Counts& counts
   return rarest;
 }
 
-// Four bytes of a name around its first `anchor` byte, which a place of the name holds too, and
-// where they begin relative to the anchor; none for a name shorter than four bytes.
+// Four bytes of a name around one of its anchor bytes, which a place of the name holds too, and
+// where they begin relative to that anchor byte.
 struct Window {
   std::ptrdiff_t from;
   std::uint32_t word;
   bool operator==(const Window&) const = default;
 };
 
-std::optional<Window> WindowOf(std::string_view name, unsigned char anchor) {
-  if (name.size() < 4) return std::nullopt;
-  const std::size_t anchorAt = name.find(static_cast<char>(anchor));
+// Where a pass over an anchor byte looks at a name: at which of its anchor bytes, and with which
+// window; none for a name shorter than four bytes.
+struct Placement {
+  std::size_t anchorAt;
+  std::optional<Window> window;
+};
+
+Window WindowAt(std::string_view name, std::size_t anchorAt) {
   const std::size_t start = std::min(anchorAt - std::min<std::size_t>(anchorAt, 1), name.size() - 4);
   Window window{static_cast<std::ptrdiff_t>(start) - static_cast<std::ptrdiff_t>(anchorAt), 0};
   std::memcpy(&window.word, name.data() + start, 4);
   return window;
 }
 
-// The checks a stop of a pass over `anchor` makes for these names: one for each distinct window,
-// one for each name too short to have one.
+// Each name looked at around the anchor byte whose window most of the names can share, so that a
+// stop compares few windows.
+std::vector<Placement> PlaceWindows(std::span<const std::string* const> names, unsigned char anchor) {
+  std::vector<Placement> placements(names.size());
+  std::vector<std::vector<Placement>> options(names.size());
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::string_view name = *names[i];
+    placements[i].anchorAt = name.find(static_cast<char>(anchor));
+    if (name.size() < 4) continue;
+    for (std::size_t at = placements[i].anchorAt; at != name.npos; at = name.find(static_cast<char>(anchor), at + 1)) {
+      options[i].push_back({at, WindowAt(name, at)});
+    }
+  }
+  for (;;) {
+    std::vector<std::pair<Window, std::size_t>> shares;  // by window: how many open names offer it
+    for (const auto& offered : options) {
+      for (const Placement& option : offered) {
+        const auto same = std::find_if(shares.begin(), shares.end(), [&](const auto& s) { return s.first == *option.window; });
+        if (same != shares.end()) {
+          ++same->second;
+        } else {
+          shares.emplace_back(*option.window, 1);
+        }
+      }
+    }
+    if (shares.empty()) break;
+    const Window best = std::max_element(shares.begin(), shares.end(), [](const auto& a, const auto& b) {
+                          return a.second < b.second;
+                        })->first;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      const auto chosen = std::find_if(options[i].begin(), options[i].end(), [&](const Placement& o) { return *o.window == best; });
+      if (chosen == options[i].end()) continue;
+      placements[i] = *chosen;
+      options[i].clear();
+    }
+  }
+  return placements;
+}
+
+// About the checks a stop of a pass over `anchor` makes for these names: one for each distinct
+// window around a name's first anchor byte, one for each name too short to have one. The pass
+// itself shares windows more cleverly (PlaceWindows), which is too slow to weigh every byte with.
 std::size_t ChecksPerStop(std::span<const std::string* const> names, unsigned char anchor) {
   std::vector<Window> windows;
   std::size_t checks = 0;
   for (const std::string* name : names) {
-    const std::optional<Window> window = WindowOf(*name, anchor);
-    if (!window) {
+    if (name->size() < 4) {
       ++checks;
-    } else if (std::find(windows.begin(), windows.end(), *window) == windows.end()) {
-      windows.push_back(*window);
+      continue;
     }
+    const Window window = WindowAt(*name, name->find(static_cast<char>(anchor)));
+    if (std::find(windows.begin(), windows.end(), window) == windows.end()) windows.push_back(window);
   }
   return checks + windows.size();
 }
@@ -67,8 +112,8 @@ struct NamedGroup {
   std::vector<std::string> names;
 };
 
-// Groups that pay, chosen greedily by what they save; each name left is a group of its own,
-// stopping at its rarest byte.
+// Groups that pay, chosen greedily by what they save. A name left alone is not worked out ahead:
+// its own search costs what its pass would.
 std::vector<NamedGroup> FormGroups(const std::vector<std::string>& names, const SearchMemo::Counts& counts) {
   const std::size_t n = std::min(names.size(), kMostGrouped);
   double total = 0;
@@ -110,9 +155,6 @@ std::vector<NamedGroup> FormGroups(const std::vector<std::string>& names, const 
     }
     open &= ~holders[best];
     groups.push_back(std::move(group));
-  }
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (i >= n || (open >> i & 1)) groups.push_back({RarestByte(names[i], counts), {names[i]}});
   }
   return groups;
 }
@@ -170,19 +212,20 @@ void SearchMemo::Run(const Group& group, const unsigned char* data, std::size_t 
     std::optional<std::size_t> first;
     std::optional<std::size_t> end;
   };
+  std::vector<const std::string*> names;
+  for (const std::string& name : group.names) names.push_back(&name);
+  const std::vector<Placement> placements = PlaceWindows(names, group.anchor);
   std::vector<Member> members;
-  for (const std::string& name : group.names) {
-    members.push_back({name, name.find(static_cast<char>(group.anchor)), SymbolMatcher(name, 0), {}, {}});
-  }
-  // Members whose four bytes around the anchor are the same are told apart from a place together.
+  // Members sharing a window are told apart from a place together.
   struct Context {
     Window window;
     std::vector<std::size_t> members;
   };
   std::vector<Context> contexts;
   std::vector<std::size_t> unwindowed;  // names shorter than four bytes
-  for (std::size_t i = 0; i < members.size(); ++i) {
-    const std::optional<Window> window = WindowOf(members[i].name, group.anchor);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    members.push_back({*names[i], placements[i].anchorAt, SymbolMatcher(*names[i], 0), {}, {}});
+    const std::optional<Window>& window = placements[i].window;
     if (!window) {
       unwindowed.push_back(i);
       continue;
@@ -210,10 +253,22 @@ void SearchMemo::Run(const Group& group, const unsigned char* data, std::size_t 
       --open;
     }
   };
+  // The bytes that follow the anchor in some member: most stops are told apart by that byte alone.
+  std::array<bool, 256> followers{};
+  bool anchorLast = false;  // in some member the anchor is the last byte
+  for (const Member& m : members) {
+    if (m.anchorAt + 1 < m.name.size()) {
+      followers[static_cast<unsigned char>(m.name[m.anchorAt + 1])] = true;
+    } else {
+      anchorLast = true;
+    }
+  }
   for (std::size_t at = 0; open > 0 && at < size;) {
     const void* hit = std::memchr(data + at, group.anchor, size - at);
     if (hit == nullptr) break;
     const std::size_t found = static_cast<std::size_t>(static_cast<const unsigned char*>(hit) - data);
+    at = found + 1;
+    if (!anchorLast && (found + 1 >= size || !followers[data[found + 1]])) continue;
     for (const Context& c : contexts) {
       const std::ptrdiff_t start = static_cast<std::ptrdiff_t>(found) + c.window.from;
       if (start < 0 || static_cast<std::size_t>(start) + 4 > size) continue;
@@ -223,7 +278,6 @@ void SearchMemo::Run(const Group& group, const unsigned char* data, std::size_t 
       for (std::size_t i : c.members) offer(members[i], found);
     }
     for (std::size_t i : unwindowed) offer(members[i], found);
-    at = found + 1;
   }
   for (Member& m : members) {
     Entry entry{m.name, m.first, m.end, m.end.value_or(size), {}};

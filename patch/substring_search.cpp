@@ -16,26 +16,37 @@ constexpr std::array<int, 256> kCommonness = [] {
   return commonness;
 }();
 
-int Commonness(unsigned char c) { return kCommonness[c]; }
+// Rarer first by the sample's count, then by commonness.
+constexpr SubstringSearch::ByteRanks Ranks(const std::array<std::uint32_t, 256>* counts) {
+  SubstringSearch::ByteRanks ranks{};
+  for (std::size_t b = 0; b < 256; ++b) {
+    const std::uint64_t count = counts != nullptr ? (*counts)[b] : 0;
+    ranks[b] = count << 32 | static_cast<std::uint32_t>(kCommonness[b]);
+  }
+  return ranks;
+}
+
+constexpr SubstringSearch::ByteRanks kRanksByCommonness = Ranks(nullptr);
 
 }  // namespace
 
-SubstringSearch::SubstringSearch(std::string_view pattern, const std::array<std::uint32_t, 256>* counts)
+SubstringSearch::ByteRanks SubstringSearch::RanksFrom(const std::array<std::uint32_t, 256>* counts) {
+  return Ranks(counts);
+}
+
+SubstringSearch::SubstringSearch(std::string_view pattern) : SubstringSearch(pattern, kRanksByCommonness) {}
+
+SubstringSearch::SubstringSearch(std::string_view pattern, const ByteRanks& ranks)
     : pattern_(reinterpret_cast<const unsigned char*>(pattern.data())), size_(pattern.size()) {
-  // Rarer first by the sample's count, then by commonness; the first of equals. The rarest so far
-  // is kept as its ordering key in a register: a store to a member might change the pattern's
-  // bytes, as far as the compiler knows, and looking the key up again would wait at each step.
-  const auto key = [&](unsigned char c) {
-    const std::uint64_t count = counts != nullptr ? (*counts)[c] : 0;
-    return count << 32 | static_cast<std::uint32_t>(Commonness(c));
-  };
+  // The first of equals. The rarest so far is kept as its rank in a register: a store to a member
+  // might change the pattern's bytes, as far as the compiler knows, and would be waited on.
   std::size_t anchor = 0;
-  std::uint64_t rarest = size_ > 0 ? key(pattern_[0]) : 0;
+  std::uint64_t rarest = size_ > 0 ? ranks[pattern_[0]] : 0;
   for (std::size_t i = 1; i < size_; ++i) {
-    const std::uint64_t k = key(pattern_[i]);
-    if (k < rarest) {
+    const std::uint64_t rank = ranks[pattern_[i]];
+    if (rank < rarest) {
       anchor = i;
-      rarest = k;
+      rarest = rank;
     }
   }
   anchor_ = anchor;

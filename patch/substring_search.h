@@ -10,9 +10,14 @@
 // than a shift table does among names that share most of the pattern's letters.
 class SubstringSearch {
  public:
-  // `counts`: how often each byte occurs in a sample of the text, when known; the anchor is then
-  // the pattern's byte the text holds least often.
-  explicit SubstringSearch(std::string_view pattern, const std::array<std::uint32_t, 256>* counts = nullptr);
+  // By byte: the lower, the rarer. Worked out once for a text, not for each pattern.
+  using ByteRanks = std::array<std::uint64_t, 256>;
+  // `counts`: how often each byte occurs in a sample of the text; the pattern's byte the text
+  // holds least often is then its anchor. Without counts, the rarest-looking letter is.
+  static ByteRanks RanksFrom(const std::array<std::uint32_t, 256>* counts);
+
+  SubstringSearch(std::string_view pattern, const ByteRanks& ranks);
+  explicit SubstringSearch(std::string_view pattern);
   // The first occurrence in [first, last), or last when there is none.
   const unsigned char* Find(const unsigned char* first, const unsigned char* last) const;
 

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 // The byte-at-a-time scanner's verdict on the places where one name occurs as a substring, offered
@@ -20,9 +21,11 @@ class SymbolMatcher {
   std::size_t Fresh() const { return fresh_; }
 
  private:
-  bool InName(unsigned char byte) const { return (inName_[byte >> 6] >> (byte & 63) & 1) != 0; }
+  bool InName(unsigned char byte);
 
   std::string_view name_;
-  std::array<std::uint64_t, 4> inName_{};  // a bit per byte value: one search sets it up for each name
+  // A bit per byte value, set up only when a walk back needs more than one byte: most occurrences
+  // follow a byte the name does not hold, and one look through the name tells that.
+  std::optional<std::array<std::uint64_t, 4>> inName_;
   std::size_t fresh_;
 };

@@ -79,9 +79,8 @@ FileHandle* FileOpen(const std::string& path, FileMode mode) {
   const int fd = open(NativePath(path).c_str(), OpenFlags(mode) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
   if (fd < 0) return nullptr;
   struct stat status;
-  const int flags = fcntl(fd, F_GETFL);
-  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || flags < 0 ||
-      fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+  // Of the flags a file's status can change, the open set none but O_NONBLOCK.
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || fcntl(fd, F_SETFL, 0) != 0) {
     close(fd);
     return nullptr;
   }
