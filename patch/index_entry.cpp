@@ -1,16 +1,26 @@
 #include "patch/index_entry.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 #include "platform/file_ops.h"
 
-bool IsConstantNameByte(int byte) {
-  return (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') || byte == '_';
-}
+namespace {
+
+constexpr std::array<bool, 256> kNameBytes = [] {
+  std::array<bool, 256> bytes{};
+  for (int b = 0; b < 256; ++b) bytes[static_cast<std::size_t>(b)] = (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || b == '_';
+  return bytes;
+}();
+
+}  // namespace
+
+bool IsConstantNameByte(int byte) { return byte >= 0 && byte < 256 && kNameBytes[static_cast<std::size_t>(byte)]; }
 
 bool IsConstantNamePart(std::string_view name) {
-  return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) { return IsConstantNameByte(c); });
+  return !name.empty() &&
+         std::all_of(name.begin(), name.end(), [](char c) { return kNameBytes[static_cast<unsigned char>(c)]; });
 }
 
 std::string NameForReport(std::string_view name) {
@@ -31,7 +41,7 @@ void AppendIndexEntry(std::string& index, std::string_view name, unsigned char l
 
 std::vector<IndexEntry> ParseIndexEntries(const std::vector<unsigned char>& bytes) {
   std::vector<IndexEntry> entries;
-  entries.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')));
+  entries.reserve(bytes.size() / 8);  // an entry of a real index is longer: few regrowths, no count
   auto at = bytes.begin();
   while (at != bytes.end()) {
     const auto lineEnd = std::find(at, bytes.end(), '\n');
