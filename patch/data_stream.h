@@ -65,7 +65,7 @@ class DataStream {
   // How often each byte occurs in a sample of the file, taken at the first call: the scanner
   // anchors its searches on the bytes the file holds least often.
   const std::array<std::uint32_t, 256>& SampledByteCounts() const;
-  // The same as the ranks the scanner's searches take their anchors by.
+  // The sample's counts as the ranks a search picks its anchor byte by, worked out once.
   const SubstringSearch::ByteRanks& SampledByteRanks() const;
   // For the scanner, which works on the bytes directly and then leaves the stream where a
   // byte-at-a-time scan would have left it.
