@@ -11,7 +11,6 @@
 #include "patch/data_file_size_check.h"
 #include "patch/data_stream.h"
 #include "patch/direct_constants.h"
-#include "patch/expected_searches.h"
 #include "patch/index_appliers.h"
 #include "patch/index_agreement.h"
 #include "patch/index_builders.h"
@@ -129,7 +128,6 @@ BlocksOutcome RunIndexBlocks(DataStream& stream, const DurodivavuSettings& setti
   const bool mayBuild = rebuildsDue || std::any_of(kBlocks.begin(), kBlocks.end(), [](const IndexBlock& block) {
                           return platform::FileNotFound(block.category.indexFile);
                         });
-  ExpectApplySearches(stream, mayBuild);
   if (mayBuild) references.emplace(stream);
   bool conditionsWithheld = false;
   for (const IndexBlock& block : kBlocks) {

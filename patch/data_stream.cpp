@@ -56,7 +56,6 @@ bool DataStream::Load(bool& tooLarge) {
 void DataStream::Release() {
   if (view_.bytes != nullptr && !platform::FileUnmap(view_) && writable_) failed_ = true;
   read_.reset();
-  searches_.Clear();
   bytes_ = nullptr;
   size_ = 0;
 }
@@ -127,9 +126,7 @@ bool DataStream::WriteByte(unsigned char byte) {
     failed_ = true;
     return false;
   }
-  const unsigned char before = bytes_[static_cast<std::size_t>(pos_)];
   bytes_[static_cast<std::size_t>(pos_)] = byte;
-  searches_.Written(bytes_, size_, static_cast<std::size_t>(pos_), before);
   // A write just behind the last range, or a little after it, extends it: at close the two would
   // be written as one anyway, and the list stays short enough to sort for nothing.
   if (!dirty_.empty() && dirty_.back().first <= pos_ && pos_ <= std::int64_t{dirty_.back().second} + kJoinGap) {

@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "patch/search_memo.h"
 #include "patch/substring_search.h"
 #include "platform/file_ops.h"
 
@@ -73,8 +72,6 @@ class DataStream {
     pos_ = position;
     eof_ = eof;
   }
-  // The scanner's searches worked out ahead of time, kept only while the writes allow.
-  SearchMemo& Searches() { return searches_; }
 
  private:
   DataStream(platform::FileHandle* file, bool writable) : file_(file), writable_(writable) {}
@@ -90,7 +87,6 @@ class DataStream {
   std::size_t size_ = 0;
   mutable std::optional<std::array<std::uint32_t, 256>> sampledCounts_;
   mutable std::optional<SubstringSearch::ByteRanks> sampledRanks_;
-  SearchMemo searches_;
   std::int32_t pos_ = 0;
   bool eof_ = false;
   bool failed_ = false;

@@ -88,12 +88,3 @@ std::string ReadTradeMultiplier(DataStream& stream, MissingNames& missing) {
   }
   return {};
 }
-
-std::vector<std::string> DirectConstantNames() {
-  std::vector<std::string> names;
-  for (const DirectConstant& c : kDirectConstants) {
-    if (!(c.skippedInCompatMode && g_bCompatMode)) names.emplace_back(c.name);
-  }
-  names.emplace_back(kTradeConstant);
-  return names;
-}

@@ -20,7 +20,3 @@ bool WriteTradeMultiplier(DataStream& stream, const std::string& text, MissingNa
 // The entry whose four bytes the file holds, or the empty text when none matches or the constant
 // is missing (then added to `missing`).
 std::string ReadTradeMultiplier(DataStream& stream, MissingNames& missing);
-
-// The names the functions above search for from the start of the file (in compatibility mode
-// without the one they pass over), for a command to announce before it searches.
-std::vector<std::string> DirectConstantNames();

@@ -7,7 +7,6 @@
 #include "patch/data_file_size_check.h"
 #include "patch/data_stream.h"
 #include "patch/direct_constants.h"
-#include "patch/expected_searches.h"
 #include "patch/missing_constants_message.h"
 #include "patch/reference_constants.h"
 
@@ -49,7 +48,6 @@ CommandOutcome ImportSettingsCommand(DurodivavuSettings& settings, CommandHost& 
 
   const std::string pulledMultiplier = settings.m_strTradeMultiplier;
   settings.m_strTradeMultiplier.clear();
-  ExpectImportSearches(*stream);
   MissingNames missing;
   ReadDirectConstants(*stream, settings, missing);
   ReadReferenceConstants(*stream, settings, missing);

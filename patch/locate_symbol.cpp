@@ -45,15 +45,9 @@ std::int32_t LocateSymbol(std::string_view name, DataStream& stream, std::uint8_
     return Result(stream.Tell(), offset);
   }
 
-  // No occurrence begins before `searchFrom`; the scanner is fresh at `from` all the same.
-  std::size_t searchFrom = from;
-  if (const auto known = stream.Searches().Lookup(name, from, data, size)) {
-    if (known->known) return Finish(stream, known->position, offset);
-    searchFrom = known->position;
-  }
   SymbolMatcher matcher(name, from);
   const SubstringSearch searcher(name, stream.SampledByteRanks());
-  for (std::size_t at = searchFrom; at < size;) {
+  for (std::size_t at = from; at < size;) {
     const unsigned char* hit = searcher.Find(data + at, data + size);
     if (hit == data + size) break;
     const std::size_t found = static_cast<std::size_t>(hit - data);
