@@ -8,8 +8,8 @@
 
 #include "bench/naive_apply.h"
 #include "bench/quiet_host.h"
-#include "patch/apply_command.h"
-#include "patch/import_command.h"
+#include "patch/commands/apply_command.h"
+#include "patch/commands/import_command.h"
 #include "settings/settings_templates.h"
 #include "settings/stored_dat_size.h"
 #include "tests/support/game_data.h"

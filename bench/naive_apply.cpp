@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "patch/scale_word.h"
+#include "patch/constants/scale_word.h"
 
 namespace {
 

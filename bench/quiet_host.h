@@ -3,7 +3,7 @@
 // command's own work is timed.
 #include <string>
 
-#include "patch/command_host.h"
+#include "patch/commands/command_host.h"
 
 class QuietHost : public CommandHost {
  public:

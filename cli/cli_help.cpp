@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "cli/settings_fields.h"
-#include "patch/data_file.h"
-#include "patch/index_builders.h"
+#include "patch/datafile/data_file.h"
+#include "patch/index/index_builders.h"
 #include "settings/settings_file.h"
 #include "settings/settings_templates.h"
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "patch/data_file_messages.h"
+#include "patch/commands/data_file_messages.h"
 
 namespace {
 

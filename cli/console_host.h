@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <ostream>
 
-#include "patch/command_host.h"
+#include "patch/commands/command_host.h"
 
 // Prints every message box as one line, "BOX", caption and text separated by tabs, with
 // backslashes and line breaks escaped. The record is the only state, so the data exchange and the

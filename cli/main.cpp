@@ -8,9 +8,9 @@
 #include "cli/cli_options.h"
 #include "cli/console_host.h"
 #include "cli/settings_fields.h"
-#include "patch/apply_command.h"
-#include "patch/compat_mode.h"
-#include "patch/import_command.h"
+#include "patch/commands/apply_command.h"
+#include "patch/commands/compat_mode.h"
+#include "patch/commands/import_command.h"
 #include "settings/settings_file.h"
 #include "settings/stored_dat_size.h"
 

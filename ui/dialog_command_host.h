@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "patch/command_host.h"
+#include "patch/commands/command_host.h"
 #include "wingui/dialog.h"
 #include "wingui/dialog_message_sink.h"
 

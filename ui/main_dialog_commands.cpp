@@ -1,6 +1,6 @@
 // Apply, Import and Exit: the core's commands run against the dialog.
-#include "patch/apply_command.h"
-#include "patch/import_command.h"
+#include "patch/commands/apply_command.h"
+#include "patch/commands/import_command.h"
 #include "wingui/dialog_message_sink.h"
 #include "settings/settings_file.h"
 #include "ui/dialog_command_host.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "patch/npc_entries.h"
+#include "patch/index/npc_entries.h"
 
 namespace {
 

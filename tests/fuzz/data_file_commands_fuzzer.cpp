@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "patch/apply_command.h"
-#include "patch/import_command.h"
+#include "patch/commands/apply_command.h"
+#include "patch/commands/import_command.h"
 #include "settings/stored_dat_size.h"
 #include "tests/fuzz/current_indexes.h"
 #include "tests/fuzz/fuzz_require.h"

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "patch/compat_mode.h"
-#include "patch/data_stream.h"
-#include "patch/direct_constants.h"
-#include "patch/index_appliers.h"
-#include "patch/index_builders.h"
+#include "patch/commands/compat_mode.h"
+#include "patch/datafile/data_stream.h"
+#include "patch/constants/direct_constants.h"
+#include "patch/index/index_appliers.h"
+#include "patch/index/index_builders.h"
 #include "tests/fuzz/current_indexes.h"
 #include "tests/fuzz/fuzz_require.h"
 #include "tests/fuzz/fuzz_workspace.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "patch/compat_mode.h"
-#include "patch/data_stream.h"
-#include "patch/index_builders.h"
+#include "patch/commands/compat_mode.h"
+#include "patch/datafile/data_stream.h"
+#include "patch/index/index_builders.h"
 #include "platform/message_sink.h"
 #include "settings/settings_file.h"
 #include "settings/settings_templates.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "patch/data_stream.h"
+#include "patch/datafile/data_stream.h"
 #include "tests/support/reference_scanner.h"
 
 namespace fuzz {

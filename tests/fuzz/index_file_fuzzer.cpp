@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "patch/data_stream.h"
-#include "patch/index_appliers.h"
+#include "patch/datafile/data_stream.h"
+#include "patch/index/index_appliers.h"
 #include "tests/fuzz/fuzz_require.h"
 #include "tests/fuzz/fuzz_workspace.h"
 #include "tests/fuzz/seed_game_data.h"

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "patch/data_stream.h"
+#include "patch/datafile/data_stream.h"
 #include "tests/platform/file_faults.h"
 #include "tests/support/script_data_builder.h"
 #include "tests/support/temp_dir.h"

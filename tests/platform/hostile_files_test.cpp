@@ -18,9 +18,9 @@
 #include <sys/stat.h>
 #endif
 
-#include "patch/apply_command.h"
-#include "patch/data_stream.h"
-#include "patch/import_command.h"
+#include "patch/commands/apply_command.h"
+#include "patch/datafile/data_stream.h"
+#include "patch/commands/import_command.h"
 #include "platform/atomic_file.h"
 #include "settings/settings_file.h"
 #include "settings/settings_templates.h"

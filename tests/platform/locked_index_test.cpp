@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "patch/apply_command.h"
+#include "patch/commands/apply_command.h"
 #include "settings/stored_dat_size.h"
 #include "tests/platform/fault_game.h"
 #include "tests/support/applied_settings.h"

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "patch/apply_command.h"
-#include "patch/import_command.h"
+#include "patch/commands/apply_command.h"
+#include "patch/commands/import_command.h"
 #include "platform/atomic_file.h"
 #include "settings/settings_file.h"
 #include "settings/stored_dat_size.h"

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "patch/data_file.h"
+#include "patch/datafile/data_file.h"
 #include "tests/support/script_data_builder.h"
 
 namespace testdata {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "patch/command_host.h"
+#include "patch/commands/command_host.h"
 
 namespace testdata {
 

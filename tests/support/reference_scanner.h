@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "patch/data_stream.h"
+#include "patch/datafile/data_stream.h"
 
 namespace testdata {
 

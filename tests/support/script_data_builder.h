@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "patch/data_stream.h"
+#include "patch/datafile/data_stream.h"
 
 namespace testdata {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "patch/data_file.h"
+#include "patch/datafile/data_file.h"
 #include "res/resource.h"
 #include "tests/support/game_data.h"
 #include "tests/support/installed_game.h"

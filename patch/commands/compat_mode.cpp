@@ -1,0 +1,3 @@
+#include "patch/commands/compat_mode.h"
+
+std::uint8_t g_bCompatMode = 0;

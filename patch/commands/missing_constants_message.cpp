@@ -1,0 +1,29 @@
+#include "patch/commands/missing_constants_message.h"
+
+namespace {
+
+constexpr std::size_t kListed = 5;
+
+std::string List(const MissingNames& names) {
+  std::string out;
+  for (std::size_t i = 0; i < names.size() && i < kListed; ++i) {
+    if (i > 0) out += ", ";
+    out += names[i];
+  }
+  if (names.size() > kListed) out += " and " + std::to_string(names.size() - kListed) + " more";
+  return out;
+}
+
+}  // namespace
+
+std::string MissingIndexedConstantsMessage(const MissingNames& names) {
+  return std::to_string(names.size()) + (names.size() == 1 ? " constant" : " constants") +
+         " recorded in the index files could not be found in Varnok.dat and " +
+         (names.size() == 1 ? "was" : "were") + " left unchanged: " + List(names) + ".";
+}
+
+std::string MissingDirectConstantsMessage(const MissingNames& names, bool reading) {
+  return "These constants could not be found in Varnok.dat: " + List(names) + ".\n" +
+         (reading ? "The settings they hold were not read and keep their previous values."
+                  : "Their values were left unchanged.");
+}

@@ -1,0 +1,90 @@
+#include "patch/constants/direct_constants.h"
+
+#include <array>
+#include <cstdint>
+
+#include "patch/commands/compat_mode.h"
+#include "patch/datafile/data_stream.h"
+#include "settings/trade_multiplier_texts.h"
+
+namespace {
+
+struct DirectConstant {
+  const char* name;
+  std::int32_t DurodivavuSettings::*field;
+  std::int32_t scale;  // the file holds field / scale
+  bool skippedInCompatMode;
+};
+
+constexpr std::array<DirectConstant, 4> kDirectConstants{{
+    {"LP_PER_LEVEL", &DurodivavuSettings::m_nSkillPoints, 1, false},
+    {"HP_PER_LEVEL", &DurodivavuSettings::m_nHealthPoints, 1, false},
+    {"XP_PER_VICTORY", &DurodivavuSettings::m_nXpPerKill, 10, false},
+    {"SPL_COST_SCROLL", &DurodivavuSettings::m_nScrollMana, 1, true},
+}};
+
+constexpr const char* kTradeConstant = "TRADE_VALUE_MULTIPLIER";
+
+struct TradeRow {
+  const char* text;
+  std::array<unsigned char, 4> bytes;  // in file order, lowest first
+};
+
+// In the order texts are matched when writing. 0.25 is stored as 0.3 and 1.0 as the largest
+// float below it: both directions use exactly these bytes.
+constexpr std::array<TradeRow, 4> kTradeRows{{
+    {durodivavu::kTradeHalf, {0x00, 0x00, 0x00, 0x3F}},
+    {durodivavu::kTradeEqualPrices, {0xFF, 0xFF, 0x7F, 0x3F}},
+    {durodivavu::kTradeV2Default, {0x9A, 0x99, 0x99, 0x3E}},
+    {durodivavu::kTradeAotwDefault, {0x9A, 0x99, 0x19, 0x3E}},
+}};
+
+}  // namespace
+
+void WriteDirectConstants(DataStream& stream, const DurodivavuSettings& settings, MissingNames& missing) {
+  for (const DirectConstant& c : kDirectConstants) {
+    if (c.skippedInCompatMode && g_bCompatMode) continue;
+    if (!SeekToValue(stream, c.name, 1)) {
+      missing.emplace_back(c.name);
+      continue;
+    }
+    stream.WriteByte(static_cast<unsigned char>((settings.*c.field / c.scale) & 0xFF));
+  }
+}
+
+void ReadDirectConstants(DataStream& stream, DurodivavuSettings& settings, MissingNames& missing) {
+  for (const DirectConstant& c : kDirectConstants) {
+    if (c.skippedInCompatMode && g_bCompatMode) continue;
+    if (!SeekToValue(stream, c.name, 1)) {
+      missing.emplace_back(c.name);
+      continue;
+    }
+    settings.*c.field = stream.ReadByte() * c.scale;
+  }
+}
+
+bool WriteTradeMultiplier(DataStream& stream, const std::string& text, MissingNames& missing) {
+  const bool located = SeekToValue(stream, kTradeConstant, 4).has_value();
+  if (!located) missing.emplace_back(kTradeConstant);
+  for (const TradeRow& row : kTradeRows) {
+    if (text != row.text) continue;
+    if (located) {
+      for (unsigned char b : row.bytes) stream.WriteByte(b);
+    }
+    return true;
+  }
+  return false;
+}
+
+std::string ReadTradeMultiplier(DataStream& stream, MissingNames& missing) {
+  if (!SeekToValue(stream, kTradeConstant, 4)) {
+    missing.emplace_back(kTradeConstant);
+    return {};
+  }
+  std::array<unsigned char, 4> bytes{};
+  for (unsigned char& b : bytes) b = static_cast<unsigned char>(stream.ReadByte());
+  for (const TradeRow& row : kTradeRows) {
+    if (bytes == row.bytes) return row.text;
+  }
+  return {};
+}

@@ -1,0 +1,24 @@
+#include "patch/index/index_agreement.h"
+
+#include <span>
+
+#include "patch/datafile/data_stream.h"
+#include "patch/constants/scale_word.h"
+
+bool ScaledFromIndex(DataStream& stream, const IndexedCategory& category, std::int32_t percentage) {
+  const float factor = PercentFactor(percentage);
+  const std::span<const unsigned char> bytes = stream.Bytes();
+  bool agrees = true;
+  bool compared = false;
+  MissingNames notInFile;  // entries the file lacks say nothing about its values
+  stream.Rewind();
+  const auto compare = [&](const IndexEntry& entry, std::int32_t value) {
+    const std::uint16_t expected = ScaleWord(entry.lo, entry.hi, factor);
+    compared = true;
+    stream.Seek(value + 2);  // where the applier's write leaves the next search
+    if (bytes[value] != (expected & 0xFF) || bytes[value + 1] != (expected >> 8)) agrees = false;
+  };
+  const bool readable = VisitIndexedConstants(stream, category, category.npcEntry, notInFile, compare);
+  stream.Rewind();
+  return readable && compared && agrees;
+}

@@ -1,0 +1,69 @@
+#include "patch/index/index_entry.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+#include "platform/file_ops.h"
+
+namespace {
+
+constexpr std::array<bool, 256> kNameBytes = [] {
+  std::array<bool, 256> bytes{};
+  for (int b = 0; b < 256; ++b) bytes[static_cast<std::size_t>(b)] = (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || b == '_';
+  return bytes;
+}();
+
+}  // namespace
+
+bool IsConstantNameByte(int byte) { return byte >= 0 && byte < 256 && kNameBytes[static_cast<std::size_t>(byte)]; }
+
+bool IsConstantNamePart(std::string_view name) {
+  return !name.empty() &&
+         std::all_of(name.begin(), name.end(), [](char c) { return kNameBytes[static_cast<unsigned char>(c)]; });
+}
+
+std::string NameForReport(std::string_view name) {
+  constexpr std::size_t kShown = 40;
+  if (name.empty()) return "(an empty name)";
+  std::string shown;
+  for (char c : name.substr(0, kShown)) shown.push_back(c >= 0x20 && c < 0x7F ? c : '?');
+  if (name.size() > kShown) shown += "...";
+  return shown;
+}
+
+void AppendIndexEntry(std::string& index, std::string_view name, unsigned char lo, unsigned char hi) {
+  index.append(name);
+  index.push_back('\n');
+  index.push_back(static_cast<char>(lo));
+  index.push_back(static_cast<char>(hi));
+}
+
+std::vector<IndexEntry> ParseIndexEntries(const std::vector<unsigned char>& bytes) {
+  std::vector<IndexEntry> entries;
+  entries.reserve(bytes.size() / 8);  // an entry of a real index is longer: few regrowths, no count
+  auto at = bytes.begin();
+  while (at != bytes.end()) {
+    const auto lineEnd = std::find(at, bytes.end(), '\n');
+    if (bytes.end() - lineEnd < 3) break;  // the line feed and both value bytes must be there
+    IndexEntry entry;
+    entry.nameLine.assign(at, lineEnd + 1);
+    entry.lo = lineEnd[1];
+    entry.hi = lineEnd[2];
+    entries.push_back(std::move(entry));
+    at = lineEnd + 3;
+  }
+  return entries;
+}
+
+std::optional<std::vector<IndexEntry>> ReadIndexFile(const std::string& path) {
+  platform::FileHandle* file = platform::FileOpen(path, platform::FileMode::Read);
+  if (file == nullptr) return std::nullopt;
+  std::uint64_t size = 0;
+  std::vector<unsigned char> bytes;
+  const bool read = platform::FileSize(file, size) && size <= kIndexFileSizeLimit &&
+                    platform::FileReadAll(file, bytes, kIndexFileSizeLimit);
+  platform::FileClose(file);
+  if (!read) return std::nullopt;
+  return ParseIndexEntries(bytes);
+}

@@ -1,0 +1,233 @@
+#include "patch/commands/apply_command.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "patch/commands/compat_mode.h"
+#include "patch/datafile/data_file.h"
+#include "patch/index/index_builders.h"
+#include "patch/constants/scale_word.h"
+#include "settings/settings_templates.h"
+#include "settings/stored_dat_size.h"
+#include "tests/support/game_data.h"
+#include "tests/support/installed_game.h"
+#include "tests/support/process_values.h"
+#include "tests/support/recording_host.h"
+#include "tests/support/script_data_builder.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using testdata::Box;
+
+const char* const kIndexFiles[] = {kSpellDamageIndex, kSpecialSpellIndex, kRuneCostIndex,
+                                   kWeaponConditionIndex, kWeaponDamageIndex, kQuestXpIndex};
+const char* const kBlockNames[] = {"spell index", "spell index (part 2)", "rune index", "weapon index (conditions)",
+                                   "weapon index (damage)", "quest index"};
+
+const testdata::GameData& Game() { return testdata::SmallGameData(); }
+
+class ApplyCommand : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testdata::InstallGame(dir_.Path() / "game", Game().bytes);
+    ApplyTemplate(settings_, SettingsTemplate::AotwDefault);
+    settings_.m_strInstallDir = (dir_.Path() / "game").string();
+  }
+
+  std::string DataPath() const { return testdata::DataFileOf(dir_.Path() / "game").string(); }
+  std::vector<unsigned char> Data() const { return testdata::ReadFile(DataPath()); }
+
+  std::vector<Box> Apply() {
+    testdata::RecordingHost host;
+    EXPECT_EQ(ApplySettingsCommand(settings_, host), CommandOutcome::Completed);
+    return host.boxes;
+  }
+
+  Box PathBox() const { return {"", DataFilePath(settings_.m_strInstallDir)}; }
+  static Box Success() { return {"Done", "Varnok II - AotW has been successfully modified."}; }
+
+  testdata::ScopedProcessValues processValues_;
+  testdata::ScopedWorkingDirectory dir_;
+  DurodivavuSettings settings_;
+};
+
+TEST_F(ApplyCommand, FirstUseBuildsEveryIndexScalesNothingAndWritesTheDirectConstants) {
+  settings_.m_nSkillPoints = 20;
+  settings_.m_nRuneDamage = 200;
+  settings_.m_strTradeMultiplier = "0.5";
+  std::vector<Box> expected = {PathBox()};
+  for (const char* block : kBlockNames) expected.push_back({"First modification", std::string("Creating ") + block + "..."});
+  expected.push_back(Success());
+  EXPECT_EQ(Apply(), expected);
+
+  for (const char* index : kIndexFiles) EXPECT_TRUE(std::filesystem::exists(index)) << index;
+  const auto data = Data();
+  for (const auto& [name, original] : Game().originals) {
+    if (name == "LP_PER_LEVEL") continue;
+    EXPECT_EQ(testdata::WordAt(data, Game().valuePositions.at(name)), original) << name;
+  }
+  EXPECT_EQ(data[Game().valuePositions.at("LP_PER_LEVEL")], 20);
+  const std::int32_t trade = Game().valuePositions.at("TRADE_VALUE_MULTIPLIER");
+  EXPECT_EQ(std::vector<unsigned char>(data.begin() + trade, data.begin() + trade + 4),
+            (std::vector<unsigned char>{0x00, 0x00, 0x00, 0x3F}));
+  EXPECT_EQ(g_nStoredDatSize, 7'000'000);
+}
+
+TEST_F(ApplyCommand, SecondApplyScalesEveryCategoryWithoutABoxAndRepeatsExactly) {
+  Apply();
+  settings_.m_nRuneDamage = 150;
+  settings_.m_nRuneMana = 70;
+  settings_.m_nQuestXp = 300;
+  settings_.m_nMinAttributes = 50;
+  settings_.m_nWeaponDamage = 109;
+  EXPECT_EQ(Apply(), (std::vector<Box>{PathBox(), Success()}));
+  const auto once = Data();
+
+  auto expectScaled = [&](const std::vector<std::string>& names, int percentage, bool npcSpellsKept) {
+    for (const std::string& name : names) {
+      const std::uint16_t original = Game().originals.at(name);
+      const bool npc = npcSpellsKept && (name.ends_with("_CONCUSSIONBOLT") || name.ends_with("_DEATHBOLT") ||
+                                         name.ends_with("_DEATHBALL"));
+      const std::uint16_t expected =
+          npc ? original : ScaleWord(original & 0xFF, original >> 8, PercentFactor(percentage));
+      EXPECT_EQ(testdata::WordAt(once, Game().valuePositions.at(name)), expected) << name;
+    }
+  };
+  expectScaled(Game().spellDamage, 150, true);  // the NPC spells stay while their box is clear
+  expectScaled(Game().specialSpells, 150, false);
+  expectScaled(Game().questXp, 300, false);
+  expectScaled(Game().weaponCondition, 50, false);
+  EXPECT_EQ(testdata::WordAt(once, Game().valuePositions.at("SPL_COST_BREATHOFDEATH")), 70);
+  EXPECT_EQ(testdata::WordAt(once, Game().valuePositions.at("DAMAGE_STREITKOLBEN")), 109);
+  EXPECT_EQ(testdata::WordAt(once, Game().valuePositions.at("DAMAGE_BAUMACE")), Game().originals.at("DAMAGE_BAUMACE"));
+
+  Apply();
+  EXPECT_EQ(Data(), once);
+}
+
+TEST_F(ApplyCommand, ChangedStoredSizeRebuildsEveryIndexOnceEvenWithoutAQuestIndex) {
+  Apply();
+  for (bool withQuestIndex : {true, false}) {
+    if (!withQuestIndex) std::filesystem::remove(kQuestXpIndex);
+    g_nStoredDatSize = 1234;
+    std::vector<Box> expected = {PathBox()};
+    for (int i = 0; i < 6; ++i) {
+      if (i == 5 && !withQuestIndex) {
+        expected.push_back({"First modification", "Creating quest index..."});
+      } else {
+        expected.push_back({"", std::string("New version of Varnok.dat detected. Creating ") + kBlockNames[i] + "..."});
+      }
+    }
+    expected.push_back(Success());
+    EXPECT_EQ(Apply(), expected) << withQuestIndex;
+    EXPECT_EQ(g_nStoredDatSize, 7'000'000);
+    EXPECT_EQ(Apply(), (std::vector<Box>{PathBox(), Success()}));
+  }
+}
+
+TEST_F(ApplyCommand, SizeClassDecidesCorruptionAndCompatibilityMode) {
+  struct Row {
+    std::size_t size;
+    bool corrupt, compat;
+  };
+  for (const Row& row : {Row{4'999'999, true, false}, Row{5'000'000, false, true}, Row{6'999'999, false, true},
+                         Row{7'000'000, false, false}}) {
+    std::vector<unsigned char> bytes = Game().bytes;
+    bytes.resize(row.size);
+    testdata::WriteFile(DataPath(), bytes);
+    settings_.m_nScrollMana = 77;
+    testdata::RecordingHost host;
+    const CommandOutcome outcome = ApplySettingsCommand(settings_, host);
+    EXPECT_EQ(outcome, row.corrupt ? CommandOutcome::CriticalError : CommandOutcome::Completed) << row.size;
+    ASSERT_GE(host.boxes.size(), 2u);
+    if (row.corrupt) {
+      EXPECT_EQ(host.boxes, (std::vector<Box>{PathBox(), {"Critical Error",
+                                                            "Corrupt Varnok.dat found (< 5 MB). AotW Durodivavu is "
+                                                            "shutting down."}}));
+      EXPECT_EQ(Data(), bytes);
+      continue;
+    }
+    EXPECT_EQ(host.boxes[1].caption == "Warning", row.compat) << row.size;
+    EXPECT_EQ(g_bCompatMode, row.compat ? 1 : 0);
+    EXPECT_EQ(Data()[Game().valuePositions.at("SPL_COST_SCROLL")], row.compat ? 5 : 77) << row.size;
+    for (const char* index : kIndexFiles) std::filesystem::remove(index);
+  }
+}
+
+TEST_F(ApplyCommand, ClampsAndShowsTheClampedRecordBeforeOpening) {
+  settings_.m_nXpPerKill = -15;
+  settings_.m_nMinAttributes = -1;
+  settings_.m_nSkillPoints = 300;
+  testdata::RecordingHost host;
+  ApplySettingsCommand(settings_, host);
+  EXPECT_EQ(std::vector<std::string>(host.events.begin(), host.events.begin() + 3),
+            (std::vector<std::string>{"pull", "push", "box"}));
+  EXPECT_EQ(settings_.m_nXpPerKill, 0);
+  EXPECT_EQ(settings_.m_nMinAttributes, 0);
+  EXPECT_EQ(Data()[Game().valuePositions.at("LP_PER_LEVEL")], 255);
+}
+
+TEST_F(ApplyCommand, AnUnknownMultiplierIsReportedAndTheRestStillApplies) {
+  settings_.m_strTradeMultiplier = "0.3";
+  const std::vector<Box> boxes = Apply();
+  ASSERT_GE(boxes.size(), 2u);
+  EXPECT_EQ(boxes[boxes.size() - 2],
+            (Box{"Error", "No valid value set for TRADE_VALUE_MULTIPLIER, won't change value in Varnok.dat."}));
+  EXPECT_EQ(boxes.back(), Success());
+  const std::int32_t trade = Game().valuePositions.at("TRADE_VALUE_MULTIPLIER");
+  const auto data = Data();
+  EXPECT_EQ(std::vector<unsigned char>(data.begin() + trade, data.begin() + trade + 4),
+            (std::vector<unsigned char>{0x9A, 0x99, 0x19, 0x3E}));
+}
+
+TEST_F(ApplyCommand, ADataFileThatCannotBeOpenedEndsOnlyTheCommand) {
+  settings_.m_strInstallDir = (dir_.Path() / "nowhere").string();
+  EXPECT_EQ(Apply(), (std::vector<Box>{PathBox(), {"Fehler",
+                                                    "Varnok.dat could not be opened for write access. Please check "
+                                                    "the installation directory."}}));
+  for (const char* index : kIndexFiles) EXPECT_FALSE(std::filesystem::exists(index));
+}
+
+TEST_F(ApplyCommand, MissingConstantsAreReportedAndNothingIsWrittenForThem) {
+  testdata::ScriptDataBuilder builder;
+  builder.Int("LP_PER_LEVEL", 10).Int("XP_PER_VICTORY", 10).Int("SPL_COST_SCROLL", 5);
+  testdata::WriteFile(DataPath(), builder.Build(7'000'000));
+  const auto before = Data();
+  const auto positions = builder.ValuePositions();
+  settings_.m_nSkillPoints = 33;
+  const std::vector<Box> boxes = Apply();
+  ASSERT_GE(boxes.size(), 3u);
+  EXPECT_EQ(boxes[boxes.size() - 2].caption, "Error");
+  EXPECT_NE(boxes[boxes.size() - 2].text.find("HP_PER_LEVEL, TRADE_VALUE_MULTIPLIER"), std::string::npos);
+  EXPECT_EQ(boxes.back(), Success());
+  auto after = Data();
+  ASSERT_EQ(after.size(), before.size());
+  after[positions.at("LP_PER_LEVEL")] = 10;
+  after[positions.at("XP_PER_VICTORY")] = 10;
+  EXPECT_EQ(after, before);  // nothing else changed, the file did not grow
+}
+
+TEST_F(ApplyCommand, IndexedNamesTheFileNoLongerHoldsAreReportedAndTheRestStillScale) {
+  Apply();
+  // A game update renames one constant: its old name is gone from the file.
+  std::vector<unsigned char> bytes = Game().bytes;
+  const std::string gone = Game().spellDamage[10];
+  bytes[Game().valuePositions.at(gone) - 30] = 'Q';
+  testdata::WriteFile(DataPath(), bytes);
+  settings_.m_nRuneDamage = 200;
+  const std::vector<Box> boxes = Apply();
+  ASSERT_EQ(boxes.size(), 3u);
+  EXPECT_EQ(boxes[1].caption, "Error");
+  EXPECT_NE(boxes[1].text.find("1 constant"), std::string::npos);
+  EXPECT_NE(boxes[1].text.find(gone.substr(11)), std::string::npos);
+  const auto data = Data();
+  EXPECT_EQ(testdata::WordAt(data, Game().valuePositions.at(gone)), Game().originals.at(gone));
+  const std::string later = Game().spellDamage[20];
+  const std::uint16_t original = Game().originals.at(later);
+  EXPECT_EQ(testdata::WordAt(data, Game().valuePositions.at(later)),
+            ScaleWord(original & 0xFF, original >> 8, PercentFactor(200)));
+}
+
+}  // namespace

@@ -1,0 +1,176 @@
+#include "patch/commands/import_command.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "patch/commands/apply_command.h"
+#include "patch/commands/compat_mode.h"
+#include "settings/settings_templates.h"
+#include "settings/stored_dat_size.h"
+#include "tests/support/game_data.h"
+#include "tests/support/installed_game.h"
+#include "tests/support/process_values.h"
+#include "tests/support/recording_host.h"
+#include "tests/support/script_data_builder.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using testdata::Box;
+
+const testdata::GameData& Game() { return testdata::SmallGameData(); }
+
+const Box kImported{"Done", "Settings currently active in Varnok II - AotW have been successfully imported."};
+
+class ImportCommand : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testdata::InstallGame(dir_.Path() / "game", Game().bytes);
+    settings_.m_strInstallDir = (dir_.Path() / "game").string();
+  }
+
+  std::string DataPath() const { return testdata::DataFileOf(dir_.Path() / "game").string(); }
+  void WriteData(const std::vector<unsigned char>& bytes) const { testdata::WriteFile(DataPath(), bytes); }
+
+  testdata::RecordingHost Import() {
+    testdata::RecordingHost host;
+    EXPECT_EQ(ImportSettingsCommand(settings_, host), CommandOutcome::Completed);
+    return host;
+  }
+
+  testdata::ScopedProcessValues processValues_;
+  testdata::ScopedWorkingDirectory dir_;
+  DurodivavuSettings settings_;
+};
+
+TEST_F(ImportCommand, AnUnmodifiedGameReadsItsOwnValuesAndWritesNothing) {
+  settings_.m_bModifyNpcRunes = 1;
+  const testdata::RecordingHost host = Import();
+  EXPECT_EQ(host.boxes, std::vector<Box>{kImported});
+  EXPECT_EQ(host.events, (std::vector<std::string>{"pull", "push", "sliders", "box"}));
+  DurodivavuSettings expected;
+  expected.m_strInstallDir = settings_.m_strInstallDir;
+  expected.m_bModifyNpcRunes = 1;
+  expected.m_nSkillPoints = 10;
+  expected.m_nHealthPoints = 12;
+  expected.m_nXpPerKill = 100;
+  expected.m_nScrollMana = 5;
+  expected.m_nQuestXp = expected.m_nRuneDamage = expected.m_nRuneMana = expected.m_nMinAttributes =
+      expected.m_nWeaponDamage = 100;
+  expected.m_strTradeMultiplier = "0.15 (AotW default)";
+  EXPECT_EQ(settings_, expected);
+  EXPECT_EQ(testdata::ReadFile(DataPath()), Game().bytes);
+  for (const auto& entry : std::filesystem::directory_iterator(dir_.Path())) EXPECT_EQ(entry.path().filename(), "game");
+}
+
+TEST_F(ImportCommand, ReadsBackEveryPercentageApplied) {
+  testdata::RecordingHost quiet;
+  ApplySettingsCommand(settings_, quiet);  // builds the indexes
+  for (int p : {0, 1, 33, 70, 99, 100, 109, 150, 255, 256, 999, 1000}) {
+    DurodivavuSettings applied = settings_;
+    ApplyTemplate(applied, SettingsTemplate::AotwDefault);
+    applied.m_nQuestXp = applied.m_nRuneDamage = applied.m_nRuneMana = applied.m_nMinAttributes =
+        applied.m_nWeaponDamage = p;
+    applied.m_nSkillPoints = p % 256;
+    applied.m_nXpPerKill = p;
+    applied.m_strTradeMultiplier = "1.0 (equal P-/ S prices)";
+    ApplySettingsCommand(applied, quiet);
+
+    DurodivavuSettings read = settings_;
+    testdata::RecordingHost host;
+    ImportSettingsCommand(read, host);
+    applied.m_nXpPerKill -= applied.m_nXpPerKill % 10;
+    EXPECT_EQ(read, applied) << p;
+  }
+}
+
+TEST_F(ImportCommand, CompatibilityModeReadsTheOtherReferencesAndKeepsTheScrollMana) {
+  std::vector<unsigned char> bytes = Game().bytes;
+  bytes.resize(6'999'999);
+  const std::int32_t position = Game().valuePositions.at("XP_MATTEO_GOLD");
+  bytes[position] = 42;  // tells the two reference sets apart
+  WriteData(bytes);
+  settings_.m_nScrollMana = 9;
+  const testdata::RecordingHost host = Import();
+  ASSERT_EQ(host.boxes.size(), 2u);
+  EXPECT_EQ(host.boxes[0].caption, "Warning");
+  EXPECT_EQ(g_bCompatMode, 1);
+  EXPECT_EQ(settings_.m_nQuestXp, 42);
+  EXPECT_EQ(settings_.m_nScrollMana, 9);
+
+  bytes.push_back(0);  // 7,000,000: the add-on's references, no warning
+  WriteData(bytes);
+  EXPECT_EQ(Import().boxes, std::vector<Box>{kImported});
+  EXPECT_EQ(g_bCompatMode, 0);
+  EXPECT_EQ(settings_.m_nQuestXp, 100);
+  EXPECT_EQ(settings_.m_nScrollMana, 5);
+}
+
+TEST_F(ImportCommand, AppliesNoLimitsToWhatItReads) {
+  std::vector<unsigned char> bytes = Game().bytes;
+  const std::int32_t position = Game().valuePositions.at("DAMAGE_STREITKOLBEN");
+  bytes[position] = 1200 & 0xFF;
+  bytes[position + 1] = 1200 >> 8;
+  bytes[Game().valuePositions.at("XP_PER_VICTORY")] = 25;
+  WriteData(bytes);
+  Import();
+  EXPECT_EQ(settings_.m_nWeaponDamage, 1200);
+  EXPECT_EQ(settings_.m_nXpPerKill, 250);
+}
+
+TEST_F(ImportCommand, UnknownMultiplierBytesLeaveTheTextEmptyAndAreReported) {
+  std::vector<unsigned char> bytes = Game().bytes;
+  const std::int32_t position = Game().valuePositions.at("TRADE_VALUE_MULTIPLIER");
+  const unsigned char one[] = {0x00, 0x00, 0x80, 0x3F};
+  std::copy(std::begin(one), std::end(one), bytes.begin() + position);
+  WriteData(bytes);
+  settings_.m_strTradeMultiplier = "0.5";
+  const testdata::RecordingHost host = Import();
+  EXPECT_EQ(host.boxes, (std::vector<Box>{
+                            {"Error", "No valid value set for TRADE_VALUE_MULTIPLIER, won't change value in Varnok.dat."},
+                            kImported}));
+  EXPECT_EQ(settings_.m_strTradeMultiplier, "");
+}
+
+TEST_F(ImportCommand, FailuresToOpenAndCorruptFiles) {
+  settings_.m_strInstallDir = (dir_.Path() / "nowhere").string();
+  settings_.m_nSkillPoints = 7;
+  const testdata::RecordingHost unopened = Import();
+  EXPECT_EQ(unopened.boxes, (std::vector<Box>{{"Error",
+                                                "Varnok.dat could not be opened (read access). Please check "
+                                                "installation directory."}}));
+  EXPECT_EQ(unopened.events, (std::vector<std::string>{"pull", "box"}));
+  EXPECT_EQ(settings_.m_nSkillPoints, 7);
+
+  settings_.m_strInstallDir = (dir_.Path() / "game").string();
+  std::vector<unsigned char> bytes = Game().bytes;
+  bytes.resize(4'999'999);
+  WriteData(bytes);
+  testdata::RecordingHost host;
+  EXPECT_EQ(ImportSettingsCommand(settings_, host), CommandOutcome::CriticalError);
+  EXPECT_EQ(host.boxes, (std::vector<Box>{{"Critical Error",
+                                            "Corrupt Varnok.dat found (< 5 MB). AotW customizer is shutting down."}}));
+}
+
+TEST_F(ImportCommand, MissingConstantsKeepTheirFieldsAndAreReported) {
+  testdata::ScriptDataBuilder builder;
+  builder.Int("LP_PER_LEVEL", 15).Int("DAMAGE_STREITKOLBEN", 80);
+  WriteData(builder.Build(7'000'000));
+  settings_.m_nHealthPoints = 3;
+  settings_.m_nQuestXp = 4;
+  settings_.m_strTradeMultiplier = "0.5";
+  const testdata::RecordingHost host = Import();
+  ASSERT_EQ(host.boxes.size(), 2u);
+  EXPECT_EQ(host.boxes[0].caption, "Error");
+  EXPECT_NE(host.boxes[0].text.find("HP_PER_LEVEL"), std::string::npos);
+  EXPECT_NE(host.boxes[0].text.find("and 3 more"), std::string::npos);  // eight in all
+  EXPECT_EQ(host.boxes[1], kImported);
+  EXPECT_EQ(settings_.m_nSkillPoints, 15);
+  EXPECT_EQ(settings_.m_nWeaponDamage, 80);
+  EXPECT_EQ(settings_.m_nHealthPoints, 3);
+  EXPECT_EQ(settings_.m_nQuestXp, 4);
+  EXPECT_EQ(settings_.m_strTradeMultiplier, "0.5");
+}
+
+}  // namespace

@@ -1,0 +1,304 @@
+#include "patch/index/index_builders.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "patch/commands/compat_mode.h"
+#include "patch/datafile/data_stream.h"
+#include "platform/atomic_file.h"
+#include "tests/support/game_data.h"
+#include "tests/support/index_files.h"
+#include "tests/support/process_values.h"
+#include "tests/support/script_data_builder.h"
+#include "tests/support/temp_dir.h"
+
+using namespace std::string_literals;
+
+namespace {
+
+using testdata::Entry;
+using testdata::ReadIndex;
+using testdata::ScriptDataBuilder;
+
+class IndexBuilders : public ::testing::Test {
+ protected:
+  std::string Index(const char* file) const { return ReadIndex(dir_.File(file)); }
+
+  testdata::ScopedProcessValues processValues_;
+  testdata::ScopedWorkingDirectory dir_;
+  MissingNames missing_;
+};
+
+std::unique_ptr<DataStream> StreamOf(const ScriptDataBuilder& builder, std::size_t minimumSize = 2000) {
+  return DataStream::FromBytes(builder.Build(minimumSize));
+}
+
+TEST_F(IndexBuilders, SpellDamageRecordsEveryConstantInFileOrder) {
+  ScriptDataBuilder b;
+  b.Int("SPL_DAMAGE_INSTANTFIRESTORM", 30)
+      .Int("SPL_COST_FIREBOLT", 7)
+      .Int("SPL_DAMAGE_FIREBOLT", 10)  // low byte 0A: raw data, like 0D and 1A
+      .Int("SPL_DAMAGE_ICE_2", 0x1A0D)
+      .Int("SPL_DAMAGE_BIG", 0x12345678);  // only the two low bytes are kept
+  auto stream = StreamOf(b);
+  ASSERT_TRUE(BuildSpellDamageIndex(*stream));
+  EXPECT_EQ(Index(kSpellDamageIndex),
+            Entry("INSTANTFIRESTORM", 30) + Entry("FIREBOLT", 10) + Entry("ICE_2", 0x1A0D) + Entry("BIG", 0x5678));
+}
+
+TEST_F(IndexBuilders, NameEndsAtTheFirstByteOutsideNameCharacters) {
+  // The 28 bytes are counted from the byte after the one that ended the name.
+  const std::string skipped(28, '\x01');
+  ScriptDataBuilder b;
+  b.Raw("SPL_DAMAGE_Fi" + skipped + "\x34\x12").Raw("SPL_DAMAGE_\n" + skipped + "\x0D\x0A");
+  auto stream = StreamOf(b);
+  ASSERT_TRUE(BuildSpellDamageIndex(*stream));
+  EXPECT_EQ(Index(kSpellDamageIndex), Entry("F", 0x1234) + Entry("", 0x0A0D));
+}
+
+TEST_F(IndexBuilders, NothingIsRecordedFromPastTheEndOfTheFile) {
+  const std::string skipped(28, '\x01');
+  const struct {
+    std::string tail;
+    std::string lastEntry;
+  } cases[] = {
+      {"SPL_DAMAGE_LAST", ""},                                              // the name runs into the end
+      {"SPL_DAMAGE_LAST\n" + skipped, ""},                                  // no value bytes
+      {"SPL_DAMAGE_LAST\n" + skipped + "\x05", ""},                         // one of two
+      {"SPL_DAMAGE_LAST\n" + skipped + "\x05\x01", Entry("LAST", 0x0105)},  // both, ending the file
+  };
+  for (const auto& c : cases) {
+    ScriptDataBuilder b;
+    b.Int("SPL_DAMAGE_FIRST", 40).Raw(c.tail);
+    auto stream = StreamOf(b, 0);
+    ASSERT_TRUE(BuildSpellDamageIndex(*stream));
+    EXPECT_EQ(Index(kSpellDamageIndex), Entry("FIRST", 40) + c.lastEntry) << c.tail.size();
+  }
+}
+
+TEST_F(IndexBuilders, SpecialSpellsFollowTheListInBothModes) {
+  ScriptDataBuilder b;
+  b.Int("SPL_WHIRLWIND_DAMAGE", 9)  // file order differs from list order
+      .Int("SPL_FREEZE_DAMAGE", 300)
+      .Int("SPL_MAGICBURNSHORT_DAMAGE_PER_SEC", 4)
+      .Int("SPL_ZAPPED_DAMAGE_PER_SEC", 2)
+      .Int("SPL_MAGICBURN_DAMAGE_PER_SEC", 3)
+      .Int("SPL_INFLATE_DAMAGE", 5)
+      .Int("SPL_PYRO_DAMAGE_PER_SEC", 6)
+      .Int("SPL_SWARM_DAMAGE", 8);  // SPL_SUCKENERGY_DAMAGE is missing
+  const std::string baseGame = Entry("SPL_FREEZE_DAMAGE", 300) + Entry("SPL_ZAPPED_DAMAGE_PER_SEC", 2) +
+                               Entry("SPL_MAGICBURN_DAMAGE_PER_SEC", 3) + Entry("SPL_MAGICBURNSHORT_DAMAGE_PER_SEC", 4);
+  const std::string addOn = Entry("SPL_INFLATE_DAMAGE", 5) + Entry("SPL_PYRO_DAMAGE_PER_SEC", 6) +
+                            Entry("SPL_SWARM_DAMAGE", 8) + Entry("SPL_WHIRLWIND_DAMAGE", 9);
+  for (std::uint8_t compat : {0, 1}) {
+    g_bCompatMode = compat;
+    auto stream = StreamOf(b);
+    ASSERT_TRUE(BuildSpecialSpellIndex(*stream));
+    EXPECT_EQ(Index(kSpecialSpellIndex), compat ? baseGame : baseGame + addOn) << int(compat);
+  }
+}
+
+TEST_F(IndexBuilders, RuneCostsStartBehindTheScrollCostOutsideCompatibilityMode) {
+  ScriptDataBuilder b;
+  b.Int("SPL_COST_LIGHT", 5)
+      .Int("SPL_COST_HEAL", 10)
+      .Int("SPL_COST_SCROLL", 7)
+      .Int("SPL_COST_FIREBOLT", 20)
+      .Int("SPL_COST_ICE", 0x0A1A);
+  ScriptDataBuilder withoutScroll;
+  withoutScroll.Int("SPL_COST_LIGHT", 5).Int("SPL_COST_FIREBOLT", 20);
+  const std::string behindScroll = Entry("FIREBOLT", 20) + Entry("ICE", 0x0A1A);
+
+  struct Case {
+    const ScriptDataBuilder& data;
+    std::uint8_t compat;
+    std::string expected;
+  } cases[] = {
+      {b, 0, behindScroll},
+      {b, 1, Entry("LIGHT", 5) + Entry("HEAL", 10) + Entry("SCROLL", 7) + behindScroll},
+      {withoutScroll, 0, ""},
+      {withoutScroll, 1, Entry("LIGHT", 5) + Entry("FIREBOLT", 20)},
+  };
+  for (const Case& c : cases) {
+    g_bCompatMode = c.compat;
+    auto stream = StreamOf(c.data);
+    ASSERT_TRUE(BuildRuneCostIndex(*stream));
+    EXPECT_EQ(Index(kRuneCostIndex), c.expected) << int(c.compat);
+  }
+}
+
+TEST_F(IndexBuilders, QuestRunFollowsTheTopicAndPassesOverTwoOutsideCompatibilityMode) {
+  ScriptDataBuilder b;
+  b.Int("XP_PER_VICTORY", 10)
+      .Strings("TOPIC_MYCREW", {"My crew"})
+      .Int("XP_FIRST", 50)
+      .Int("XP_SECOND", 60)
+      .Int("XP_ADDON_QUEST", 100)
+      .Int("XP_LASTQUEST", 0x1A0A)
+      .Strings("TXT_GAP", {std::string(300, 'q')})
+      .Int("XP_AFTER_GAP", 5);
+  ScriptDataBuilder withoutTopic;
+  withoutTopic.Int("XP_FIRST", 50).Int("XP_SECOND", 60).Int("XP_THIRD", 70);
+  const std::string run = Entry("ADDON_QUEST", 100) + Entry("LASTQUEST", 0x1A0A);
+
+  struct Case {
+    const ScriptDataBuilder& data;
+    std::uint8_t compat;
+    std::string expected;
+  } cases[] = {
+      {b, 0, run},
+      {b, 1, Entry("FIRST", 50) + Entry("SECOND", 60) + run},
+      {withoutTopic, 0, ""},
+      {withoutTopic, 1, ""},
+  };
+  for (const Case& c : cases) {
+    g_bCompatMode = c.compat;
+    auto stream = StreamOf(c.data);
+    ASSERT_TRUE(BuildQuestXpIndex(*stream));
+    EXPECT_EQ(Index(kQuestXpIndex), c.expected) << int(c.compat);
+  }
+}
+
+TEST_F(IndexBuilders, QuestRunTakesAGapOf255BytesButNot256) {
+  // From one entry's value bytes to the end of the next XP_: the rest of its value, its parent
+  // index, the next symbol's has-a-name flag and XP_ itself.
+  constexpr std::int32_t kAdjacentGap = 2 + 4 + 4 + 3;
+  for (std::int32_t gap : {255, 256}) {
+    ScriptDataBuilder b;
+    b.Strings("TOPIC_MYCREW", {"My crew"})
+        .Int("XP_ONE", 1)
+        .Raw(std::string(static_cast<std::size_t>(gap - kAdjacentGap), 'p'))
+        .Int("XP_TWO", 2);
+    const auto positions = b.ValuePositions();
+    const std::int32_t secondXpEnd = positions.at("XP_TWO") - 29 - 6 + 3;
+    ASSERT_EQ(secondXpEnd - (positions.at("XP_ONE") + 2), gap);
+
+    g_bCompatMode = 1;
+    auto stream = StreamOf(b);
+    ASSERT_TRUE(BuildQuestXpIndex(*stream));
+    EXPECT_EQ(Index(kQuestXpIndex), gap == 255 ? Entry("ONE", 1) + Entry("TWO", 2) : Entry("ONE", 1)) << gap;
+  }
+}
+
+TEST_F(IndexBuilders, QuestRunEndsWhereNoFurtherXpIsFoundEvenCloseToTheEnd) {
+  ScriptDataBuilder b;
+  b.Strings("TOPIC_MYCREW", {"My crew"}).Int("XP_ONE", 1).Int("XP_TWO", 2);
+  g_bCompatMode = 1;
+  auto stream = StreamOf(b, 0);  // the file ends six bytes behind the last value bytes
+  ASSERT_TRUE(BuildQuestXpIndex(*stream));
+  EXPECT_EQ(Index(kQuestXpIndex), Entry("ONE", 1) + Entry("TWO", 2));
+}
+
+TEST_F(IndexBuilders, WeaponDamageListsBeliarWeaponsFirstThenTheConditionOrder) {
+  ScriptDataBuilder b;
+  b.Int("DAMAGE_BELIARW_RAVEN", 10)
+      .Int("CONDITION_SWORD", 20)
+      .Int("DAMAGE_SWORD", 30)
+      .Int("CONDITION_BELIARW_1H", 40)
+      .Int("DAMAGE_BELIARW_1H", 50)
+      .Int("CONDITION_AXE", 0x0D0A)
+      .Int("DAMAGE_AXE", 0x1A0D);
+  auto stream = StreamOf(b);
+  ASSERT_TRUE(BuildWeaponConditionIndex(*stream));
+  EXPECT_EQ(Index(kWeaponConditionIndex), Entry("SWORD", 20) + Entry("BELIARW_1H", 40) + Entry("AXE", 0x0D0A));
+  ASSERT_TRUE(BuildWeaponDamageIndex(*stream, missing_));
+  EXPECT_EQ(Index(kWeaponDamageIndex), Entry("BELIARW_RAVEN", 10) + Entry("BELIARW_1H", 50) + Entry("SWORD", 30) +
+                                           Entry("BELIARW_1H", 50) + Entry("AXE", 0x1A0D));
+  EXPECT_TRUE(missing_.empty());
+}
+
+TEST_F(IndexBuilders, WeaponWithoutDamageIsLeftOutAndTheNextIsStillFound) {
+  const std::string longName(300, 'L');  // longer than any fixed line buffer
+  ScriptDataBuilder b;
+  b.Int("CONDITION_" + longName, 1)
+      .Int("CONDITION_GONE", 2)
+      .Int("CONDITION_AXE", 3)
+      .Int("DAMAGE_" + longName, 40)
+      .Int("DAMAGE_AXE", 50);
+  auto stream = StreamOf(b);
+  ASSERT_TRUE(BuildWeaponConditionIndex(*stream));
+  ASSERT_TRUE(BuildWeaponDamageIndex(*stream, missing_));
+  EXPECT_EQ(Index(kWeaponDamageIndex), Entry(longName, 40) + Entry("AXE", 50));
+  EXPECT_EQ(missing_, MissingNames{"DAMAGE_GONE"});
+}
+
+TEST_F(IndexBuilders, WeaponDamageNeedsTheConditionIndex) {
+  ScriptDataBuilder b;
+  b.Int("CONDITION_AXE", 3).Int("DAMAGE_AXE", 50);
+  auto stream = StreamOf(b);
+  EXPECT_FALSE(BuildWeaponDamageIndex(*stream, missing_));
+  EXPECT_FALSE(std::filesystem::exists(dir_.File(kWeaponDamageIndex)));
+
+  testdata::WriteIndex(dir_.File(kWeaponDamageIndex), Entry("AXE", 7));
+  EXPECT_FALSE(BuildWeaponDamageIndex(*stream, missing_));
+  EXPECT_EQ(Index(kWeaponDamageIndex), Entry("AXE", 7));
+}
+
+// The six builders over one data file, in the order Apply runs them.
+std::vector<std::string> BuildAll(DataStream& stream, std::vector<bool>& results) {
+  MissingNames missing;
+  results = {BuildSpellDamageIndex(stream),     BuildSpecialSpellIndex(stream),          BuildRuneCostIndex(stream),
+             BuildWeaponConditionIndex(stream), BuildWeaponDamageIndex(stream, missing), BuildQuestXpIndex(stream)};
+  std::vector<std::string> indexes;
+  for (const char* file : {kSpellDamageIndex, kSpecialSpellIndex, kRuneCostIndex, kWeaponConditionIndex,
+                           kWeaponDamageIndex, kQuestXpIndex}) {
+    indexes.push_back(ReadIndex(file));
+  }
+  return indexes;
+}
+
+testdata::GameData SmallGameData() {
+  testdata::GameDataOptions options;
+  options.size = 1u << 20;
+  options.fillerSymbols = 4000;
+  return testdata::GenerateGameData(options);
+}
+
+// The entries the generated file must give: each constant with its original value, in file order.
+std::string ExpectedIndex(const testdata::GameData& data, const std::vector<std::string>& constants,
+                          std::size_t storedFrom) {
+  std::string index;
+  for (const std::string& constant : constants)
+    index += Entry(constant.substr(storedFrom), data.originals.at(constant));
+  return index;
+}
+
+TEST_F(IndexBuilders, GameDataGivesEveryIndexAndBuildingTwiceGivesTheSameBytes) {
+  const testdata::GameData data = SmallGameData();
+  auto stream = DataStream::FromBytes(data.bytes);
+  std::vector<bool> results;
+  const std::vector<std::string> first = BuildAll(*stream, results);
+  EXPECT_EQ(results, std::vector<bool>(6, true));
+
+  const std::vector<std::string> expected = {
+      ExpectedIndex(data, data.spellDamage, 11), ExpectedIndex(data, data.specialSpells, 0),
+      ExpectedIndex(data, data.runeCost, 9),     ExpectedIndex(data, data.weaponCondition, 10),
+      ExpectedIndex(data, data.weaponDamage, 7), ExpectedIndex(data, data.questXp, 3),
+  };
+  EXPECT_EQ(first, expected);
+  EXPECT_EQ(BuildAll(*stream, results), first);
+  EXPECT_EQ(testdata::StreamBytes(*stream), data.bytes);  // builders only read
+}
+
+TEST_F(IndexBuilders, IndexThatCannotBeWrittenKeepsThePreviousOneAndFails) {
+  const testdata::GameData data = SmallGameData();
+  auto stream = DataStream::FromBytes(data.bytes);
+  std::vector<bool> results;
+  const std::vector<std::string> previous = BuildAll(*stream, results);
+
+  // A folder in the way of each temporary file: creating it fails even for an administrator.
+  for (const char* file : {kSpellDamageIndex, kSpecialSpellIndex, kRuneCostIndex, kWeaponConditionIndex,
+                           kWeaponDamageIndex, kQuestXpIndex}) {
+    std::filesystem::create_directory(dir_.File(platform::TemporaryFileName(file)));
+  }
+  std::vector<unsigned char> changed = data.bytes;
+  for (const auto& [name, position] : data.valuePositions) changed[static_cast<std::size_t>(position)] ^= 1;
+  auto changedStream = DataStream::FromBytes(changed);
+  EXPECT_EQ(BuildAll(*changedStream, results), previous);
+  EXPECT_EQ(results, std::vector<bool>(6, false));
+}
+
+}  // namespace
