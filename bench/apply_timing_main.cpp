@@ -11,6 +11,7 @@
 #include "patch/commands/apply_command.h"
 #include "settings/settings_templates.h"
 #include "settings/stored_dat_size.h"
+#include "tests/support/expected_texts.h"
 #include "tests/support/game_data.h"
 #include "tests/support/installed_game.h"
 
@@ -22,7 +23,7 @@ int main() {
   settings.m_nWeaponDamage = 150;
   settings.m_nRuneDamage = 120;
   QuietHost host;
-  if (!std::filesystem::exists("questxp.dat")) {
+  if (!std::filesystem::exists(testdata::kQuestXpIndex)) {
     testdata::InstallGame(game, testdata::GenerateGameData().bytes);
     DurodivavuSettings first = settings;
     ApplySettingsCommand(first, host);

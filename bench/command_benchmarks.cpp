@@ -12,6 +12,7 @@
 #include "patch/commands/import_command.h"
 #include "settings/settings_templates.h"
 #include "settings/stored_dat_size.h"
+#include "tests/support/expected_texts.h"
 #include "tests/support/game_data.h"
 #include "tests/support/installed_game.h"
 #include "tests/support/script_data_builder.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-const char* const kIndexFiles[] = {"spelld.dat", "spelld2.dat", "runec.dat", "weaponc.dat", "weapond.dat", "questxp.dat"};
+using testdata::kIndexFiles;
 
 // One installation for the whole run: the data file and, once built, its six index files.
 struct Installation {
@@ -34,7 +35,7 @@ struct Installation {
   std::string DataPath() const { return testdata::DataFileOf(dir.Path() / "game").string(); }
   void EnsureIndexes() {
     QuietHost host;
-    if (!std::filesystem::exists("questxp.dat")) ApplySettingsCommand(settings, host);
+    if (!std::filesystem::exists(testdata::kQuestXpIndex)) ApplySettingsCommand(settings, host);
   }
 
   testdata::ScopedWorkingDirectory dir;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "patch/constants/scale_word.h"
+#include "tests/support/expected_texts.h"
 
 namespace {
 
@@ -66,12 +67,12 @@ void NaiveDirect(std::FILE* data, const char* name, int byte) {
 void NaiveApply(const std::string& dataPath, const DurodivavuSettings& s) {
   std::FILE* data = std::fopen(dataPath.c_str(), "r+b");
   if (data == nullptr) return;
-  NaiveScale(data, "spelld.dat", "SPL_DAMAGE_", false, s.m_nRuneDamage);
-  NaiveScale(data, "spelld2.dat", "", true, s.m_nRuneDamage);
-  NaiveScale(data, "runec.dat", "SPL_COST_", false, s.m_nRuneMana);
-  NaiveScale(data, "weaponc.dat", "CONDITION_", false, s.m_nMinAttributes);
-  NaiveScale(data, "weapond.dat", "DAMAGE_", false, s.m_nWeaponDamage);
-  NaiveScale(data, "questxp.dat", "XP_", false, s.m_nQuestXp);
+  NaiveScale(data, testdata::kSpellDamageIndex, "SPL_DAMAGE_", false, s.m_nRuneDamage);
+  NaiveScale(data, testdata::kSpecialSpellIndex, "", true, s.m_nRuneDamage);
+  NaiveScale(data, testdata::kRuneCostIndex, "SPL_COST_", false, s.m_nRuneMana);
+  NaiveScale(data, testdata::kWeaponConditionIndex, "CONDITION_", false, s.m_nMinAttributes);
+  NaiveScale(data, testdata::kWeaponDamageIndex, "DAMAGE_", false, s.m_nWeaponDamage);
+  NaiveScale(data, testdata::kQuestXpIndex, "XP_", false, s.m_nQuestXp);
   NaiveDirect(data, "LP_PER_LEVEL", s.m_nSkillPoints & 0xFF);
   NaiveDirect(data, "HP_PER_LEVEL", s.m_nHealthPoints & 0xFF);
   NaiveDirect(data, "XP_PER_VICTORY", (s.m_nXpPerKill / 10) & 0xFF);

@@ -5,7 +5,7 @@
 
 #include "cli/settings_fields.h"
 #include "patch/datafile/data_file.h"
-#include "patch/index/index_builders.h"
+#include "patch/index/categories.h"
 #include "settings/settings_file.h"
 #include "settings/settings_templates.h"
 
@@ -114,10 +114,13 @@ void AppendFiles(std::string& help) {
           ", with nothing added or\n"
           "removed between the two. Give it as Windows writes it (backslashes); on Linux a backslash is\n"
           "read as a slash, so a Linux path works as well.\n";
+  std::string indexFiles;
+  for (const IndexedCategory* category : kIndexedCategories) {
+    if (!indexFiles.empty()) indexFiles += ", ";
+    indexFiles += category->indexFile;
+  }
   help += std::string("\nFiles in the current directory:\n  ") + kSettingsFileName +
-          "  the settings: read at start; written by save, and by apply and import unless --no-save\n  " +
-          kSpellDamageIndex + ", " + kSpecialSpellIndex + ", " + kRuneCostIndex + ", " + kWeaponConditionIndex + ", " +
-          kWeaponDamageIndex + ", " + kQuestXpIndex +
+          "  the settings: read at start; written by save, and by apply and import unless --no-save\n  " + indexFiles +
           "\n      the index files with the game's original values: created by the first apply, read by the\n"
           "      later ones (and rebuilt by one that finds the data file's size changed)\n";
 }

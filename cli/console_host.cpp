@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "patch/commands/data_file_messages.h"
+#include "platform/captions.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "cli/console_host.h"
 #include "cli/settings_fields.h"
 #include "patch/commands/apply_command.h"
-#include "patch/commands/compat_mode.h"
+#include "patch/commands/data_file_check.h"
 #include "patch/commands/import_command.h"
 #include "settings/settings_file.h"
 #include "settings/stored_dat_size.h"

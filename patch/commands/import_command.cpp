@@ -2,24 +2,26 @@
 
 #include <memory>
 
-#include "patch/datafile/data_file.h"
-#include "patch/commands/data_file_messages.h"
-#include "patch/commands/data_file_size_check.h"
-#include "patch/datafile/data_stream.h"
+#include "patch/commands/command_texts.h"
+#include "patch/commands/data_file_check.h"
 #include "patch/constants/direct_constants.h"
-#include "patch/commands/missing_constants_message.h"
 #include "patch/constants/reference_constants.h"
+#include "patch/datafile/data_file.h"
+#include "patch/datafile/data_stream.h"
+#include "patch/index/categories.h"
 
 namespace {
 
-void ReadReferenceConstants(DataStream& stream, DurodivavuSettings& settings, MissingNames& missing) {
-  for (const ReferenceConstant& c : kReferenceConstants) {
-    const std::optional<std::uint16_t> value = ReadReferenceConstant(stream, c);
+void ReadReferenceConstants(DataStream& stream, DurodivavuSettings& settings, DataFileClass sizeClass,
+                            MissingNames& missing) {
+  for (const IndexedCategory* category : kReferenceCategories) {
+    const char* name = category->reference.For(sizeClass);
+    const std::optional<std::uint16_t> value = ReadReferenceConstant(stream, name);
     if (!value) {
-      missing.emplace_back(ReferenceName(c));
+      missing.emplace_back(name);
       continue;
     }
-    settings.*c.field = *value;
+    settings.*category->percentage = *value;
   }
 }
 
@@ -36,12 +38,12 @@ CommandOutcome ImportSettingsCommand(DurodivavuSettings& settings, CommandHost& 
     return CommandOutcome::Completed;
   }
   if (!stream) {
-    host.ShowMessage("Varnok.dat could not be opened (read access). Please check installation directory.",
-                     kCaptionError);
+    host.ShowMessage(kImportCannotOpen, kCaptionError);
     return CommandOutcome::Completed;
   }
 
-  if (!CheckDataFileSize(*stream, host, "Corrupt Varnok.dat found (< 5 MB). AotW customizer is shutting down.")) {
+  const std::optional<DataFileClass> sizeClass = CheckDataFileSize(*stream, host, kImportCorrupt);
+  if (!sizeClass) {
     stream->Close();
     return CommandOutcome::CriticalError;
   }
@@ -49,8 +51,8 @@ CommandOutcome ImportSettingsCommand(DurodivavuSettings& settings, CommandHost& 
   const std::string pulledMultiplier = settings.m_strTradeMultiplier;
   settings.m_strTradeMultiplier.clear();
   MissingNames missing;
-  ReadDirectConstants(*stream, settings, missing);
-  ReadReferenceConstants(*stream, settings, missing);
+  ReadDirectConstants(*stream, settings, *sizeClass, missing);
+  ReadReferenceConstants(*stream, settings, *sizeClass, missing);
   const std::size_t missingBefore = missing.size();
   settings.m_strTradeMultiplier = ReadTradeMultiplier(*stream, missing);
   if (missing.size() != missingBefore) {
@@ -62,7 +64,7 @@ CommandOutcome ImportSettingsCommand(DurodivavuSettings& settings, CommandHost& 
   host.PushSettings();
   host.MoveSliders();
   if (!missing.empty()) host.ShowMessage(MissingDirectConstantsMessage(missing, true), kCaptionError);
-  host.ShowMessage("Settings currently active in Varnok II - AotW have been successfully imported.", kCaptionDone);
+  host.ShowMessage(kImportDone, kCaptionDone);
   stream->Close();
   return CommandOutcome::Completed;
 }

@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdint>
 
-#include "patch/commands/compat_mode.h"
 #include "patch/datafile/data_stream.h"
+#include "patch/scan/locate_symbol.h"
 #include "settings/trade_multiplier_texts.h"
 
 namespace {
@@ -13,7 +13,7 @@ struct DirectConstant {
   const char* name;
   std::int32_t DurodivavuSettings::*field;
   std::int32_t scale;  // the file holds field / scale
-  bool skippedInCompatMode;
+  bool skippedInBaseGame;
 };
 
 constexpr std::array<DirectConstant, 4> kDirectConstants{{
@@ -41,9 +41,10 @@ constexpr std::array<TradeRow, 4> kTradeRows{{
 
 }  // namespace
 
-void WriteDirectConstants(DataStream& stream, const DurodivavuSettings& settings, MissingNames& missing) {
+void WriteDirectConstants(DataStream& stream, const DurodivavuSettings& settings, DataFileClass sizeClass,
+                          MissingNames& missing) {
   for (const DirectConstant& c : kDirectConstants) {
-    if (c.skippedInCompatMode && g_bCompatMode) continue;
+    if (c.skippedInBaseGame && sizeClass == DataFileClass::BaseGame) continue;
     if (!SeekToValue(stream, c.name, 1)) {
       missing.emplace_back(c.name);
       continue;
@@ -52,9 +53,10 @@ void WriteDirectConstants(DataStream& stream, const DurodivavuSettings& settings
   }
 }
 
-void ReadDirectConstants(DataStream& stream, DurodivavuSettings& settings, MissingNames& missing) {
+void ReadDirectConstants(DataStream& stream, DurodivavuSettings& settings, DataFileClass sizeClass,
+                         MissingNames& missing) {
   for (const DirectConstant& c : kDirectConstants) {
-    if (c.skippedInCompatMode && g_bCompatMode) continue;
+    if (c.skippedInBaseGame && sizeClass == DataFileClass::BaseGame) continue;
     if (!SeekToValue(stream, c.name, 1)) {
       missing.emplace_back(c.name);
       continue;

@@ -2,17 +2,20 @@
 #include <string>
 #include <vector>
 
-#include "patch/constants/constant_value.h"
+#include "patch/datafile/constant_layout.h"
+#include "patch/datafile/data_file.h"
 #include "settings/settings_record.h"
 
 class DataStream;
 
 // The constants set straight from a field: LP_PER_LEVEL, HP_PER_LEVEL, XP_PER_VICTORY (a tenth
-// of the field) and, outside compatibility mode, SPL_COST_SCROLL; one low byte each, the higher
+// of the field) and, but in the base game without the add-on, SPL_COST_SCROLL; one low byte each, the higher
 // bytes of the value left as they are. A constant the file lacks is neither written nor read;
 // its name is added to `missing`.
-void WriteDirectConstants(DataStream& stream, const DurodivavuSettings& settings, MissingNames& missing);
-void ReadDirectConstants(DataStream& stream, DurodivavuSettings& settings, MissingNames& missing);
+void WriteDirectConstants(DataStream& stream, const DurodivavuSettings& settings, DataFileClass sizeClass,
+                          MissingNames& missing);
+void ReadDirectConstants(DataStream& stream, DurodivavuSettings& settings, DataFileClass sizeClass,
+                         MissingNames& missing);
 
 // Writes the four bytes of the list entry equal to `text`. False, with nothing written, when the
 // text is none of the four entries. A missing constant is added to `missing` and not written.

@@ -62,44 +62,6 @@ void DataStream::Release() {
 
 DataStream::~DataStream() { Close(); }
 
-const std::array<std::uint32_t, 256>& DataStream::SampledByteCounts() const {
-  if (!sampledCounts_) {
-    // Sixteen slices spread over the file: a few reads, and enough of the symbol table among them
-    // to tell its rare letters from its common ones. Read from the file rather than through the
-    // mapping, which would bring in pages around each slice that no search reads.
-    // Counted four ways at once: a run of one byte value would otherwise wait on its own count.
-    std::uint32_t counts[4][256] = {};
-    constexpr std::size_t kSlices = 16, kSlice = 2048;
-    const std::size_t step = std::max<std::size_t>(size_ / kSlices, kSlice);
-    unsigned char slice[kSlice];
-    for (std::size_t at = 0; at < size_; at += step) {
-      const std::size_t length = std::min(size_ - at, kSlice);
-      const unsigned char* bytes = bytes_ + at;
-      if (file_ != nullptr) {
-        if (!platform::FileReadAt(file_, at, slice, length)) continue;  // the sample is only a guide
-        bytes = slice;
-      }
-      std::size_t i = 0;
-      for (; i + 4 <= length; i += 4) {
-        ++counts[0][bytes[i]];
-        ++counts[1][bytes[i + 1]];
-        ++counts[2][bytes[i + 2]];
-        ++counts[3][bytes[i + 3]];
-      }
-      for (; i < length; ++i) ++counts[0][bytes[i]];
-    }
-    std::array<std::uint32_t, 256> total{};
-    for (std::size_t b = 0; b < 256; ++b) total[b] = counts[0][b] + counts[1][b] + counts[2][b] + counts[3][b];
-    sampledCounts_ = total;
-  }
-  return *sampledCounts_;
-}
-
-const SubstringSearch::ByteRanks& DataStream::SampledByteRanks() const {
-  if (!sampledRanks_) sampledRanks_ = SubstringSearch::RanksFrom(&SampledByteCounts());
-  return *sampledRanks_;
-}
-
 bool DataStream::Seek(std::int32_t position) {
   if (position < 0) return false;
   pos_ = position;

@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "patch/scan/substring_search.h"
 #include "platform/file_ops.h"
 
 // The game's data file, mapped into memory (or, where it cannot be mapped, read into it once), behind the stream behaviour the scanner and its
@@ -61,11 +60,9 @@ class DataStream {
   bool ChangedByOtherProgram() const { return changedOutside_; }
 
   std::span<const unsigned char> Bytes() const { return {bytes_, size_}; }
-  // How often each byte occurs in a sample of the file, taken at the first call: the scanner
-  // anchors its searches on the bytes the file holds least often.
-  const std::array<std::uint32_t, 256>& SampledByteCounts() const;
-  // The sample's counts as the ranks a search picks its anchor byte by, worked out once.
-  const SubstringSearch::ByteRanks& SampledByteRanks() const;
+  // Kept for the scanner (scan/byte_sample.h) from its first search: which bytes this file holds
+  // least often.
+  std::optional<std::array<std::uint64_t, 256>>& AnchorRanks() const { return anchorRanks_; }
   // For the scanner, which works on the bytes directly and then leaves the stream where a
   // byte-at-a-time scan would have left it.
   void SetScanState(std::int32_t position, bool eof) {
@@ -85,8 +82,7 @@ class DataStream {
   std::unique_ptr<unsigned char[]> read_;   // the file read into memory, or the bytes given
   unsigned char* bytes_ = nullptr;          // whichever of the two holds them
   std::size_t size_ = 0;
-  mutable std::optional<std::array<std::uint32_t, 256>> sampledCounts_;
-  mutable std::optional<SubstringSearch::ByteRanks> sampledRanks_;
+  mutable std::optional<std::array<std::uint64_t, 256>> anchorRanks_;
   std::int32_t pos_ = 0;
   bool eof_ = false;
   bool failed_ = false;

@@ -24,7 +24,7 @@ bool ScaleIndexedConstants(DataStream& stream, const IndexedCategory& category, 
 }  // namespace
 
 bool ScaleSpellDamage(DataStream& stream, std::int32_t percentage, std::int32_t modifyNpc, MissingNames& missing) {
-  return ScaleIndexedConstants(stream, kSpellDamageCategory, percentage, modifyNpc != 0 ? nullptr : IsNpcSpellEntry,
+  return ScaleIndexedConstants(stream, kSpellDamageCategory, percentage, modifyNpc != 0 ? nullptr : kSpellDamageCategory.npcEntry,
                         missing);
 }
 
@@ -33,7 +33,7 @@ bool ScaleSpecialSpellDamage(DataStream& stream, std::int32_t percentage, Missin
 }
 
 bool ScaleRuneCost(DataStream& stream, std::int32_t percentage, MissingNames& missing) {
-  return ScaleIndexedConstants(stream, kRuneCostCategory, percentage, IsNpcSpellEntry, missing);
+  return ScaleIndexedConstants(stream, kRuneCostCategory, percentage, kRuneCostCategory.npcEntry, missing);
 }
 
 bool ScaleQuestXp(DataStream& stream, std::int32_t percentage, MissingNames& missing) {
@@ -45,6 +45,6 @@ bool ScaleWeaponCondition(DataStream& stream, std::int32_t percentage, MissingNa
 }
 
 bool ScaleWeaponDamage(DataStream& stream, std::int32_t percentage, std::int32_t modifyNpc, MissingNames& missing) {
-  return ScaleIndexedConstants(stream, kWeaponDamageCategory, percentage, modifyNpc != 0 ? nullptr : IsNpcWeaponEntry,
+  return ScaleIndexedConstants(stream, kWeaponDamageCategory, percentage, modifyNpc != 0 ? nullptr : kWeaponDamageCategory.npcEntry,
                         missing);
 }

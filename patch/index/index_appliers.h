@@ -7,7 +7,7 @@
 // False, with nothing scaled, when the index file cannot be read or is too large to be one.
 #include <cstdint>
 
-#include "patch/constants/constant_value.h"
+#include "patch/datafile/constant_layout.h"
 
 class DataStream;
 

@@ -5,16 +5,42 @@
 #include <string>
 #include <string_view>
 
-#include "patch/commands/compat_mode.h"
 #include "patch/datafile/data_stream.h"
+#include "patch/index/categories.h"
 #include "patch/index/index_entry.h"
 #include "patch/scan/indexed_name_search.h"
 #include "patch/scan/locate_symbol.h"
-#include "patch/index/record_entry.h"
 #include "patch/index/special_spells.h"
 #include "platform/atomic_file.h"
 
 namespace {
+
+// Appends the entry `name` with the two bytes `skip` bytes on from the stream's position and
+// leaves the stream after them. False, with nothing appended, when the file does not hold them.
+bool RecordValueBytes(DataStream& stream, std::int32_t skip, std::string_view name, std::string& index) {
+  if (stream.Size() - stream.Tell() < skip + 2) return false;
+  stream.SeekRelative(skip);
+  const int lo = stream.ReadByte();
+  const int hi = stream.ReadByte();
+  AppendIndexEntry(index, name, static_cast<unsigned char>(lo), static_cast<unsigned char>(hi));
+  return true;
+}
+
+// From a stream left just behind a search string: reads the name bytes up to the first other
+// byte, which is consumed and not stored, then records the name with the two bytes 28 bytes
+// behind the consumed one. Records nothing and returns false when the name runs into the end of
+// the file or the two bytes would lie past it: they would be no constant's value. No later
+// occurrence can have its value inside the file either, so callers end their scan.
+bool RecordEntry(DataStream& stream, std::string& index) {
+  std::string name;
+  int byte = stream.ReadByte();
+  while (IsConstantNameByte(byte)) {
+    name.push_back(static_cast<char>(byte));
+    byte = stream.ReadByte();
+  }
+  if (byte < 0) return false;
+  return RecordValueBytes(stream, kSkippedBytes, name, index);
+}
 
 // Quest constants stand close together; a gap wider than this ends the run.
 constexpr std::int32_t kQuestRunGap = 255;
@@ -39,63 +65,61 @@ std::string EveryOccurrence(DataStream& stream, std::string_view prefix) {
   return index;
 }
 
-constexpr std::string_view kConditionPrefix = "CONDITION_";
-
 }  // namespace
 
 bool BuildSpellDamageIndex(DataStream& stream) {
-  return platform::WriteFileAtomically(kSpellDamageIndex, EveryOccurrence(stream, "SPL_DAMAGE_"));
+  return platform::WriteFileAtomically(kSpellDamageCategory.indexFile, EveryOccurrence(stream, kSpellDamageCategory.prefix));
 }
 
-bool BuildSpecialSpellIndex(DataStream& stream) {
+bool BuildSpecialSpellIndex(DataStream& stream, DataFileClass sizeClass) {
   std::string index;
-  const std::size_t count = g_bCompatMode ? kSpecialSpellsInBaseGame : kSpecialSpells.size();
+  const std::size_t count = sizeClass == DataFileClass::BaseGame ? kSpecialSpellsInBaseGame : kSpecialSpells.size();
   for (std::size_t i = 0; i < count; ++i) {
     // The bare name, so its first occurrence counts even where it begins a longer name.
     LocateSymbol(kSpecialSpells[i], stream, 1, 0);
     if (!stream.Eof()) RecordValueBytes(stream, kSkippedBytes + 1, kSpecialSpells[i], index);
   }
-  return platform::WriteFileAtomically(kSpecialSpellIndex, index);
+  return platform::WriteFileAtomically(kSpecialSpellCategory.indexFile, index);
 }
 
-bool BuildRuneCostIndex(DataStream& stream) {
+bool BuildRuneCostIndex(DataStream& stream, DataFileClass sizeClass) {
   std::string index;
   stream.Rewind();
   // SPL_COST_SCROLL is set directly with the add-on, and the costs before it are not runes'.
   // Without it the stream stays at the end and the index empty.
-  if (!g_bCompatMode) LocateSymbol("SPL_COST_SCROLL", stream, 0, 0);
-  RecordEvery("SPL_COST_", stream, index);
-  return platform::WriteFileAtomically(kRuneCostIndex, index);
+  if (sizeClass != DataFileClass::BaseGame) LocateSymbol("SPL_COST_SCROLL", stream, 0, 0);
+  RecordEvery(kRuneCostCategory.prefix, stream, index);
+  return platform::WriteFileAtomically(kRuneCostCategory.indexFile, index);
 }
 
-bool BuildQuestXpIndex(DataStream& stream) {
+bool BuildQuestXpIndex(DataStream& stream, DataFileClass sizeClass) {
   std::string index;
   stream.Rewind();
   LocateSymbol("TOPIC_MYCREW", stream, 0, 0);
-  if (!g_bCompatMode) {
+  if (sizeClass != DataFileClass::BaseGame) {
     // The add-on's first two experience constants behind the topic are no quests'.
-    LocateSymbol("XP_", stream, 0, 0);
-    LocateSymbol("XP_", stream, 0, 0);
+    LocateSymbol(kQuestXpCategory.prefix, stream, 0, 0);
+    LocateSymbol(kQuestXpCategory.prefix, stream, 0, 0);
   }
   while (!stream.Eof()) {
     const std::int32_t start = stream.Tell();
-    if (!Found("XP_", stream) || stream.Tell() - start > kQuestRunGap) break;
+    if (!Found(kQuestXpCategory.prefix, stream) || stream.Tell() - start > kQuestRunGap) break;
     if (!RecordEntry(stream, index)) break;
   }
-  return platform::WriteFileAtomically(kQuestXpIndex, index);
+  return platform::WriteFileAtomically(kQuestXpCategory.indexFile, index);
 }
 
 bool BuildWeaponConditionIndex(DataStream& stream) {
-  return platform::WriteFileAtomically(kWeaponConditionIndex, EveryOccurrence(stream, kConditionPrefix));
+  return platform::WriteFileAtomically(kWeaponConditionCategory.indexFile, EveryOccurrence(stream, kWeaponConditionCategory.prefix));
 }
 
 std::vector<IndexEntry> WeaponConditionEntries(DataStream& stream) {
-  const std::string index = EveryOccurrence(stream, kConditionPrefix);
+  const std::string index = EveryOccurrence(stream, kWeaponConditionCategory.prefix);
   return ParseIndexEntries(std::vector<unsigned char>(index.begin(), index.end()));
 }
 
 bool BuildWeaponDamageIndex(DataStream& stream, MissingNames& missing) {
-  const auto conditions = ReadIndexFile(kWeaponConditionIndex);
+  const auto conditions = ReadIndexFile(kWeaponConditionCategory.indexFile);
   if (!conditions) return false;
   return BuildWeaponDamageIndex(stream, *conditions, missing);
 }
@@ -115,11 +139,10 @@ bool BuildWeaponDamageIndex(DataStream& stream, const std::vector<IndexEntry>& c
   // same place, so one gap does not lose every weapon after it. A name no constant can have is
   // left out unsearched.
   stream.Rewind();
-  constexpr std::string_view kDamagePrefix = "DAMAGE_";
-  IndexedNameSearch search(stream, kDamagePrefix, conditions);
+  IndexedNameSearch search(stream, kWeaponDamageCategory.prefix, conditions);
   std::int32_t next = 0;
   for (const IndexEntry& weapon : conditions) {
-    const std::string damage = std::string(kDamagePrefix) + std::string(weapon.Name());
+    const std::string damage = std::string(kWeaponDamageCategory.prefix) + std::string(weapon.Name());
     if (!IsConstantNamePart(weapon.Name())) {
       missing.push_back(NameForReport(damage));
       continue;
@@ -131,5 +154,5 @@ bool BuildWeaponDamageIndex(DataStream& stream, const std::vector<IndexEntry>& c
     next = stream.Tell();
   }
   stream.Seek(next);
-  return platform::WriteFileAtomically(kWeaponDamageIndex, index);
+  return platform::WriteFileAtomically(kWeaponDamageCategory.indexFile, index);
 }

@@ -5,22 +5,18 @@
 // Every builder returns false when its index file could not be written completely.
 #include <vector>
 
-#include "patch/constants/constant_value.h"
+#include "patch/datafile/constant_layout.h"
+#include "patch/datafile/data_file.h"
 #include "patch/index/index_entry.h"
 
 class DataStream;
 
-inline constexpr const char* kSpellDamageIndex = "spelld.dat";
-inline constexpr const char* kSpecialSpellIndex = "spelld2.dat";
-inline constexpr const char* kRuneCostIndex = "runec.dat";
-inline constexpr const char* kQuestXpIndex = "questxp.dat";
-inline constexpr const char* kWeaponConditionIndex = "weaponc.dat";
-inline constexpr const char* kWeaponDamageIndex = "weapond.dat";
-
 bool BuildSpellDamageIndex(DataStream& stream);
-bool BuildSpecialSpellIndex(DataStream& stream);
-bool BuildRuneCostIndex(DataStream& stream);
-bool BuildQuestXpIndex(DataStream& stream);
+// The base game without the add-on holds fewer special spells, no rune cost index (its scrolls cost
+// what runes do) and no add-on quests.
+bool BuildSpecialSpellIndex(DataStream& stream, DataFileClass sizeClass);
+bool BuildRuneCostIndex(DataStream& stream, DataFileClass sizeClass);
+bool BuildQuestXpIndex(DataStream& stream, DataFileClass sizeClass);
 bool BuildWeaponConditionIndex(DataStream& stream);
 // Reads weaponc.dat; false also when that cannot be opened. Names of weaponc.dat whose damage
 // constant is not found are left out and added to `missing`.

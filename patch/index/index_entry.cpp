@@ -1,27 +1,9 @@
 #include "patch/index/index_entry.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 
 #include "platform/file_ops.h"
-
-namespace {
-
-constexpr std::array<bool, 256> kNameBytes = [] {
-  std::array<bool, 256> bytes{};
-  for (int b = 0; b < 256; ++b) bytes[static_cast<std::size_t>(b)] = (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || b == '_';
-  return bytes;
-}();
-
-}  // namespace
-
-bool IsConstantNameByte(int byte) { return byte >= 0 && byte < 256 && kNameBytes[static_cast<std::size_t>(byte)]; }
-
-bool IsConstantNamePart(std::string_view name) {
-  return !name.empty() &&
-         std::all_of(name.begin(), name.end(), [](char c) { return kNameBytes[static_cast<unsigned char>(c)]; });
-}
 
 std::string NameForReport(std::string_view name) {
   constexpr std::size_t kShown = 40;

@@ -17,12 +17,6 @@ struct IndexEntry {
 
 // Real index files are a few kilobytes; a larger one than this is damaged and is not read.
 inline constexpr std::size_t kIndexFileSizeLimit = std::size_t{1} << 20;
-// A byte a constant's name can hold: an upper-case letter, a digit or the underscore.
-bool IsConstantNameByte(int byte);
-// Whether an entry's name can be part of a constant's name: one or more upper-case letters,
-// digits and underscores. An entry with any other name is damaged: it names no constant, and searching
-// it could match anywhere.
-bool IsConstantNamePart(std::string_view name);
 // A name as a message can show it: bytes outside printable ASCII as '?', a long one shortened.
 std::string NameForReport(std::string_view name);
 

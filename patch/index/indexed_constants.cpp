@@ -10,7 +10,6 @@ bool VisitIndexedConstants(DataStream& stream, const IndexedCategory& category, 
                            MissingNames& missing, const IndexedConstantVisitor& visit) {
   const auto entries = ReadIndexFile(category.indexFile);
   if (!entries) return false;
-  constexpr std::int64_t kValueOffset = 28;  // from the end of the name's line feed
   IndexedNameSearch search(stream, category.prefix, *entries);
   std::int32_t next = stream.Tell();  // where the next forward search begins
   for (const IndexEntry& entry : *entries) {
@@ -21,7 +20,7 @@ bool VisitIndexedConstants(DataStream& stream, const IndexedCategory& category, 
     if (leaveOut != nullptr && leaveOut(entry.nameLine)) continue;
     const std::optional<std::int32_t> end = search.Find(entry.nameLine, category.fromStartOfFile ? 0 : next);
     // Worked out past the range of a position, which a value near the end of a 2 GiB file leaves.
-    const std::int64_t value = end ? *end + kValueOffset : 0;
+    const std::int64_t value = end ? *end + kSkippedBytes : 0;
     if (!end || value > std::int64_t{stream.Size()} - 2) {
       missing.push_back(std::string(category.prefix) + std::string(entry.Name()));
       continue;

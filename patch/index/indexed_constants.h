@@ -6,33 +6,11 @@
 #include <functional>
 #include <string_view>
 
-#include "patch/constants/constant_value.h"
-#include "patch/index/index_builders.h"
+#include "patch/datafile/constant_layout.h"
+#include "patch/index/categories.h"
 #include "patch/index/index_entry.h"
-#include "patch/index/npc_entries.h"
-#include "patch/index/special_spells.h"
 
 class DataStream;
-
-using EntryFilter = bool (*)(std::string_view nameLine);
-using NameFilter = bool (*)(std::string_view name);
-
-struct IndexedCategory {
-  const char* indexFile;
-  std::string_view prefix;
-  bool fromStartOfFile;
-  EntryFilter npcEntry;  // nullptr for a category without NPC entries
-  NameFilter onlyNames;  // the only names the index can hold; nullptr for any
-};
-
-inline constexpr IndexedCategory kSpellDamageCategory{kSpellDamageIndex, "SPL_DAMAGE_", false, IsNpcSpellEntry,
-                                                     nullptr};
-inline constexpr IndexedCategory kSpecialSpellCategory{kSpecialSpellIndex, "", true, nullptr, IsSpecialSpell};
-inline constexpr IndexedCategory kRuneCostCategory{kRuneCostIndex, "SPL_COST_", false, IsNpcSpellEntry, nullptr};
-inline constexpr IndexedCategory kWeaponConditionCategory{kWeaponConditionIndex, "CONDITION_", false, nullptr, nullptr};
-inline constexpr IndexedCategory kWeaponDamageCategory{kWeaponDamageIndex, "DAMAGE_", false, IsNpcWeaponEntry,
-                                                       nullptr};
-inline constexpr IndexedCategory kQuestXpCategory{kQuestXpIndex, "XP_", false, nullptr, nullptr};
 
 using IndexedConstantVisitor = std::function<void(const IndexEntry& entry, std::int32_t valuePosition)>;
 

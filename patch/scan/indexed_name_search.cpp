@@ -2,9 +2,9 @@
 
 #include <bitset>
 
+#include "patch/datafile/constant_layout.h"
 #include "patch/datafile/data_stream.h"
 #include "patch/scan/locate_symbol.h"
-#include "patch/scan/substring_search.h"
 
 namespace {
 

@@ -1,13 +1,87 @@
 #include "patch/scan/locate_symbol.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <limits>
 
+#include "patch/datafile/constant_layout.h"
 #include "patch/datafile/data_stream.h"
-#include "patch/scan/substring_search.h"
-#include "patch/scan/symbol_matcher.h"
 
 namespace {
+
+using Byte = unsigned char;
+
+// The byte-at-a-time scanner, from a point where it is fresh up to the first point after `beyond`
+// where it is fresh again. Returns the end of the match when one starts before that point, else 0
+// with `resume` set to the fresh point.
+std::size_t ScanFrom(const Byte* data, std::size_t size, std::string_view name, std::size_t from,
+                     std::size_t beyond, std::size_t& resume) {
+  const Byte first = static_cast<Byte>(name[0]);
+  std::size_t i = from;
+  while (i <= beyond && i < size) {
+    if (data[i] != first) {
+      ++i;
+      continue;
+    }
+    std::size_t k = 1;
+    while (k < name.size()) {
+      if (i + k >= size) {  // the read fails: end of file
+        resume = size;
+        return 0;
+      }
+      if (data[i + k] != static_cast<Byte>(name[k])) break;
+      ++k;
+    }
+    if (k == name.size()) return i + k;
+    i += k + 1;  // the failing byte is consumed
+  }
+  resume = std::min(i, size);
+  return 0;
+}
+
+// The byte-at-a-time scanner's verdict on the places where one name occurs as a substring, offered
+// in file order. The scanner is fresh (no partial match under way) just after every byte that does
+// not occur in the name, so every true match is such an occurrence, and it is confirmed by
+// replaying the byte-exact scan only from the last such byte before it.
+class SymbolMatcher {
+ public:
+  // `fresh`: where the scan begins; the scanner is fresh there.
+  SymbolMatcher(std::string_view name, std::size_t fresh) : name_(name), fresh_(fresh) {}
+
+  // `at`: an occurrence of the name at or after Fresh(). The end of the match the scanner finds
+  // there, or 0 when it passes over it; Fresh() then lies beyond `at`, and occurrences before it
+  // are passed over too.
+  std::size_t Confirm(const Byte* data, std::size_t size, std::size_t at) {
+    std::size_t start = at;
+    if (start > fresh_ && name_.find(static_cast<char>(data[start - 1])) != std::string_view::npos) {
+      --start;
+      while (start > fresh_ && InName(data[start - 1])) --start;
+    }
+    // Fresh at the occurrence itself: the scanner reads it as it is.
+    if (start == at) return at + name_.size();
+    std::size_t resume = 0;
+    const std::size_t end = ScanFrom(data, size, name_, start, at, resume);
+    if (end == 0) fresh_ = std::max(resume, at + 1);
+    return end;
+  }
+  std::size_t Fresh() const { return fresh_; }
+
+ private:
+  // A bit per byte value, set up only when a walk back needs more than one byte: most occurrences
+  // follow a byte the name does not hold, and one look through the name tells that.
+  bool InName(Byte byte) {
+    if (!inName_[4]) {
+      for (char c : name_) inName_[static_cast<Byte>(c) >> 6] |= std::uint64_t{1} << (static_cast<Byte>(c) & 63);
+      inName_[4] = 1;
+    }
+    return (inName_[byte >> 6] >> (byte & 63) & 1) != 0;
+  }
+
+  std::string_view name_;
+  std::array<std::uint64_t, 5> inName_{};  // the last word: whether the first four are set up
+  std::size_t fresh_;
+};
 
 // The position plus the offset, held to what a position can hold: the result never wraps round to
 // a position inside the file.
@@ -36,7 +110,7 @@ std::int32_t LocateSymbol(std::string_view name, DataStream& stream, std::uint8_
   if (stream.Eof()) return Result(stream.Tell(), offset);
 
   const auto& bytes = stream.Bytes();
-  const unsigned char* data = bytes.data();
+  const Byte* data = bytes.data();
   const std::size_t size = bytes.size();
   const std::size_t from = static_cast<std::size_t>(std::max(stream.Tell(), 0));
 
@@ -45,14 +119,60 @@ std::int32_t LocateSymbol(std::string_view name, DataStream& stream, std::uint8_
     return Result(stream.Tell(), offset);
   }
 
+  std::optional<ByteRanks>& ranks = stream.AnchorRanks();
+  if (!ranks) ranks = SampledByteRanks(bytes);
   SymbolMatcher matcher(name, from);
-  const SubstringSearch searcher(name, stream.SampledByteRanks());
+  const SubstringSearch searcher(name, *ranks);
   for (std::size_t at = from; at < size;) {
-    const unsigned char* hit = searcher.Find(data + at, data + size);
+    const Byte* hit = searcher.Find(data + at, data + size);
     if (hit == data + size) break;
     const std::size_t found = static_cast<std::size_t>(hit - data);
     if (const std::size_t end = matcher.Confirm(data, size, found); end != 0) return Finish(stream, end, offset);
     at = matcher.Fresh();
   }
   return Finish(stream, 0, offset);
+}
+
+std::optional<std::int32_t> SeekToValue(DataStream& stream, std::string_view name, int width) {
+  // Worked out past the range of a position: near the end of a file of almost 2 GiB the value
+  // position of a name lies beyond what a position can hold, and so beyond the file.
+  const std::int64_t position = std::int64_t{LocateSymbol(name, stream, 1, 0)} + kNameToValue;
+  if (stream.Eof() || position > std::int64_t{stream.Size()} - width) return std::nullopt;
+  stream.Seek(static_cast<std::int32_t>(position));
+  return static_cast<std::int32_t>(position);
+}
+
+SubstringSearch::SubstringSearch(std::string_view pattern, const ByteRanks& ranks)
+    : pattern_(reinterpret_cast<const Byte*>(pattern.data())), size_(pattern.size()) {
+  // The first of equals. The rarest so far is kept as its rank in a register: a store to a member
+  // might change the pattern's bytes, as far as the compiler knows, and would be waited on.
+  std::size_t anchor = 0;
+  std::uint64_t rarest = size_ > 0 ? ranks[pattern_[0]] : 0;
+  for (std::size_t i = 1; i < size_; ++i) {
+    const std::uint64_t rank = ranks[pattern_[i]];
+    if (rank < rarest) {
+      anchor = i;
+      rarest = rank;
+    }
+  }
+  anchor_ = anchor;
+  // The byte farthest from the anchor: in a name followed by its line feed, the line feed.
+  if (size_ > 0) other_ = anchor_ < size_ - 1 - anchor_ ? size_ - 1 : 0;
+}
+
+const Byte* SubstringSearch::Find(const Byte* first, const Byte* last) const {
+  if (size_ == 0) return first;
+  if (static_cast<std::size_t>(last - first) < size_) return last;
+  const Byte* from = first + anchor_;
+  const Byte* end = last - (size_ - 1 - anchor_);  // the anchor of the last place that fits
+  while (from < end) {
+    const void* hit = std::memchr(from, pattern_[anchor_], static_cast<std::size_t>(end - from));
+    if (hit == nullptr) return last;
+    const Byte* candidate = static_cast<const Byte*>(hit) - anchor_;
+    // Among upper-case names the anchor alone matches often: one more byte first is cheaper
+    // than a comparison call at every such place.
+    if (candidate[other_] == pattern_[other_] && std::memcmp(candidate, pattern_, size_) == 0) return candidate;
+    from = static_cast<const Byte*>(hit) + 1;
+  }
+  return last;
 }

@@ -1,6 +1,12 @@
 #pragma once
+// Finding a name in the data file exactly as a byte-at-a-time scanner would, at the speed of a
+// byte search.
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
+
+#include "patch/scan/byte_sample.h"
 
 class DataStream;
 
@@ -13,3 +19,25 @@ class DataStream;
 // stream at the end with the indicator set. Callers tell the two apart by the indicator.
 std::int32_t LocateSymbol(std::string_view name, DataStream& stream, std::uint8_t rewindFirst,
                           std::int32_t offset);
+
+// Locates a constant by its bare name from the start of the file and seeks the stream to its
+// value position. Empty when the name is not found or its `width` value bytes would lie past the
+// end of the file: nothing may be read or written there.
+std::optional<std::int32_t> SeekToValue(DataStream& stream, std::string_view name, int width);
+
+// Finds the first occurrence of a byte string as a plain substring. Skipping with memchr to the
+// pattern's rarest byte, and comparing only where the byte farthest from it matches too, touches
+// far fewer bytes than a shift table does among names that share most of the pattern's letters.
+class SubstringSearch {
+ public:
+  SubstringSearch(std::string_view pattern, const ByteRanks& ranks);
+  explicit SubstringSearch(std::string_view pattern) : SubstringSearch(pattern, RanksByCommonness()) {}
+  // The first occurrence in [first, last), or last when there is none.
+  const unsigned char* Find(const unsigned char* first, const unsigned char* last) const;
+
+ private:
+  const unsigned char* pattern_;
+  std::size_t size_;
+  std::size_t anchor_ = 0;  // index of the rarest byte
+  std::size_t other_ = 0;   // index of the byte tested with it
+};

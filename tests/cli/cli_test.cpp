@@ -10,6 +10,7 @@
 
 #include "platform/file_ops.h"
 #include "tests/cli/cli_process.h"
+#include "tests/support/expected_texts.h"
 #include "tests/support/game_data.h"
 #include "tests/support/installed_game.h"
 #include "tests/support/script_data_builder.h"
@@ -332,7 +333,7 @@ TEST_F(CliInFolders, ASecondFolderBuildsNoIndexFromChangedValuesAndTheFirstGives
     EXPECT_EQ(out.find("Creating weapon index (damage)"), std::string::npos) << out;
     EXPECT_EQ(out.find("Creating rune index...") != std::string::npos, run == 0) << out;
   }
-  for (const char* index : {"spelld.dat", "spelld2.dat", "weapond.dat"}) EXPECT_FALSE(fs::exists(fs::path("B") / index));
+  for (const char* index : {testdata::kSpellDamageIndex, testdata::kSpecialSpellIndex, testdata::kWeaponDamageIndex}) EXPECT_FALSE(fs::exists(fs::path("B") / index));
   EXPECT_EQ(testdata::ReadFile(DataFile()), scaled);
 
   EXPECT_EQ(RunIn("A", {"--template", "default", "apply"}, 0).find("BOX\tError"), std::string::npos);
@@ -340,7 +341,7 @@ TEST_F(CliInFolders, ASecondFolderBuildsNoIndexFromChangedValuesAndTheFirstGives
   const std::string out = RunIn("B", {"--template", "default", "apply"}, 0);
   EXPECT_NE(out.find("BOX\tFirst modification\tCreating spell index..."), std::string::npos) << out;
   EXPECT_EQ(out.find("BOX\tError"), std::string::npos) << out;
-  for (const char* index : {"spelld.dat", "spelld2.dat", "runec.dat", "weaponc.dat", "weapond.dat", "questxp.dat"}) {
+  for (const char* index : testdata::kIndexFiles) {
     EXPECT_EQ(testdata::ReadFile((fs::path("B") / index).string()), testdata::ReadFile((fs::path("A") / index).string()))
         << index;
   }
@@ -437,7 +438,7 @@ TEST_F(Cli, FirstLaunchReadsTheInstallationDirectoryFromTheRegistry) {
 TEST_F(Cli, CompanionsBuildingAtOnceInOneFolderAllSucceed) {
   constexpr int kProcesses = 4;
   for (int round = 0; round < 5; ++round) {
-    for (const char* index : {"spelld.dat", "spelld2.dat", "runec.dat", "questxp.dat", "weaponc.dat", "weapond.dat"}) {
+    for (const char* index : testdata::kIndexFiles) {
       fs::remove(index);
     }
     const std::string script = "for i in $(seq " + std::to_string(kProcesses) + "); do (" +
@@ -469,7 +470,7 @@ TEST_F(Cli, WrongKindsOfFileGiveTheirMessageAndNoAbort) {
     int exitCode;
   } cases[] = {
       {"adw.ini", {"show"}, "BOX\tWelcome\t", 0},
-      {"spelld.dat", {"--no-save", "apply"}, "BOX\tError\tspelld.dat could not be read, so its values were not applied.",
+      {testdata::kSpellDamageIndex, {"--no-save", "apply"}, "BOX\tError\tspelld.dat could not be read, so its values were not applied.",
        3},
       {dataFile, {"--no-save", "import"}, "BOX\tError\tVarnok.dat could not be opened (read access).", 3},
   };

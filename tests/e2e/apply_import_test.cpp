@@ -16,6 +16,7 @@
 #include "tests/e2e/expected_boxes.h"
 #include "tests/e2e/game_installation.h"
 #include "tests/e2e/scenario.h"
+#include "tests/support/expected_texts.h"
 
 namespace {
 
@@ -110,7 +111,7 @@ TEST(ApplyAndImport, FreshInstallationRecordsThenScalesAndImportShowsWhatIsInFor
   for (const Sample& sample : kSamples) {
     EXPECT_EQ(e2e::ValueOf(generated, bytes, sample.name), generated.originals.at(sample.name)) << sample.name;
   }
-  for (const char* index : {"spelld.dat", "spelld2.dat", "runec.dat", "weaponc.dat", "weapond.dat", "questxp.dat"}) {
+  for (const char* index : testdata::kIndexFiles) {
     EXPECT_TRUE(std::filesystem::exists(index)) << index;
   }
 

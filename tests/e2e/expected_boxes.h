@@ -1,14 +1,15 @@
 #pragma once
 // The program's own words in the boxes of Apply and Import that more than one scenario expects.
 #include "tests/e2e/scenario.h"
+#include "tests/support/expected_texts.h"
 
 namespace e2e {
 
 // The full path Apply shows first: the registered installation directory and the fixed path.
 inline constexpr const char* kDataFileShown = "C:\\Games\\Varnok II\\_work\\Data\\scripts\\_compiled\\Varnok.dat";
-inline constexpr const char* kAppliedText = "Varnok II - AotW has been successfully modified.";
+inline constexpr const char* kAppliedText = testdata::kApplyDoneText;
 inline constexpr const char* kImportedText =
-    "Settings currently active in Varnok II - AotW have been successfully imported.";
+    testdata::kImportDoneText;
 
 // An Apply without index files: one box for each index, in the order the indexes are made.
 inline ShownBoxes FirstUseBoxes() {

@@ -13,6 +13,7 @@
 #include "tests/e2e/expected_boxes.h"
 #include "tests/e2e/game_installation.h"
 #include "tests/e2e/scenario.h"
+#include "tests/support/expected_texts.h"
 
 namespace {
 
@@ -66,10 +67,10 @@ TEST(SecondFolder, AnApplyThereRecordsNoChangedValuesAsTheOriginals) {
   EXPECT_EQ(driver.WaitForExit(20s), std::optional<DWORD>(0));
 
   const std::vector<std::string> files = second.Files();
-  for (const char* index : {"spelld.dat", "spelld2.dat", "weapond.dat"}) {
+  for (const char* index : {testdata::kSpellDamageIndex, testdata::kSpecialSpellIndex, testdata::kWeaponDamageIndex}) {
     EXPECT_EQ(std::count(files.begin(), files.end(), index), 0) << index;
   }
-  for (const char* index : {"runec.dat", "weaponc.dat", "questxp.dat"}) {
+  for (const char* index : {testdata::kRuneCostIndex, testdata::kWeaponConditionIndex, testdata::kQuestXpIndex}) {
     EXPECT_EQ(std::count(files.begin(), files.end(), index), 1) << index;
   }
   EXPECT_EQ(game.DataFileNow(), changed);  // the first-use run scales nothing, and 100 % is what it holds

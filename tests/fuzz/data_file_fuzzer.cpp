@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "patch/commands/compat_mode.h"
 #include "patch/datafile/data_stream.h"
 #include "patch/constants/direct_constants.h"
 #include "patch/index/index_appliers.h"
@@ -25,20 +24,21 @@ namespace {
 
 constexpr const char* kDataFile = "data.bin";
 
-void BuildEveryIndex(const std::vector<unsigned char>& bytes) {
+void BuildEveryIndex(const std::vector<unsigned char>& bytes, DataFileClass game) {
   using fuzz::Require;
   auto stream = DataStream::Open(kDataFile, DataStream::Access::ReadOnly);
   Require(stream != nullptr, "the data file cannot be opened");
   MissingNames missing;
-  Require(BuildSpellDamageIndex(*stream) && BuildSpecialSpellIndex(*stream) && BuildRuneCostIndex(*stream) &&
-              BuildWeaponConditionIndex(*stream) && BuildWeaponDamageIndex(*stream, missing) &&
-              BuildQuestXpIndex(*stream),
+  Require(BuildSpellDamageIndex(*stream) && BuildSpecialSpellIndex(*stream, game) &&
+              BuildRuneCostIndex(*stream, game) && BuildWeaponConditionIndex(*stream) &&
+              BuildWeaponDamageIndex(*stream, missing) && BuildQuestXpIndex(*stream, game),
           "a builder failed in a writable folder");
   Require(testdata::StreamBytes(*stream) == bytes, "a builder changed the data file");
 }
 
 // The appliers in the order Apply runs them; what they could not find is added to `missing`.
-void ApplyEverything(DataStream& stream, const DurodivavuSettings& settings, MissingNames& missing) {
+void ApplyEverything(DataStream& stream, const DurodivavuSettings& settings, DataFileClass game,
+                     MissingNames& missing) {
   const auto scale = [&stream](auto applier) {
     stream.Rewind();
     applier();
@@ -49,7 +49,7 @@ void ApplyEverything(DataStream& stream, const DurodivavuSettings& settings, Mis
   scale([&] { ScaleWeaponCondition(stream, settings.m_nMinAttributes, missing); });
   scale([&] { ScaleWeaponDamage(stream, settings.m_nWeaponDamage, settings.m_bModifyNpcWeapons, missing); });
   scale([&] { ScaleQuestXp(stream, settings.m_nQuestXp, missing); });
-  WriteDirectConstants(stream, settings, missing);
+  WriteDirectConstants(stream, settings, game, missing);
   WriteTradeMultiplier(stream, settings.m_strTradeMultiplier, missing);
 }
 
@@ -59,18 +59,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using fuzz::Require;
   if (size == 0) return 0;
   fuzz::Workspace::Get().Clear();
-  g_bCompatMode = (data[0] & 1) != 0 ? 1 : 0;
+  const DataFileClass game = (data[0] & 1) != 0 ? DataFileClass::BaseGame : DataFileClass::WithAddOn;
   const DurodivavuSettings settings = testdata::AppliedSettings(fuzz::Workspace::Get().InstallDir(), (data[0] & 2) != 0);
   const std::vector<unsigned char> bytes(data + 1, data + size);
   testdata::WriteFile(kDataFile, bytes);
 
-  BuildEveryIndex(bytes);
+  BuildEveryIndex(bytes, game);
 
   fuzz::WatchDataFileWrites(kDataFile, fuzz::NamesOfCurrentIndexes());
   auto stream = DataStream::Open(kDataFile, DataStream::Access::ReadWrite);
   Require(stream != nullptr, "the data file cannot be opened for writing");
   MissingNames missing;
-  ApplyEverything(*stream, settings, missing);
+  ApplyEverything(*stream, settings, game, missing);
   const std::vector<unsigned char> patched = testdata::StreamBytes(*stream);
   Require(stream->Close(), "writing the data file failed");
   fuzz::StopWatching();
@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(reread != nullptr, "the data file cannot be opened again");
   DurodivavuSettings read;
   MissingNames readMissing;
-  ReadDirectConstants(*reread, read, readMissing);
+  ReadDirectConstants(*reread, read, game, readMissing);
   ReadTradeMultiplier(*reread, readMissing);
   Require(testdata::StreamBytes(*reread) == patched, "reading the direct constants changed the data file");
   return 0;

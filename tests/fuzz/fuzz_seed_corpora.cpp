@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "patch/commands/compat_mode.h"
 #include "patch/datafile/data_stream.h"
 #include "patch/index/index_builders.h"
 #include "platform/message_sink.h"
@@ -13,6 +12,7 @@
 #include "settings/settings_templates.h"
 #include "settings/stored_dat_size.h"
 #include "tests/fuzz/seed_game_data.h"
+#include "tests/support/expected_texts.h"
 #include "tests/support/index_files.h"
 #include "tests/support/script_data_builder.h"
 #include "tests/support/searched_names.h"
@@ -66,25 +66,23 @@ void DataFileSeeds(const fs::path& root, const std::string& target) {
 void IndexFileSeeds(const fs::path& root) {
   Corpus corpus(root, "index_file");
   constexpr int kPercentage = 150;
-  for (std::uint8_t compat : {0, 1}) {
+  for (DataFileClass game : {DataFileClass::WithAddOn, DataFileClass::BaseGame}) {
     const testdata::ScopedWorkingDirectory dir;
-    g_bCompatMode = compat;
     auto stream = DataStream::FromBytes(fuzz::SeedGameData().bytes);
     MissingNames missing;
     BuildSpellDamageIndex(*stream);
-    BuildSpecialSpellIndex(*stream);
-    BuildRuneCostIndex(*stream);
+    BuildSpecialSpellIndex(*stream, game);
+    BuildRuneCostIndex(*stream, game);
     BuildWeaponConditionIndex(*stream);
     BuildWeaponDamageIndex(*stream, missing);
-    BuildQuestXpIndex(*stream);
-    const auto& names = testdata::IndexFileNames();
-    for (std::size_t i = 0; i < names.size(); ++i) {
-      const std::string index = testdata::ReadIndex(names[i]);
-      const unsigned char choice = static_cast<unsigned char>(i | (compat ? 0x80 : 0));
+    BuildQuestXpIndex(*stream, game);
+    for (std::size_t i = 0; i < std::size(testdata::kIndexFiles); ++i) {
+      const std::string index = testdata::ReadIndex(testdata::kIndexFiles[i]);
+      // The base game's seeds with the NPC check box set (bit 7), the add-on's without.
+      const unsigned char choice = static_cast<unsigned char>(i | (game == DataFileClass::BaseGame ? 0x80 : 0));
       corpus.Add(Concat({choice, kPercentage & 0xFF, kPercentage >> 8}, Bytes(index.begin(), index.end())));
     }
   }
-  g_bCompatMode = 0;
 }
 
 class NoMessages final : public MessageSink {

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "tests/support/expected_texts.h"
 #include "tests/support/installed_game.h"
-#include "tests/support/searched_names.h"
 
 namespace fuzz {
 
@@ -23,7 +23,7 @@ Workspace::Workspace() {
 
 void Workspace::Clear() const {
   std::error_code ignored;
-  for (const std::string& index : testdata::IndexFileNames()) std::filesystem::remove(index, ignored);
+  for (const std::string& index : testdata::kIndexFiles) std::filesystem::remove(index, ignored);
   std::filesystem::remove("adw.ini", ignored);
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "patch/datafile/data_stream.h"
+#include "tests/support/expected_texts.h"
 #include "tests/support/reference_scanner.h"
 
 namespace fuzz {
@@ -17,12 +18,12 @@ struct Guard {
 };
 
 constexpr std::array<Guard, 6> kGuards{{
-    {"spelld.dat", "SPL_DAMAGE_CHARGEFIREBALL", "SPL_DAMAGE_INSTANTFIRESTORM"},
-    {"spelld2.dat", "SPL_DAMAGE_CHARGEFIREBALL", "SPL_DAMAGE_INSTANTFIRESTORM"},
-    {"runec.dat", "SPL_COST_SHRINK", "SPL_COST_BREATHOFDEATH"},
-    {"weaponc.dat", "CONDITION_SPECIAL_2H_4", "CONDITION_STREITKOLBEN"},
-    {"weapond.dat", "DAMAGE_BLESSED_2H_3", "DAMAGE_STREITKOLBEN"},
-    {"questxp.dat", "XP_MATTEO_GOLD", "XP_ADDON_CAVALORN_KILLBRAGO"},
+    {testdata::kSpellDamageIndex, "SPL_DAMAGE_CHARGEFIREBALL", "SPL_DAMAGE_INSTANTFIRESTORM"},
+    {testdata::kSpecialSpellIndex, "SPL_DAMAGE_CHARGEFIREBALL", "SPL_DAMAGE_INSTANTFIRESTORM"},
+    {testdata::kRuneCostIndex, "SPL_COST_SHRINK", "SPL_COST_BREATHOFDEATH"},
+    {testdata::kWeaponConditionIndex, "CONDITION_SPECIAL_2H_4", "CONDITION_STREITKOLBEN"},
+    {testdata::kWeaponDamageIndex, "DAMAGE_BLESSED_2H_3", "DAMAGE_STREITKOLBEN"},
+    {testdata::kQuestXpIndex, "XP_MATTEO_GOLD", "XP_ADDON_CAVALORN_KILLBRAGO"},
 }};
 
 }  // namespace

@@ -15,8 +15,9 @@
 #include "tests/fuzz/fuzz_require.h"
 #include "tests/fuzz/fuzz_workspace.h"
 #include "tests/fuzz/seed_game_data.h"
-#include "tests/support/index_files.h"
 #include "tests/fuzz/watched_writes.h"
+#include "tests/support/expected_texts.h"
+#include "tests/support/index_files.h"
 #include "tests/support/script_data_builder.h"
 #include "tests/support/searched_names.h"
 
@@ -26,7 +27,7 @@ using fuzz::Require;
 constexpr const char* kDataFile = "data.bin";
 using Applier = std::function<void(DataStream&, std::int32_t percentage, std::int32_t modifyNpc, MissingNames&)>;
 
-// In the order of testdata::IndexFileNames().
+// In the order of testdata::kIndexFiles.
 const std::array<Applier, 6> kAppliers = {
     [](DataStream& s, std::int32_t p, std::int32_t npc, MissingNames& m) { ScaleSpellDamage(s, p, npc, m); },
     [](DataStream& s, std::int32_t p, std::int32_t, MissingNames& m) { ScaleSpecialSpellDamage(s, p, m); },
@@ -46,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t which = (data[0] & 0x7F) % kAppliers.size();
   const std::int32_t modifyNpc = (data[0] & 0x80) != 0 ? 1 : 0;
   const std::int32_t percentage = (data[1] | data[2] << 8) % 1001;
-  const std::string& indexFile = testdata::IndexFileNames()[which];
+  const std::string indexFile = testdata::kIndexFiles[which];
   const std::string index(reinterpret_cast<const char*>(data) + 3, size - 3);
   testdata::WriteIndex(indexFile, index);
 

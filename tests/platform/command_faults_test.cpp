@@ -21,6 +21,7 @@
 #include "tests/platform/fault_game.h"
 #include "tests/platform/file_faults.h"
 #include "tests/support/applied_settings.h"
+#include "tests/support/expected_texts.h"
 #include "tests/support/index_files.h"
 #include "tests/support/installed_game.h"
 #include "tests/support/process_values.h"
@@ -35,7 +36,7 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<unsigned char>;
 
-constexpr const char* kApplied = "Varnok II - AotW has been successfully modified.";
+constexpr const char* kApplied = testdata::kApplyDoneText;
 constexpr const char* kNotWritten = "adw.ini could not be written. Read only access?";
 constexpr const char* kDataNotWritten =
     "Varnok.dat could not be written completely. Please check that the file is not read-only and that the disk is "
@@ -71,7 +72,7 @@ class CommandFaults : public ::testing::Test {
   std::string DataPath() const { return testdata::DataFileOf(dir_.Path() / "game").string(); }
 
   static std::vector<std::string> WatchedFiles() {
-    std::vector<std::string> files = testdata::IndexFileNames();
+    std::vector<std::string> files(std::begin(testdata::kIndexFiles), std::end(testdata::kIndexFiles));
     files.push_back(kSettingsFileName);
     return files;
   }
@@ -132,7 +133,7 @@ class CommandFaults : public ::testing::Test {
 
     std::vector<testdata::SearchedName> names = testdata::DirectConstantNames();
     for (const Snapshot* s : {&before, &after}) {
-      for (const std::string& index : testdata::IndexFileNames()) {
+      for (const std::string& index : testdata::kIndexFiles) {
         for (const testdata::SearchedName& n : testdata::IndexedNames(index, s->files.at(index).value_or(""))) {
           names.push_back(n);
         }
@@ -211,9 +212,11 @@ TEST_F(CommandFaults, ApplyOverAnAlreadyChangedGameWritesNoIndexOfAChangedCatego
   ASSERT_TRUE(Apply().Shows(kApplied));
   ASSERT_TRUE(Apply().Shows(kApplied));
   settings_.m_nWeaponDamage = weaponDamage;
-  for (const std::string& index : testdata::IndexFileNames()) fs::remove(index);
+  for (const std::string& index : testdata::kIndexFiles) fs::remove(index);
 
-  const std::vector<std::string> refused = {"spelld.dat", "spelld2.dat", "runec.dat", "weaponc.dat", "questxp.dat"};
+  const std::vector<std::string> refused = {testdata::kSpellDamageIndex, testdata::kSpecialSpellIndex,
+                                            testdata::kRuneCostIndex, testdata::kWeaponConditionIndex,
+                                            testdata::kQuestXpIndex};
   const auto refusedUntouched = [&](const Snapshot& before) {
     return [&, before](const Outcome&, const fault::OperationRecord&, const Snapshot& now, const Snapshot& after) {
       for (const std::string& index : refused) {
@@ -300,7 +303,7 @@ TEST_F(CommandFaults, IndexThatExistsButCannotBeOpenedIsLeftAloneAndTold) {
   settings_.m_nQuestXp = 300;
   const Snapshot before = Take();
 
-  fault::HoldFile("spelld.dat");
+  fault::HoldFile(testdata::kSpellDamageIndex);
   const Outcome outcome = Apply();
   fault::StopRecording();
 
@@ -310,7 +313,7 @@ TEST_F(CommandFaults, IndexThatExistsButCannotBeOpenedIsLeftAloneAndTold) {
   EXPECT_FALSE(outcome.Shows("Creating spell index..."));
   EXPECT_TRUE(outcome.Shows(kApplied));
   const Snapshot now = Take();
-  EXPECT_EQ(now.files.at("spelld.dat"), before.files.at("spelld.dat"));
+  EXPECT_EQ(now.files.at(testdata::kSpellDamageIndex), before.files.at(testdata::kSpellDamageIndex));
   const auto& positions = fault::OriginalGame().valuePositions;
   for (const std::string& name : fault::OriginalGame().spellDamage) {
     EXPECT_EQ(testdata::WordAt(now.data, positions.at(name)), testdata::WordAt(before.data, positions.at(name)))

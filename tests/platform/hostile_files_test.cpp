@@ -19,14 +19,15 @@
 #endif
 
 #include "patch/commands/apply_command.h"
-#include "patch/datafile/data_stream.h"
 #include "patch/commands/import_command.h"
+#include "patch/datafile/data_stream.h"
 #include "platform/atomic_file.h"
 #include "settings/settings_file.h"
 #include "settings/settings_templates.h"
 #include "settings/stored_dat_size.h"
 #include "tests/platform/fault_game.h"
 #include "tests/support/applied_settings.h"
+#include "tests/support/expected_texts.h"
 #include "tests/support/index_files.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/script_data_builder.h"
@@ -40,7 +41,7 @@ namespace fs = std::filesystem;
 using Bytes = std::vector<unsigned char>;
 using testdata::Box;
 
-constexpr const char* kApplied = "Varnok II - AotW has been successfully modified.";
+constexpr const char* kApplied = testdata::kApplyDoneText;
 const Box kTooLarge = {"Error",
                        "Varnok.dat is too large to be the game's data file (2 GB or more). Nothing was changed; please "
                        "check the installation directory."};
@@ -98,10 +99,10 @@ class HostileFiles : public ::testing::Test {
     testdata::WriteFile(DataPath(), fault::OriginalGame().bytes);
     settings_ = testdata::AppliedSettings(dir_.File("game"), true);
     for (int run = 0; run < 2; ++run) ASSERT_EQ(Apply().back().text, kApplied);  // indexes, then scaled
-    for (const std::string& index : testdata::IndexFileNames()) indexes_.push_back(testdata::ReadIndex(index));
+    for (const std::string& index : testdata::kIndexFiles) indexes_.push_back(testdata::ReadIndex(index));
     scaled_ = Data();
     storedSize_ = g_nStoredDatSize;
-    for (const std::string& index : testdata::IndexFileNames()) {
+    for (const std::string& index : testdata::kIndexFiles) {
       for (const auto& n : testdata::IndexedNames(index, testdata::ReadIndex(index))) names_.push_back(n);
     }
     for (const auto& n : testdata::DirectConstantNames()) names_.push_back(n);
@@ -146,9 +147,9 @@ class HostileFiles : public ::testing::Test {
     const std::optional<std::size_t> outside = testdata::ChangeOutsideValues(before, now, names_);
     EXPECT_FALSE(outside) << "data file byte changed outside a located value at " << outside.value_or(0);
 
-    for (std::size_t i = 0; i < testdata::IndexFileNames().size(); ++i) {
-      fs::remove_all(testdata::IndexFileNames()[i]);
-      testdata::WriteIndex(testdata::IndexFileNames()[i], indexes_[i]);
+    for (std::size_t i = 0; i < std::size(testdata::kIndexFiles); ++i) {
+      fs::remove_all(testdata::kIndexFiles[i]);
+      testdata::WriteIndex(testdata::kIndexFiles[i], indexes_[i]);
     }
     fs::remove_all(kSettingsFileName);
     g_nStoredDatSize = storedSize_;
@@ -165,7 +166,7 @@ class HostileFiles : public ::testing::Test {
 
   testdata::ScopedWorkingDirectory dir_;
   DurodivavuSettings settings_;
-  std::vector<std::string> indexes_;  // in the order of IndexFileNames
+  std::vector<std::string> indexes_;  // in the order of kIndexFiles
   Bytes scaled_;
   std::int32_t storedSize_ = 0;
   std::vector<testdata::SearchedName> names_;
@@ -197,10 +198,10 @@ TEST_F(HostileFiles, WrongKindsOfFileGetTheFilesUsualMessage) {
       {"adw.ini a directory", [] { fs::create_directory(kSettingsFileName); }, load, welcome, [] {}},
       {"spelld.dat a directory",
        [] {
-         fs::remove("spelld.dat");
-         fs::create_directory("spelld.dat");
+         fs::remove(testdata::kSpellDamageIndex);
+         fs::create_directory(testdata::kSpellDamageIndex);
        },
-       apply, Unreadable("spelld.dat"), [] {}},
+       apply, Unreadable(testdata::kSpellDamageIndex), [] {}},
       {"the data file a directory for Import",
        [data] {
          fs::remove(data);
@@ -219,26 +220,26 @@ TEST_F(HostileFiles, WrongKindsOfFileGetTheFilesUsualMessage) {
       {"the data file exactly 2 GiB", [&] { made = Sparse(data, std::uintmax_t{1} << 31); }, apply, kTooLarge,
        putDataBack},
       {"spelld.dat far larger than an index",
-       [] { testdata::WriteIndex("spelld.dat", Repeated(testdata::Entry("FIREBOLT", 5), 100'000)); }, apply,
-       Damaged("spelld.dat"), [] {}},
+       [] { testdata::WriteIndex(testdata::kSpellDamageIndex, Repeated(testdata::Entry("FIREBOLT", 5), 100'000)); }, apply,
+       Damaged(testdata::kSpellDamageIndex), [] {}},
 #ifndef _WIN32
       {"adw.ini a FIFO", [] { ASSERT_EQ(mkfifo(kSettingsFileName, 0600), 0); }, load, welcome, [] {}},
       {"spelld.dat a FIFO",
        [] {
-         fs::remove("spelld.dat");
-         ASSERT_EQ(mkfifo("spelld.dat", 0600), 0);
+         fs::remove(testdata::kSpellDamageIndex);
+         ASSERT_EQ(mkfifo(testdata::kSpellDamageIndex, 0600), 0);
        },
-       apply, Unreadable("spelld.dat"), [] {}},
+       apply, Unreadable(testdata::kSpellDamageIndex), [] {}},
       {"the data file a FIFO",
        [data] {
          fs::remove(data);
          ASSERT_EQ(mkfifo(data.c_str(), 0600), 0);
        },
        import, kImportCannotOpen, putDataBack},
-      {"spelld2.dat linked to the data file", [data] { fs::remove("spelld2.dat"); fs::create_symlink(data, "spelld2.dat"); },
-       apply, Damaged("spelld2.dat"), [] {}},
-      {"spelld.dat linked to the data file", [data] { fs::remove("spelld.dat"); fs::create_symlink(data, "spelld.dat"); },
-       apply, Damaged("spelld.dat"), [] {}},
+      {"spelld2.dat linked to the data file", [data] { fs::remove(testdata::kSpecialSpellIndex); fs::create_symlink(data, testdata::kSpecialSpellIndex); },
+       apply, Damaged(testdata::kSpecialSpellIndex), [] {}},
+      {"spelld.dat linked to the data file", [data] { fs::remove(testdata::kSpellDamageIndex); fs::create_symlink(data, testdata::kSpellDamageIndex); },
+       apply, Damaged(testdata::kSpellDamageIndex), [] {}},
 #endif
   };
   for (const Case& c : cases) {
@@ -260,8 +261,8 @@ TEST_F(HostileFiles, WrongKindsOfFileGetTheFilesUsualMessage) {
 // Entries that name no constant are never searched, and are reported with the names not found.
 TEST_F(HostileFiles, DamagedIndexEntriesAreSkippedAndReported) {
   const std::string weapons = indexes_[3];  // weaponc.dat
-  ASSERT_EQ(testdata::IndexFileNames()[3], "weaponc.dat");
-  const std::size_t weaponEntries = testdata::IndexedNames("weaponc.dat", weapons).size();
+  ASSERT_EQ(testdata::kIndexFiles[3], testdata::kWeaponConditionIndex);
+  const std::size_t weaponEntries = testdata::IndexedNames(testdata::kWeaponConditionIndex, weapons).size();
 
   struct Case {
     const char* what;
@@ -271,13 +272,13 @@ TEST_F(HostileFiles, DamagedIndexEntriesAreSkippedAndReported) {
   };
   const Bytes& game = fault::OriginalGame().bytes;
   const Case cases[] = {
-      {"spelld2.dat with an empty name", "spelld2.dat", std::string("\n\x34\x12", 3), "(an empty name)"},
-      {"spelld2.dat naming no special spell", "spelld2.dat", testdata::Entry("SPL_DAMAGE_FIREBOLT", 7),
+      {"spelld2.dat with an empty name", testdata::kSpecialSpellIndex, std::string("\n\x34\x12", 3), "(an empty name)"},
+      {"spelld2.dat naming no special spell", testdata::kSpecialSpellIndex, testdata::Entry("SPL_DAMAGE_FIREBOLT", 7),
        "SPL_DAMAGE_FIREBOLT"},
-      {"spelld.dat of the data file's first half MiB", "spelld.dat", std::string(game.begin(), game.begin() + (1 << 19)),
+      {"spelld.dat of the data file's first half MiB", testdata::kSpellDamageIndex, std::string(game.begin(), game.begin() + (1 << 19)),
        "constants recorded in the index files"},
-      {"questxp.dat with bytes no name holds", "questxp.dat", testdata::Entry("lower_case", 9), "XP_lower_case"},
-      {"weaponc.dat made of 100 copies of itself", "weaponc.dat", Repeated(weapons, 100),
+      {"questxp.dat with bytes no name holds", testdata::kQuestXpIndex, testdata::Entry("lower_case", 9), "XP_lower_case"},
+      {"weaponc.dat made of 100 copies of itself", testdata::kWeaponConditionIndex, Repeated(weapons, 100),
        std::to_string(99 * weaponEntries) + " constants recorded in the index files"},
   };
   for (const Case& c : cases) {
@@ -324,7 +325,7 @@ TEST_F(HostileFiles, DataFileChangedDuringApplyIsNotWrittenBack) {
     SCOPED_TRACE(c.what);
     // First use of an index on the game's own file: its box comes while the data file is open.
     testdata::WriteFile(DataPath(), game);
-    fs::remove("spelld.dat");
+    fs::remove(testdata::kSpellDamageIndex);
     OtherProgram other(DataPath(), c.size);
     const std::vector<Box> boxes = Run(ApplySettingsCommand, other);
 #ifdef _WIN32
@@ -380,27 +381,27 @@ TEST_F(HostileFiles, LinksAtTemporaryNamesAreNeverFollowedAndLinkedFilesStayLink
 
   // First use, on the game's own file.
   testdata::WriteFile(data, fault::OriginalGame().bytes);
-  fs::remove("spelld.dat");
-  fs::create_symlink(data, platform::TemporaryFileName("spelld.dat"));
+  fs::remove(testdata::kSpellDamageIndex);
+  fs::create_symlink(data, platform::TemporaryFileName(testdata::kSpellDamageIndex));
   EXPECT_EQ(Apply().back(), (Box{"Critical Error", "spelld.dat could not be written. AotW Durodivavu is shutting down."}));
-  fs::remove(platform::TemporaryFileName("spelld.dat"));
+  fs::remove(platform::TemporaryFileName(testdata::kSpellDamageIndex));
   ExpectSafeAndRestorable("this process's temporary spelld.dat linked to the data file", fault::OriginalGame().bytes);
 
   // Settings and an index kept elsewhere, linked into the working folder.
   fs::create_directory("kept");
   testdata::WriteIndex("kept/adw.ini", "8888\n0\n");
   fs::create_symlink("kept/adw.ini", kSettingsFileName);
-  fs::rename("spelld.dat", "kept/spelld.dat");
-  fs::create_symlink("kept/spelld.dat", "spelld.dat");
+  fs::rename(testdata::kSpellDamageIndex, "kept/spelld.dat");
+  fs::create_symlink("kept/spelld.dat", testdata::kSpellDamageIndex);
   g_nStoredDatSize = storedSize_ + 1;  // a rebuild of every index is due
   EXPECT_EQ(Apply().back().text, kApplied);
   EXPECT_EQ(Save(), std::vector<Box>{});
   EXPECT_TRUE(fs::is_symlink(kSettingsFileName));
-  EXPECT_TRUE(fs::is_symlink("spelld.dat"));
+  EXPECT_TRUE(fs::is_symlink(testdata::kSpellDamageIndex));
   EXPECT_EQ(testdata::ReadIndex("kept/adw.ini").substr(0, 5), "8888\n");
   EXPECT_NE(testdata::ReadIndex("kept/adw.ini"), "8888\n0\n");
-  EXPECT_EQ(testdata::ReadIndex("kept/spelld.dat"), testdata::ReadIndex("spelld.dat"));
-  EXPECT_FALSE(testdata::ReadIndex("spelld.dat").empty());
+  EXPECT_EQ(testdata::ReadIndex("kept/spelld.dat"), testdata::ReadIndex(testdata::kSpellDamageIndex));
+  EXPECT_FALSE(testdata::ReadIndex(testdata::kSpellDamageIndex).empty());
   for (const auto& entry : fs::directory_iterator(".")) {
     EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path() << " left behind";
   }

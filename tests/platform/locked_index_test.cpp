@@ -13,6 +13,7 @@
 #include "settings/stored_dat_size.h"
 #include "tests/platform/fault_game.h"
 #include "tests/support/applied_settings.h"
+#include "tests/support/expected_texts.h"
 #include "tests/support/index_files.h"
 #include "tests/support/installed_game.h"
 #include "tests/support/process_values.h"
@@ -48,10 +49,10 @@ TEST(LockedIndex, IndexHeldByAnotherProgramIsNeitherRebuiltNorAppliedButTold) {
     testdata::RecordingHost host;
     ASSERT_EQ(ApplySettingsCommand(s, host), CommandOutcome::Completed);
   }
-  const std::string spellIndex = testdata::ReadIndex("spelld.dat");
+  const std::string spellIndex = testdata::ReadIndex(testdata::kSpellDamageIndex);
 
   {
-    const ExclusiveHold hold("spelld.dat");
+    const ExclusiveHold hold(testdata::kSpellDamageIndex);
     ASSERT_TRUE(hold.Held());
     DurodivavuSettings s = settings;
     testdata::RecordingHost host;
@@ -63,7 +64,7 @@ TEST(LockedIndex, IndexHeldByAnotherProgramIsNeitherRebuiltNorAppliedButTold) {
               host.boxes.end());
     EXPECT_EQ(host.boxes.back().caption, "Done");
   }
-  EXPECT_EQ(testdata::ReadIndex("spelld.dat"), spellIndex);
+  EXPECT_EQ(testdata::ReadIndex(testdata::kSpellDamageIndex), spellIndex);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "tests/platform/fault_game.h"
 #include "tests/platform/scoped_mount.h"
 #include "tests/support/applied_settings.h"
+#include "tests/support/expected_texts.h"
 #include "tests/support/index_files.h"
 #include "tests/support/installed_game.h"
 #include "tests/support/process_values.h"
@@ -35,7 +36,7 @@ namespace fs = std::filesystem;
 using Bytes = std::vector<unsigned char>;
 using testdata::Box;
 
-constexpr const char* kApplied = "Varnok II - AotW has been successfully modified.";
+constexpr const char* kApplied = testdata::kApplyDoneText;
 const Box kNotWritten = {"Error", "adw.ini could not be written. Read only access?"};
 const Box kSpellIndexNotWritten = {"Critical Error", "spelld.dat could not be written. AotW Durodivavu is shutting down."};
 const std::string kPreviousSettings = "8888\n7000000\n1\n2\n3\n4\n5\n6\n7\n8\n9\nC:\\Old\n0.5\n";
@@ -106,11 +107,11 @@ class RealConditions : public ::testing::Test {
   }
   static std::vector<std::string> Indexes() {
     std::vector<std::string> contents;
-    for (const std::string& index : testdata::IndexFileNames()) contents.push_back(testdata::ReadIndex(index));
+    for (const std::string& index : testdata::kIndexFiles) contents.push_back(testdata::ReadIndex(index));
     return contents;
   }
   static bool NoIndexFiles() {
-    for (const std::string& index : testdata::IndexFileNames()) {
+    for (const std::string& index : testdata::kIndexFiles) {
       if (fs::exists(index)) return false;
     }
     return true;
@@ -184,7 +185,7 @@ TEST_F(RealConditions, ReadOnlyWorkingFolderKeepsIndexesAndSettings) {
   EXPECT_EQ(Indexes(), indexes);
   std::vector<testdata::SearchedName> names = testdata::DirectConstantNames();
   for (std::size_t i = 0; i < indexes.size(); ++i) {
-    for (const testdata::SearchedName& n : testdata::IndexedNames(testdata::IndexFileNames()[i], indexes[i])) {
+    for (const testdata::SearchedName& n : testdata::IndexedNames(testdata::kIndexFiles[i], indexes[i])) {
       names.push_back(n);
     }
   }
@@ -200,9 +201,9 @@ TEST_F(RealConditions, LinkTargetsInAReadOnlyFolderAreKeptAndTold) {
   const Bytes data = Data();
   fs::create_directory("kept");
   fs::rename(kSettingsFileName, "kept/adw.ini");
-  fs::rename("spelld.dat", "kept/spelld.dat");
+  fs::rename(testdata::kSpellDamageIndex, "kept/spelld.dat");
   fs::create_symlink("kept/adw.ini", kSettingsFileName);
-  fs::create_symlink("kept/spelld.dat", "spelld.dat");
+  fs::create_symlink("kept/spelld.dat", testdata::kSpellDamageIndex);
   const std::string index = testdata::ReadIndex("kept/spelld.dat");
   const ReadOnly readOnly(WorkPath() + "/kept");
   EnterWork();
@@ -211,7 +212,7 @@ TEST_F(RealConditions, LinkTargetsInAReadOnlyFolderAreKeptAndTold) {
   EXPECT_EQ(Apply(CommandOutcome::CriticalError).back(), kSpellIndexNotWritten);
   EXPECT_EQ(Save(), std::vector<Box>{kNotWritten});
   EXPECT_TRUE(fs::is_symlink(kSettingsFileName));
-  EXPECT_TRUE(fs::is_symlink("spelld.dat"));
+  EXPECT_TRUE(fs::is_symlink(testdata::kSpellDamageIndex));
   EXPECT_EQ(testdata::ReadIndex("kept/adw.ini"), kPreviousSettings);
   EXPECT_EQ(testdata::ReadIndex("kept/spelld.dat"), index);
   EXPECT_EQ(Data(), data);

@@ -1,7 +1,7 @@
 #pragma once
 // The two process-wide values as a fresh process has them, for the scope of a test and after it,
 // so that no test sees what an earlier one left.
-#include "patch/commands/compat_mode.h"
+#include "patch/commands/data_file_check.h"
 #include "settings/stored_dat_size.h"
 
 namespace testdata {

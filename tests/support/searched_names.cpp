@@ -4,6 +4,8 @@
 #include <array>
 #include <map>
 
+#include "tests/support/expected_texts.h"
+
 namespace testdata {
 
 std::vector<SearchedName> DirectConstantNames() {
@@ -12,12 +14,6 @@ std::vector<SearchedName> DirectConstantNames() {
           {"XP_PER_VICTORY", 1, false},
           {"SPL_COST_SCROLL", 1, false},
           {"TRADE_VALUE_MULTIPLIER", 4, false}};
-}
-
-const std::vector<std::string>& IndexFileNames() {
-  static const std::vector<std::string> names = {"spelld.dat",  "spelld2.dat", "runec.dat",
-                                                 "weaponc.dat", "weapond.dat", "questxp.dat"};
-  return names;
 }
 
 namespace {
@@ -32,7 +28,7 @@ bool Searched(std::string_view indexFile, std::string_view name) {
   const bool nameBytes = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
     return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
   });
-  if (indexFile != "spelld2.dat") return nameBytes;
+  if (indexFile != kSpecialSpellIndex) return nameBytes;
   return std::find(kSpecial.begin(), kSpecial.end(), name) != kSpecial.end();
 }
 
@@ -40,8 +36,8 @@ bool Searched(std::string_view indexFile, std::string_view name) {
 
 std::vector<SearchedName> IndexedNames(std::string_view indexFile, std::string_view bytes) {
   static const std::map<std::string_view, std::string_view> kPrefixes = {
-      {"spelld.dat", "SPL_DAMAGE_"}, {"spelld2.dat", ""},         {"runec.dat", "SPL_COST_"},
-      {"questxp.dat", "XP_"},        {"weaponc.dat", "CONDITION_"}, {"weapond.dat", "DAMAGE_"}};
+      {kSpellDamageIndex, "SPL_DAMAGE_"}, {kSpecialSpellIndex, ""},         {kRuneCostIndex, "SPL_COST_"},
+      {kQuestXpIndex, "XP_"},        {kWeaponConditionIndex, "CONDITION_"}, {kWeaponDamageIndex, "DAMAGE_"}};
   const std::string prefix(kPrefixes.at(indexFile));
   std::vector<SearchedName> names;
   std::size_t at = 0;

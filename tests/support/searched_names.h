@@ -16,9 +16,6 @@ struct SearchedName {
 // The four one-byte direct constants and the four-byte trade multiplier.
 std::vector<SearchedName> DirectConstantNames();
 
-// The six index files, in the order Apply runs them.
-const std::vector<std::string>& IndexFileNames();
-
 // Every entry of an index file's bytes as the applier of `indexFile` searches it: the applier's
 // prefix and the entry's name, two value bytes wide, found only before a line feed. Entries no
 // applier searches (an empty name, a byte other than A-Z, 0-9 and _, in spelld2.dat a name that

@@ -17,6 +17,7 @@
 #include "tests/ui/dialog_test.h"
 #include "tests/ui/main_dialog.h"
 #include "tests/ui/setting_rows.h"
+#include "tests/support/expected_texts.h"
 
 namespace {
 
@@ -24,8 +25,8 @@ using Box = MainDialog::CapturedBox;
 
 const testdata::GameData& Game() { return testdata::SmallGameData(); }
 
-const Box kApplied{"Varnok II - AotW has been successfully modified.", "Done"};
-const Box kImported{"Settings currently active in Varnok II - AotW have been successfully imported.", "Done"};
+const Box kApplied{testdata::kApplyDoneText, "Done"};
+const Box kImported{testdata::kImportDoneText, "Done"};
 
 class Commands : public DialogTest {
  protected:

@@ -4,12 +4,13 @@
 
 #include <filesystem>
 
-#include "patch/commands/compat_mode.h"
+#include "patch/commands/data_file_check.h"
+#include "patch/constants/scale_word.h"
 #include "patch/datafile/data_file.h"
 #include "patch/index/index_builders.h"
-#include "patch/constants/scale_word.h"
 #include "settings/settings_templates.h"
 #include "settings/stored_dat_size.h"
+#include "tests/support/expected_texts.h"
 #include "tests/support/game_data.h"
 #include "tests/support/installed_game.h"
 #include "tests/support/process_values.h"
@@ -21,8 +22,7 @@ namespace {
 
 using testdata::Box;
 
-const char* const kIndexFiles[] = {kSpellDamageIndex, kSpecialSpellIndex, kRuneCostIndex,
-                                   kWeaponConditionIndex, kWeaponDamageIndex, kQuestXpIndex};
+using testdata::kIndexFiles;
 const char* const kBlockNames[] = {"spell index", "spell index (part 2)", "rune index", "weapon index (conditions)",
                                    "weapon index (damage)", "quest index"};
 
@@ -46,7 +46,7 @@ class ApplyCommand : public ::testing::Test {
   }
 
   Box PathBox() const { return {"", DataFilePath(settings_.m_strInstallDir)}; }
-  static Box Success() { return {"Done", "Varnok II - AotW has been successfully modified."}; }
+  static Box Success() { return {"Done", testdata::kApplyDoneText}; }
 
   testdata::ScopedProcessValues processValues_;
   testdata::ScopedWorkingDirectory dir_;
@@ -110,7 +110,7 @@ TEST_F(ApplyCommand, SecondApplyScalesEveryCategoryWithoutABoxAndRepeatsExactly)
 TEST_F(ApplyCommand, ChangedStoredSizeRebuildsEveryIndexOnceEvenWithoutAQuestIndex) {
   Apply();
   for (bool withQuestIndex : {true, false}) {
-    if (!withQuestIndex) std::filesystem::remove(kQuestXpIndex);
+    if (!withQuestIndex) std::filesystem::remove(testdata::kQuestXpIndex);
     g_nStoredDatSize = 1234;
     std::vector<Box> expected = {PathBox()};
     for (int i = 0; i < 6; ++i) {

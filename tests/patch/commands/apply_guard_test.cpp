@@ -5,11 +5,12 @@
 #include <filesystem>
 
 #include "patch/commands/apply_command.h"
+#include "patch/constants/scale_word.h"
 #include "patch/index/index_builders.h"
 #include "patch/index/index_entry.h"
-#include "patch/constants/scale_word.h"
 #include "settings/settings_templates.h"
 #include "settings/stored_dat_size.h"
+#include "tests/support/expected_texts.h"
 #include "tests/support/game_data.h"
 #include "tests/support/index_files.h"
 #include "tests/support/installed_game.h"
@@ -23,8 +24,7 @@ namespace {
 using testdata::Box;
 namespace fs = std::filesystem;
 
-const char* const kIndexFiles[] = {kSpellDamageIndex, kSpecialSpellIndex, kRuneCostIndex,
-                                   kWeaponConditionIndex, kWeaponDamageIndex, kQuestXpIndex};
+using testdata::kIndexFiles;
 
 const testdata::GameData& Game() { return testdata::SmallGameData(); }
 
@@ -71,7 +71,7 @@ class ApplyGuard : public ::testing::Test {
   static std::vector<Box> Inner(const std::vector<Box>& boxes) {
     EXPECT_GE(boxes.size(), 2u);
     if (boxes.size() < 2) return {};
-    EXPECT_EQ(boxes.back(), (Box{"Done", "Varnok II - AotW has been successfully modified."}));
+    EXPECT_EQ(boxes.back(), (Box{"Done", testdata::kApplyDoneText}));
     return {boxes.begin() + 1, boxes.end() - 1};
   }
 
@@ -118,10 +118,10 @@ TEST_F(ApplyGuard, ASecondFolderRefusesTheChangedCategoriesUntilTheFirstRestores
   EXPECT_EQ(Inner(ApplyIn("B")), std::vector<Box>{refused});
   EXPECT_EQ(Data(), scaled);
   const auto indexesB = IndexesIn(Folder("B"));
-  for (const char* index : {kSpellDamageIndex, kSpecialSpellIndex, kWeaponDamageIndex}) {
+  for (const char* index : {testdata::kSpellDamageIndex, testdata::kSpecialSpellIndex, testdata::kWeaponDamageIndex}) {
     EXPECT_FALSE(fs::exists(Folder("B") / index)) << index;
   }
-  for (const char* index : {kRuneCostIndex, kWeaponConditionIndex, kQuestXpIndex}) {
+  for (const char* index : {testdata::kRuneCostIndex, testdata::kWeaponConditionIndex, testdata::kQuestXpIndex}) {
     EXPECT_EQ(indexesB.at(index), indexesA.at(index)) << index;
   }
 
@@ -149,8 +149,8 @@ TEST_F(ApplyGuard, OnlyTheCategoriesAwayFromTheirOwnValuesAreRefused) {
                                       "\nrunec.dat (Varnok.dat holds 150 %)\nweaponc.dat (Varnok.dat holds 150 %)"
                                       "\nquestxp.dat (Varnok.dat holds 150 %)")}));
   auto indexesB = IndexesIn(Folder("B"));
-  EXPECT_EQ(indexesB.at(kWeaponDamageIndex), IndexesIn(Folder("A")).at(kWeaponDamageIndex));
-  indexesB.erase(kWeaponDamageIndex);
+  EXPECT_EQ(indexesB.at(testdata::kWeaponDamageIndex), IndexesIn(Folder("A")).at(testdata::kWeaponDamageIndex));
+  indexesB.erase(testdata::kWeaponDamageIndex);
   for (const auto& [index, bytes] : indexesB) EXPECT_FALSE(fs::exists(Folder("B") / index)) << index;
   EXPECT_EQ(g_nStoredDatSize, 7'000'000);  // a refused first use does not hold the size back
 }
@@ -177,10 +177,10 @@ TEST_F(ApplyGuard, ARebuildDueOnAFileScaledFromAForeignIndexLeavesThatIndex) {
                                       "\nweapond.dat (Varnok.dat holds 300 %)")}));
   EXPECT_EQ(g_nStoredDatSize, 1234);  // tried again next time
   const auto indexesB = IndexesIn(Folder("B"));
-  for (const char* index : {kSpellDamageIndex, kSpecialSpellIndex, kWeaponDamageIndex}) {
+  for (const char* index : {testdata::kSpellDamageIndex, testdata::kSpecialSpellIndex, testdata::kWeaponDamageIndex}) {
     EXPECT_EQ(indexesB.at(index), foreignIndexes.at(index)) << index;
   }
-  EXPECT_EQ(indexesB.at(kRuneCostIndex), IndexesIn(Folder("A")).at(kRuneCostIndex));
+  EXPECT_EQ(indexesB.at(testdata::kRuneCostIndex), IndexesIn(Folder("A")).at(testdata::kRuneCostIndex));
   EXPECT_EQ(Data(), scaled);
 }
 
@@ -224,7 +224,7 @@ TEST_F(ApplyGuard, EachModeReadsItsOwnReferenceAndAMissingReferenceDoesNotStopTh
     bytes[Game().valuePositions.at(row.changedReference)] = 200;
     WriteData(bytes);
     const std::vector<Box> boxes = ApplyIn("B");
-    EXPECT_EQ(fs::exists(Folder("B") / kSpellDamageIndex), !row.refused) << row.size << row.changedReference;
+    EXPECT_EQ(fs::exists(Folder("B") / testdata::kSpellDamageIndex), !row.refused) << row.size << row.changedReference;
     EXPECT_EQ(boxes[boxes.size() - 2].caption == "Error", row.refused) << row.size << row.changedReference;
     for (const char* index : kIndexFiles) fs::remove(Folder("B") / index);
   }
@@ -236,7 +236,7 @@ TEST_F(ApplyGuard, EachModeReadsItsOwnReferenceAndAMissingReferenceDoesNotStopTh
   bytes[changed] = 77;
   WriteData(bytes);
   EXPECT_EQ(Inner(ApplyIn("B")).size(), 6u);
-  EXPECT_NE(testdata::ReadIndex((Folder("B") / kSpellDamageIndex).string())
+  EXPECT_NE(testdata::ReadIndex((Folder("B") / testdata::kSpellDamageIndex).string())
                 .find(testdata::Entry("SPELL1", static_cast<std::uint16_t>(77 + 256 * bytes[changed + 1]))),
             std::string::npos);
 }

@@ -5,9 +5,10 @@
 #include <filesystem>
 
 #include "patch/commands/apply_command.h"
-#include "patch/commands/compat_mode.h"
+#include "patch/commands/data_file_check.h"
 #include "settings/settings_templates.h"
 #include "settings/stored_dat_size.h"
+#include "tests/support/expected_texts.h"
 #include "tests/support/game_data.h"
 #include "tests/support/installed_game.h"
 #include "tests/support/process_values.h"
@@ -21,7 +22,7 @@ using testdata::Box;
 
 const testdata::GameData& Game() { return testdata::SmallGameData(); }
 
-const Box kImported{"Done", "Settings currently active in Varnok II - AotW have been successfully imported."};
+const Box kImported{"Done", testdata::kImportDoneText};
 
 class ImportCommand : public ::testing::Test {
  protected:

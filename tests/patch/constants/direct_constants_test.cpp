@@ -2,10 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "patch/commands/compat_mode.h"
 #include "patch/datafile/data_stream.h"
 #include "settings/trade_multiplier_texts.h"
-#include "tests/support/process_values.h"
 #include "tests/support/script_data_builder.h"
 
 namespace {
@@ -31,7 +29,6 @@ class DirectConstants : public ::testing::Test {
     return {at, at + 4};
   }
 
-  testdata::ScopedProcessValues processValues_;
   ScriptDataBuilder builder_;
   std::unique_ptr<DataStream> stream_;
   std::map<std::string, std::int32_t> positions_;
@@ -44,7 +41,7 @@ TEST_F(DirectConstants, WriteAndReadBackOneLowByteEach) {
   s.m_nHealthPoints = 12;
   s.m_nXpPerKill = 255;  // a tenth, truncated: 25
   s.m_nScrollMana = 3;
-  WriteDirectConstants(*stream_, s, missing_);
+  WriteDirectConstants(*stream_, s, DataFileClass::WithAddOn, missing_);
   EXPECT_TRUE(missing_.empty());
   EXPECT_EQ(ValueBytes("LP_PER_LEVEL"), (std::vector<unsigned char>{20, 0, 0, 0}));
   EXPECT_EQ(ValueBytes("LP_PER_LEVEL_MAX"), (std::vector<unsigned char>{77, 0, 0, 0}));
@@ -53,7 +50,7 @@ TEST_F(DirectConstants, WriteAndReadBackOneLowByteEach) {
   EXPECT_EQ(ValueBytes("SPL_COST_SCROLL"), (std::vector<unsigned char>{3, 0, 0, 0}));
 
   DurodivavuSettings read;
-  ReadDirectConstants(*stream_, read, missing_);
+  ReadDirectConstants(*stream_, read, DataFileClass::WithAddOn, missing_);
   EXPECT_EQ(read.m_nSkillPoints, 20);
   EXPECT_EQ(read.m_nHealthPoints, 12);
   EXPECT_EQ(read.m_nXpPerKill, 250);
@@ -62,7 +59,7 @@ TEST_F(DirectConstants, WriteAndReadBackOneLowByteEach) {
 
 TEST_F(DirectConstants, ReadTakesTheLowestByteOnly) {
   DurodivavuSettings read;
-  ReadDirectConstants(*stream_, read, missing_);
+  ReadDirectConstants(*stream_, read, DataFileClass::WithAddOn, missing_);
   EXPECT_EQ(read.m_nHealthPoints, 44);  // 300 is 2C 01
   EXPECT_EQ(read.m_nXpPerKill, 70);
 }
@@ -72,22 +69,21 @@ TEST_F(DirectConstants, EveryOneByteValueRoundTrips) {
     DurodivavuSettings s;
     s.m_nSkillPoints = s.m_nHealthPoints = s.m_nScrollMana = v;
     s.m_nXpPerKill = v * 10;
-    WriteDirectConstants(*stream_, s, missing_);
+    WriteDirectConstants(*stream_, s, DataFileClass::WithAddOn, missing_);
     DurodivavuSettings read;
-    ReadDirectConstants(*stream_, read, missing_);
+    ReadDirectConstants(*stream_, read, DataFileClass::WithAddOn, missing_);
     ASSERT_EQ(read, s) << v;
   }
 }
 
-TEST_F(DirectConstants, CompatibilityModeSkipsTheScrollCost) {
-  g_bCompatMode = 1;
+TEST_F(DirectConstants, TheBaseGameWithoutTheAddOnSkipsTheScrollCost) {
   DurodivavuSettings s;
   s.m_nScrollMana = 99;
-  WriteDirectConstants(*stream_, s, missing_);
+  WriteDirectConstants(*stream_, s, DataFileClass::BaseGame, missing_);
   EXPECT_EQ(ValueBytes("SPL_COST_SCROLL")[0], 5);
   DurodivavuSettings read;
   read.m_nScrollMana = 42;
-  ReadDirectConstants(*stream_, read, missing_);
+  ReadDirectConstants(*stream_, read, DataFileClass::BaseGame, missing_);
   EXPECT_EQ(read.m_nScrollMana, 42);
 }
 
@@ -135,7 +131,7 @@ TEST(DirectConstantsMissing, AreReportedAndNothingIsWrittenOrRead) {
   s.m_nSkillPoints = 1;
   s.m_nHealthPoints = 2;
   MissingNames missing;
-  WriteDirectConstants(*stream, s, missing);
+  WriteDirectConstants(*stream, s, DataFileClass::WithAddOn, missing);
   EXPECT_TRUE(WriteTradeMultiplier(*stream, durodivavu::kTradeHalf, missing));
   EXPECT_EQ(missing, (MissingNames{"LP_PER_LEVEL", "XP_PER_VICTORY", "SPL_COST_SCROLL", "TRADE_VALUE_MULTIPLIER"}));
   EXPECT_EQ(stream->Size(), static_cast<std::int32_t>(before.size()));
@@ -144,7 +140,7 @@ TEST(DirectConstantsMissing, AreReportedAndNothingIsWrittenOrRead) {
   DurodivavuSettings read;
   read.m_nSkillPoints = 9;
   missing.clear();
-  ReadDirectConstants(*stream, read, missing);
+  ReadDirectConstants(*stream, read, DataFileClass::WithAddOn, missing);
   EXPECT_EQ(read.m_nSkillPoints, 9);
   EXPECT_EQ(read.m_nHealthPoints, 2);
   EXPECT_EQ(ReadTradeMultiplier(*stream, missing), "");

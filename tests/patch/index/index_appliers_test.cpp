@@ -6,12 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "patch/commands/compat_mode.h"
 #include "patch/datafile/data_stream.h"
 #include "patch/index/index_builders.h"
+#include "tests/support/expected_texts.h"
 #include "tests/support/game_data.h"
 #include "tests/support/index_files.h"
-#include "tests/support/process_values.h"
 #include "tests/support/script_data_builder.h"
 #include "tests/support/temp_dir.h"
 
@@ -27,16 +26,16 @@ struct Applier {
 };
 
 const Applier kAppliers[] = {
-    {kSpellDamageIndex, "SPL_DAMAGE_",
+    {testdata::kSpellDamageIndex, "SPL_DAMAGE_",
      [](DataStream& s, std::int32_t p, std::int32_t npc, MissingNames& m) { ScaleSpellDamage(s, p, npc, m); }},
-    {kSpecialSpellIndex, "",
+    {testdata::kSpecialSpellIndex, "",
      [](DataStream& s, std::int32_t p, std::int32_t, MissingNames& m) { ScaleSpecialSpellDamage(s, p, m); }},
-    {kRuneCostIndex, "SPL_COST_",
+    {testdata::kRuneCostIndex, "SPL_COST_",
      [](DataStream& s, std::int32_t p, std::int32_t, MissingNames& m) { ScaleRuneCost(s, p, m); }},
-    {kQuestXpIndex, "XP_", [](DataStream& s, std::int32_t p, std::int32_t, MissingNames& m) { ScaleQuestXp(s, p, m); }},
-    {kWeaponConditionIndex, "CONDITION_",
+    {testdata::kQuestXpIndex, "XP_", [](DataStream& s, std::int32_t p, std::int32_t, MissingNames& m) { ScaleQuestXp(s, p, m); }},
+    {testdata::kWeaponConditionIndex, "CONDITION_",
      [](DataStream& s, std::int32_t p, std::int32_t, MissingNames& m) { ScaleWeaponCondition(s, p, m); }},
-    {kWeaponDamageIndex, "DAMAGE_",
+    {testdata::kWeaponDamageIndex, "DAMAGE_",
      [](DataStream& s, std::int32_t p, std::int32_t npc, MissingNames& m) { ScaleWeaponDamage(s, p, npc, m); }},
 };
 
@@ -44,7 +43,6 @@ class IndexAppliers : public ::testing::Test {
  protected:
   void WriteIndex(const char* file, const std::string& bytes) const { testdata::WriteIndex(dir_.File(file), bytes); }
 
-  testdata::ScopedProcessValues processValues_;
   testdata::ScopedWorkingDirectory dir_;
   MissingNames missing_;
 };
@@ -60,7 +58,7 @@ TEST_F(IndexAppliers, WorkedExampleWritesOnlyTheTwoLowValueBytes) {
   b.Int("SPL_DAMAGE_FIREBOLT", 5).Int("SPL_DAMAGE_INSTANTFIRESTORM", 0x12340077).Int("SPL_DAMAGE_ICE", 7);
   const std::vector<unsigned char> original = b.Build(2000);
   const std::int32_t at = b.ValuePositions().at("SPL_DAMAGE_INSTANTFIRESTORM");
-  WriteIndex(kSpellDamageIndex, Entry("INSTANTFIRESTORM", 100));
+  WriteIndex(testdata::kSpellDamageIndex, Entry("INSTANTFIRESTORM", 100));
 
   const struct {
     std::int32_t percentage;
@@ -80,7 +78,7 @@ TEST_F(IndexAppliers, ValueBytesThatLookLikeLineEndsAreData) {
   ScriptDataBuilder b;
   b.Int("XP_A", 1).Int("XP_B", 1).Int("XP_C", 1).Int("XP_D", 1);
   const auto positions = b.ValuePositions();
-  WriteIndex(kQuestXpIndex, Entry("A", 0x001A) + Entry("B", 0x0A0D) + Entry("C", 0x000A) + Entry("D", 0x0D0A));
+  WriteIndex(testdata::kQuestXpIndex, Entry("A", 0x001A) + Entry("B", 0x0A0D) + Entry("C", 0x000A) + Entry("D", 0x0D0A));
 
   const struct {
     std::int32_t percentage;
@@ -145,8 +143,8 @@ TEST_F(IndexAppliers, SpecialSpellsAreFoundInAnyOrderTheOthersOnlyForward) {
   ScriptDataBuilder b;
   b.Int("SPL_SWARM_DAMAGE", 1).Int("SPL_FREEZE_DAMAGE", 1).Int("SPL_DAMAGE_LATE", 1).Int("SPL_DAMAGE_EARLY", 1);
   const auto positions = b.ValuePositions();
-  WriteIndex(kSpecialSpellIndex, Entry("SPL_FREEZE_DAMAGE", 300) + Entry("SPL_SWARM_DAMAGE", 8));
-  WriteIndex(kSpellDamageIndex, Entry("EARLY", 30) + Entry("LATE", 40));
+  WriteIndex(testdata::kSpecialSpellIndex, Entry("SPL_FREEZE_DAMAGE", 300) + Entry("SPL_SWARM_DAMAGE", 8));
+  WriteIndex(testdata::kSpellDamageIndex, Entry("EARLY", 30) + Entry("LATE", 40));
   auto stream = DataStream::FromBytes(b.Build(2000));
 
   ScaleSpecialSpellDamage(*stream, 200, missing_);
@@ -214,11 +212,11 @@ void ApplyAll(DataStream& stream, std::int32_t percentage, MissingNames& missing
 void BuildAll(DataStream& stream) {
   MissingNames missing;
   ASSERT_TRUE(BuildSpellDamageIndex(stream));
-  ASSERT_TRUE(BuildSpecialSpellIndex(stream));
-  ASSERT_TRUE(BuildRuneCostIndex(stream));
+  ASSERT_TRUE(BuildSpecialSpellIndex(stream, DataFileClass::WithAddOn));
+  ASSERT_TRUE(BuildRuneCostIndex(stream, DataFileClass::WithAddOn));
   ASSERT_TRUE(BuildWeaponConditionIndex(stream));
   ASSERT_TRUE(BuildWeaponDamageIndex(stream, missing));
-  ASSERT_TRUE(BuildQuestXpIndex(stream));
+  ASSERT_TRUE(BuildQuestXpIndex(stream, DataFileClass::WithAddOn));
   ASSERT_TRUE(missing.empty());
 }
 

@@ -6,12 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "patch/commands/compat_mode.h"
 #include "patch/datafile/data_stream.h"
 #include "platform/atomic_file.h"
+#include "tests/support/expected_texts.h"
 #include "tests/support/game_data.h"
 #include "tests/support/index_files.h"
-#include "tests/support/process_values.h"
 #include "tests/support/script_data_builder.h"
 #include "tests/support/temp_dir.h"
 
@@ -27,7 +26,6 @@ class IndexBuilders : public ::testing::Test {
  protected:
   std::string Index(const char* file) const { return ReadIndex(dir_.File(file)); }
 
-  testdata::ScopedProcessValues processValues_;
   testdata::ScopedWorkingDirectory dir_;
   MissingNames missing_;
 };
@@ -45,7 +43,7 @@ TEST_F(IndexBuilders, SpellDamageRecordsEveryConstantInFileOrder) {
       .Int("SPL_DAMAGE_BIG", 0x12345678);  // only the two low bytes are kept
   auto stream = StreamOf(b);
   ASSERT_TRUE(BuildSpellDamageIndex(*stream));
-  EXPECT_EQ(Index(kSpellDamageIndex),
+  EXPECT_EQ(Index(testdata::kSpellDamageIndex),
             Entry("INSTANTFIRESTORM", 30) + Entry("FIREBOLT", 10) + Entry("ICE_2", 0x1A0D) + Entry("BIG", 0x5678));
 }
 
@@ -56,7 +54,7 @@ TEST_F(IndexBuilders, NameEndsAtTheFirstByteOutsideNameCharacters) {
   b.Raw("SPL_DAMAGE_Fi" + skipped + "\x34\x12").Raw("SPL_DAMAGE_\n" + skipped + "\x0D\x0A");
   auto stream = StreamOf(b);
   ASSERT_TRUE(BuildSpellDamageIndex(*stream));
-  EXPECT_EQ(Index(kSpellDamageIndex), Entry("F", 0x1234) + Entry("", 0x0A0D));
+  EXPECT_EQ(Index(testdata::kSpellDamageIndex), Entry("F", 0x1234) + Entry("", 0x0A0D));
 }
 
 TEST_F(IndexBuilders, NothingIsRecordedFromPastTheEndOfTheFile) {
@@ -75,7 +73,7 @@ TEST_F(IndexBuilders, NothingIsRecordedFromPastTheEndOfTheFile) {
     b.Int("SPL_DAMAGE_FIRST", 40).Raw(c.tail);
     auto stream = StreamOf(b, 0);
     ASSERT_TRUE(BuildSpellDamageIndex(*stream));
-    EXPECT_EQ(Index(kSpellDamageIndex), Entry("FIRST", 40) + c.lastEntry) << c.tail.size();
+    EXPECT_EQ(Index(testdata::kSpellDamageIndex), Entry("FIRST", 40) + c.lastEntry) << c.tail.size();
   }
 }
 
@@ -93,15 +91,15 @@ TEST_F(IndexBuilders, SpecialSpellsFollowTheListInBothModes) {
                                Entry("SPL_MAGICBURN_DAMAGE_PER_SEC", 3) + Entry("SPL_MAGICBURNSHORT_DAMAGE_PER_SEC", 4);
   const std::string addOn = Entry("SPL_INFLATE_DAMAGE", 5) + Entry("SPL_PYRO_DAMAGE_PER_SEC", 6) +
                             Entry("SPL_SWARM_DAMAGE", 8) + Entry("SPL_WHIRLWIND_DAMAGE", 9);
-  for (std::uint8_t compat : {0, 1}) {
-    g_bCompatMode = compat;
+  for (DataFileClass game : {DataFileClass::WithAddOn, DataFileClass::BaseGame}) {
     auto stream = StreamOf(b);
-    ASSERT_TRUE(BuildSpecialSpellIndex(*stream));
-    EXPECT_EQ(Index(kSpecialSpellIndex), compat ? baseGame : baseGame + addOn) << int(compat);
+    ASSERT_TRUE(BuildSpecialSpellIndex(*stream, game));
+    const bool baseGameOnly = game == DataFileClass::BaseGame;
+    EXPECT_EQ(Index(testdata::kSpecialSpellIndex), baseGameOnly ? baseGame : baseGame + addOn) << baseGameOnly;
   }
 }
 
-TEST_F(IndexBuilders, RuneCostsStartBehindTheScrollCostOutsideCompatibilityMode) {
+TEST_F(IndexBuilders, RuneCostsStartBehindTheScrollCostWithTheAddOn) {
   ScriptDataBuilder b;
   b.Int("SPL_COST_LIGHT", 5)
       .Int("SPL_COST_HEAL", 10)
@@ -114,23 +112,22 @@ TEST_F(IndexBuilders, RuneCostsStartBehindTheScrollCostOutsideCompatibilityMode)
 
   struct Case {
     const ScriptDataBuilder& data;
-    std::uint8_t compat;
+    DataFileClass game;
     std::string expected;
   } cases[] = {
-      {b, 0, behindScroll},
-      {b, 1, Entry("LIGHT", 5) + Entry("HEAL", 10) + Entry("SCROLL", 7) + behindScroll},
-      {withoutScroll, 0, ""},
-      {withoutScroll, 1, Entry("LIGHT", 5) + Entry("FIREBOLT", 20)},
+      {b, DataFileClass::WithAddOn, behindScroll},
+      {b, DataFileClass::BaseGame, Entry("LIGHT", 5) + Entry("HEAL", 10) + Entry("SCROLL", 7) + behindScroll},
+      {withoutScroll, DataFileClass::WithAddOn, ""},
+      {withoutScroll, DataFileClass::BaseGame, Entry("LIGHT", 5) + Entry("FIREBOLT", 20)},
   };
   for (const Case& c : cases) {
-    g_bCompatMode = c.compat;
     auto stream = StreamOf(c.data);
-    ASSERT_TRUE(BuildRuneCostIndex(*stream));
-    EXPECT_EQ(Index(kRuneCostIndex), c.expected) << int(c.compat);
+    ASSERT_TRUE(BuildRuneCostIndex(*stream, c.game));
+    EXPECT_EQ(Index(testdata::kRuneCostIndex), c.expected) << static_cast<int>(c.game);
   }
 }
 
-TEST_F(IndexBuilders, QuestRunFollowsTheTopicAndPassesOverTwoOutsideCompatibilityMode) {
+TEST_F(IndexBuilders, QuestRunFollowsTheTopicAndPassesOverTwoWithTheAddOn) {
   ScriptDataBuilder b;
   b.Int("XP_PER_VICTORY", 10)
       .Strings("TOPIC_MYCREW", {"My crew"})
@@ -146,19 +143,18 @@ TEST_F(IndexBuilders, QuestRunFollowsTheTopicAndPassesOverTwoOutsideCompatibilit
 
   struct Case {
     const ScriptDataBuilder& data;
-    std::uint8_t compat;
+    DataFileClass game;
     std::string expected;
   } cases[] = {
-      {b, 0, run},
-      {b, 1, Entry("FIRST", 50) + Entry("SECOND", 60) + run},
-      {withoutTopic, 0, ""},
-      {withoutTopic, 1, ""},
+      {b, DataFileClass::WithAddOn, run},
+      {b, DataFileClass::BaseGame, Entry("FIRST", 50) + Entry("SECOND", 60) + run},
+      {withoutTopic, DataFileClass::WithAddOn, ""},
+      {withoutTopic, DataFileClass::BaseGame, ""},
   };
   for (const Case& c : cases) {
-    g_bCompatMode = c.compat;
     auto stream = StreamOf(c.data);
-    ASSERT_TRUE(BuildQuestXpIndex(*stream));
-    EXPECT_EQ(Index(kQuestXpIndex), c.expected) << int(c.compat);
+    ASSERT_TRUE(BuildQuestXpIndex(*stream, c.game));
+    EXPECT_EQ(Index(testdata::kQuestXpIndex), c.expected) << static_cast<int>(c.game);
   }
 }
 
@@ -176,20 +172,18 @@ TEST_F(IndexBuilders, QuestRunTakesAGapOf255BytesButNot256) {
     const std::int32_t secondXpEnd = positions.at("XP_TWO") - 29 - 6 + 3;
     ASSERT_EQ(secondXpEnd - (positions.at("XP_ONE") + 2), gap);
 
-    g_bCompatMode = 1;
     auto stream = StreamOf(b);
-    ASSERT_TRUE(BuildQuestXpIndex(*stream));
-    EXPECT_EQ(Index(kQuestXpIndex), gap == 255 ? Entry("ONE", 1) + Entry("TWO", 2) : Entry("ONE", 1)) << gap;
+    ASSERT_TRUE(BuildQuestXpIndex(*stream, DataFileClass::BaseGame));
+    EXPECT_EQ(Index(testdata::kQuestXpIndex), gap == 255 ? Entry("ONE", 1) + Entry("TWO", 2) : Entry("ONE", 1)) << gap;
   }
 }
 
 TEST_F(IndexBuilders, QuestRunEndsWhereNoFurtherXpIsFoundEvenCloseToTheEnd) {
   ScriptDataBuilder b;
   b.Strings("TOPIC_MYCREW", {"My crew"}).Int("XP_ONE", 1).Int("XP_TWO", 2);
-  g_bCompatMode = 1;
   auto stream = StreamOf(b, 0);  // the file ends six bytes behind the last value bytes
-  ASSERT_TRUE(BuildQuestXpIndex(*stream));
-  EXPECT_EQ(Index(kQuestXpIndex), Entry("ONE", 1) + Entry("TWO", 2));
+  ASSERT_TRUE(BuildQuestXpIndex(*stream, DataFileClass::BaseGame));
+  EXPECT_EQ(Index(testdata::kQuestXpIndex), Entry("ONE", 1) + Entry("TWO", 2));
 }
 
 TEST_F(IndexBuilders, WeaponDamageListsBeliarWeaponsFirstThenTheConditionOrder) {
@@ -203,9 +197,9 @@ TEST_F(IndexBuilders, WeaponDamageListsBeliarWeaponsFirstThenTheConditionOrder) 
       .Int("DAMAGE_AXE", 0x1A0D);
   auto stream = StreamOf(b);
   ASSERT_TRUE(BuildWeaponConditionIndex(*stream));
-  EXPECT_EQ(Index(kWeaponConditionIndex), Entry("SWORD", 20) + Entry("BELIARW_1H", 40) + Entry("AXE", 0x0D0A));
+  EXPECT_EQ(Index(testdata::kWeaponConditionIndex), Entry("SWORD", 20) + Entry("BELIARW_1H", 40) + Entry("AXE", 0x0D0A));
   ASSERT_TRUE(BuildWeaponDamageIndex(*stream, missing_));
-  EXPECT_EQ(Index(kWeaponDamageIndex), Entry("BELIARW_RAVEN", 10) + Entry("BELIARW_1H", 50) + Entry("SWORD", 30) +
+  EXPECT_EQ(Index(testdata::kWeaponDamageIndex), Entry("BELIARW_RAVEN", 10) + Entry("BELIARW_1H", 50) + Entry("SWORD", 30) +
                                            Entry("BELIARW_1H", 50) + Entry("AXE", 0x1A0D));
   EXPECT_TRUE(missing_.empty());
 }
@@ -221,7 +215,7 @@ TEST_F(IndexBuilders, WeaponWithoutDamageIsLeftOutAndTheNextIsStillFound) {
   auto stream = StreamOf(b);
   ASSERT_TRUE(BuildWeaponConditionIndex(*stream));
   ASSERT_TRUE(BuildWeaponDamageIndex(*stream, missing_));
-  EXPECT_EQ(Index(kWeaponDamageIndex), Entry(longName, 40) + Entry("AXE", 50));
+  EXPECT_EQ(Index(testdata::kWeaponDamageIndex), Entry(longName, 40) + Entry("AXE", 50));
   EXPECT_EQ(missing_, MissingNames{"DAMAGE_GONE"});
 }
 
@@ -230,21 +224,21 @@ TEST_F(IndexBuilders, WeaponDamageNeedsTheConditionIndex) {
   b.Int("CONDITION_AXE", 3).Int("DAMAGE_AXE", 50);
   auto stream = StreamOf(b);
   EXPECT_FALSE(BuildWeaponDamageIndex(*stream, missing_));
-  EXPECT_FALSE(std::filesystem::exists(dir_.File(kWeaponDamageIndex)));
+  EXPECT_FALSE(std::filesystem::exists(dir_.File(testdata::kWeaponDamageIndex)));
 
-  testdata::WriteIndex(dir_.File(kWeaponDamageIndex), Entry("AXE", 7));
+  testdata::WriteIndex(dir_.File(testdata::kWeaponDamageIndex), Entry("AXE", 7));
   EXPECT_FALSE(BuildWeaponDamageIndex(*stream, missing_));
-  EXPECT_EQ(Index(kWeaponDamageIndex), Entry("AXE", 7));
+  EXPECT_EQ(Index(testdata::kWeaponDamageIndex), Entry("AXE", 7));
 }
 
 // The six builders over one data file, in the order Apply runs them.
 std::vector<std::string> BuildAll(DataStream& stream, std::vector<bool>& results) {
   MissingNames missing;
-  results = {BuildSpellDamageIndex(stream),     BuildSpecialSpellIndex(stream),          BuildRuneCostIndex(stream),
-             BuildWeaponConditionIndex(stream), BuildWeaponDamageIndex(stream, missing), BuildQuestXpIndex(stream)};
+  constexpr DataFileClass kGame = DataFileClass::WithAddOn;
+  results = {BuildSpellDamageIndex(stream),     BuildSpecialSpellIndex(stream, kGame),   BuildRuneCostIndex(stream, kGame),
+             BuildWeaponConditionIndex(stream), BuildWeaponDamageIndex(stream, missing), BuildQuestXpIndex(stream, kGame)};
   std::vector<std::string> indexes;
-  for (const char* file : {kSpellDamageIndex, kSpecialSpellIndex, kRuneCostIndex, kWeaponConditionIndex,
-                           kWeaponDamageIndex, kQuestXpIndex}) {
+  for (const char* file : testdata::kIndexFiles) {
     indexes.push_back(ReadIndex(file));
   }
   return indexes;
@@ -290,8 +284,7 @@ TEST_F(IndexBuilders, IndexThatCannotBeWrittenKeepsThePreviousOneAndFails) {
   const std::vector<std::string> previous = BuildAll(*stream, results);
 
   // A folder in the way of each temporary file: creating it fails even for an administrator.
-  for (const char* file : {kSpellDamageIndex, kSpecialSpellIndex, kRuneCostIndex, kWeaponConditionIndex,
-                           kWeaponDamageIndex, kQuestXpIndex}) {
+  for (const char* file : testdata::kIndexFiles) {
     std::filesystem::create_directory(dir_.File(platform::TemporaryFileName(file)));
   }
   std::vector<unsigned char> changed = data.bytes;

@@ -1,0 +1,63 @@
+#pragma once
+// The texts of the boxes Apply and Import show, but for each index block's own (index/categories.h).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "patch/datafile/constant_layout.h"
+#include "platform/captions.h"
+
+inline constexpr const char* kApplyCannotOpen =
+    "Varnok.dat could not be opened for write access. Please check the installation directory.";
+inline constexpr const char* kImportCannotOpen =
+    "Varnok.dat could not be opened (read access). Please check installation directory.";
+inline constexpr const char* kApplyCorrupt = "Corrupt Varnok.dat found (< 5 MB). AotW Durodivavu is shutting down.";
+inline constexpr const char* kImportCorrupt = "Corrupt Varnok.dat found (< 5 MB). AotW customizer is shutting down.";
+inline constexpr const char* kApplyDone = "Varnok II - AotW has been successfully modified.";
+inline constexpr const char* kImportDone = "Settings currently active in Varnok II - AotW have been successfully imported.";
+inline constexpr const char* kCaptionFirstUse = "First modification";
+
+inline constexpr const char* kCompatibilityWarning =
+    "Varnok II without AotW found - compatibility mode active.\n\nPlease note:\n\n"
+    "- The mana consumption of scrolls will be as high / low as for runes, the\n"
+    "separate scroll setting will be ignored.\n\n"
+    "- The multiplier for purchase / selling prices will be set to 0.15 when loading the AotW default "
+    "template (however, the actual default value for V2 is 0.25).";
+
+inline constexpr const char* kNoValidTradeMultiplier =
+    "No valid value set for TRADE_VALUE_MULTIPLIER, won't change value in Varnok.dat.";
+
+inline constexpr const char* kDataFileTooLarge =
+    "Varnok.dat is too large to be the game's data file (2 GB or more). Nothing was changed; please check the "
+    "installation directory.";
+
+inline constexpr const char* kDataFileChangedMeanwhile =
+    "Another program changed Varnok.dat while the settings were being applied, so nothing was written to it. "
+    "Please close that program and apply again.";
+
+inline constexpr const char* kDataFileNotWrittenCompletely =
+    "Varnok.dat could not be written completely. Please check that the file is not read-only and that the disk is "
+    "not full.";
+
+// Follow the index file's name.
+inline constexpr const char* kUnreadableIndex =
+    " could not be read, so its values were not applied. The file was left as it is; please check that no "
+    "other program holds it open.";
+inline constexpr const char* kDamagedIndex =
+    " could not be read whole or is far larger than an index file can be, so its values were not applied. The file "
+    "was left as it is.";
+
+// Which constants the data file lacked. Names are listed up to a handful, then counted, so that a
+// damaged file never produces a box taller than the screen.
+std::string MissingIndexedConstantsMessage(const MissingNames& names);
+std::string MissingDirectConstantsMessage(const MissingNames& names, bool reading);
+
+// An index file Apply would not build because the data file no longer holds the game's own
+// values of its category: its reference constant holds `percentage`, not 100.
+struct RefusedIndex {
+  const char* indexFile;
+  std::int32_t percentage;
+};
+
+// The box that names every refused index file and says how to get the originals back.
+std::string RefusedIndexesMessage(const std::vector<RefusedIndex>& refused);

@@ -1,0 +1,65 @@
+#pragma once
+// The six categories of constants that Apply scales through an index file, each described once:
+// where its index lives, how its entries are searched, which entries are NPCs', the constant that
+// tells its percentage, how its index is built and applied, and the texts of its Apply block.
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "patch/datafile/constant_layout.h"
+#include "patch/datafile/data_file.h"
+#include "settings/settings_record.h"
+
+class DataStream;
+
+using EntryFilter = bool (*)(std::string_view nameLine);
+using NameFilter = bool (*)(std::string_view name);
+
+// A constant that holds 100 in an unmodified game and is scaled like every constant of its
+// category, so that its value is the percentage last applied.
+struct ReferenceConstant {
+  const char* compatName;  // the base game's, without the add-on
+  const char* name;
+
+  const char* For(DataFileClass sizeClass) const { return sizeClass == DataFileClass::BaseGame ? compatName : name; }
+};
+
+struct BuildOptions {
+  DataFileClass sizeClass;
+  // weaponc.dat was refused and does not exist: the weapon damage index takes the weapons from
+  // the data file.
+  bool conditionsWithheld = false;
+};
+
+struct IndexedCategory {
+  const char* indexFile;  // in the working folder
+  std::string_view prefix;  // in front of every entry's name line when it is searched
+  bool fromStartOfFile;     // each entry searched from the start; else behind the previous one
+  EntryFilter npcEntry;     // the entries of NPCs' spells and weapons; nullptr for none
+  NameFilter onlyNames;     // the only names the index can hold; nullptr for any
+  // The setting that scales the category, and the constant that tells it.
+  std::int32_t DurodivavuSettings::*percentage;
+  ReferenceConstant reference;
+  // Writes the index file; false when it could not be written completely.
+  bool (*build)(DataStream& stream, const BuildOptions& options, MissingNames& missing);
+  // False, with nothing scaled, when the index file cannot be read or is too large to be one.
+  bool (*scale)(DataStream& stream, const DurodivavuSettings& settings, MissingNames& missing);
+  // Apply's boxes for this block: first use (caption "First modification"), rebuild (no caption of
+  // its own), builder failed (a critical error).
+  const char* firstUse;
+  const char* rebuild;
+  const char* failure;
+};
+
+extern const IndexedCategory kSpellDamageCategory;
+extern const IndexedCategory kSpecialSpellCategory;
+extern const IndexedCategory kRuneCostCategory;
+extern const IndexedCategory kWeaponConditionCategory;
+extern const IndexedCategory kWeaponDamageCategory;
+extern const IndexedCategory kQuestXpCategory;
+
+// In the order Apply runs them.
+extern const std::array<const IndexedCategory*, 6> kIndexedCategories;
+// One for each setting a reference constant tells, in the order Import reads them (spelld2.dat
+// shares spelld.dat's).
+extern const std::array<const IndexedCategory*, 5> kReferenceCategories;

@@ -1,0 +1,19 @@
+#pragma once
+// Names and texts of the program as the tests expect them, typed once for every test.
+namespace testdata {
+
+// The six index files, in the order Apply runs them.
+inline constexpr const char* kSpellDamageIndex = "spelld.dat";
+inline constexpr const char* kSpecialSpellIndex = "spelld2.dat";
+inline constexpr const char* kRuneCostIndex = "runec.dat";
+inline constexpr const char* kWeaponConditionIndex = "weaponc.dat";
+inline constexpr const char* kWeaponDamageIndex = "weapond.dat";
+inline constexpr const char* kQuestXpIndex = "questxp.dat";
+inline constexpr const char* kIndexFiles[] = {kSpellDamageIndex,     kSpecialSpellIndex, kRuneCostIndex,
+                                              kWeaponConditionIndex, kWeaponDamageIndex, kQuestXpIndex};
+
+// The boxes that end a command that did all its work.
+inline constexpr const char* kApplyDoneText = "Varnok II - AotW has been successfully modified.";
+inline constexpr const char* kImportDoneText = "Settings currently active in Varnok II - AotW have been successfully imported.";
+
+}  // namespace testdata
