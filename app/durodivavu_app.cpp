@@ -4,6 +4,9 @@
 
 #include "ui/main_dialog.h"
 
+using namespace durodivavu;
+using namespace wingui;
+
 CDurodivavuApp::CDurodivavuApp() { ::InitCommonControls(); }
 
 BOOL CDurodivavuApp::InitInstance() {

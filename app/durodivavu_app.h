@@ -4,7 +4,7 @@
 #include "wingui/win_app.h"
 
 // The application: prepares the common controls and runs the main dialog.
-class CDurodivavuApp : public CWinApp {
+class CDurodivavuApp : public wingui::CWinApp {
  public:
   // Registers the spin and slider window classes before any window exists.
   CDurodivavuApp();

@@ -15,6 +15,8 @@
 #include "tests/support/game_data.h"
 #include "tests/support/installed_game.h"
 
+using namespace durodivavu;
+
 int main() {
   const std::filesystem::path game = std::filesystem::current_path() / "game";
   DurodivavuSettings settings;

@@ -8,6 +8,8 @@
 #include "patch/constants/scale_word.h"
 #include "tests/support/expected_texts.h"
 
+using namespace durodivavu;
+
 namespace {
 
 std::int32_t NaiveLocate(const std::string& name, std::FILE* f, bool rewindFirst, std::int32_t offset) {

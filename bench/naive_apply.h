@@ -6,4 +6,4 @@
 #include "settings/settings_record.h"
 
 // Does the searches and writes of an Apply with all six index files present and no rebuild.
-void NaiveApply(const std::string& dataPath, const DurodivavuSettings& settings);
+void NaiveApply(const std::string& dataPath, const durodivavu::DurodivavuSettings& settings);

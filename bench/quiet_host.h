@@ -5,7 +5,7 @@
 
 #include "patch/commands/command_host.h"
 
-class QuietHost : public CommandHost {
+class QuietHost : public durodivavu::CommandHost {
  public:
   void ShowMessage(const std::string&, const char*) override {}
   void PullSettings() override {}

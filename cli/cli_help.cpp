@@ -9,6 +9,8 @@
 #include "settings/settings_file.h"
 #include "settings/settings_templates.h"
 
+using namespace durodivavu;
+
 namespace {
 
 constexpr const char* kIntroduction =

@@ -2,6 +2,8 @@
 
 #include "cli/settings_fields.h"
 
+using namespace durodivavu;
+
 namespace {
 
 std::optional<CliOptions::Command> CommandNamed(const std::string& name) {

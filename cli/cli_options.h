@@ -10,7 +10,7 @@ struct CliOptions {
   enum class Command { Apply, Import, Show, Save };
 
   std::optional<std::string> installDir;
-  std::optional<SettingsTemplate> settingsTemplate;
+  std::optional<durodivavu::SettingsTemplate> settingsTemplate;
   std::vector<std::pair<std::string, std::string>> assignments;  // --set FIELD=VALUE, in order
   bool save = true;  // apply and import only: --no-save
   bool help = false;

@@ -2,7 +2,9 @@
 
 #include <string_view>
 
-#include "platform/captions.h"
+#include "common/captions.h"
+
+using namespace durodivavu;
 
 namespace {
 

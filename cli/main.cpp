@@ -14,6 +14,8 @@
 #include "settings/settings_file.h"
 #include "settings/stored_dat_size.h"
 
+using namespace durodivavu;
+
 namespace {
 
 // The exit statuses a script reads.

@@ -6,6 +6,8 @@
 #include "settings/clamp_settings.h"
 #include "settings/trade_multiplier_texts.h"
 
+using namespace durodivavu;
+
 const std::vector<SettingsField>& SettingsFields() {
   using S = DurodivavuSettings;
   static const std::vector<SettingsField> fields = {

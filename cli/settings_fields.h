@@ -13,8 +13,8 @@ struct SettingsField {
   const char* name;       // the record's own, as the output prints it
   const char* shortName;  // what a person types
   std::string meaning;    // with its unit
-  std::int32_t DurodivavuSettings::*number;  // null for a text field
-  std::string DurodivavuSettings::*text;     // null for a number field
+  std::int32_t durodivavu::DurodivavuSettings::*number;  // null for a text field
+  std::string durodivavu::DurodivavuSettings::*text;     // null for a number field
   bool flag = false;                         // a number that is 0 (off) or 1 (on), never clamped
   const char* limitNote = "";                // what the range alone does not say
 };
@@ -32,6 +32,6 @@ struct FieldLimits {
 // The range Apply holds a number to, taken from Apply's own clamp; none for flags and texts.
 std::optional<FieldLimits> ApplyLimits(const SettingsField& field);
 // What Apply writes for the field's value in `settings`.
-std::int32_t AppliedNumber(const SettingsField& field, const DurodivavuSettings& settings);
+std::int32_t AppliedNumber(const SettingsField& field, const durodivavu::DurodivavuSettings& settings);
 // The four entries of the trade multiplier list, the only texts Apply writes.
 bool AppliedTradeMultiplier(const std::string& text);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+namespace durodivavu {
+
 namespace {
 
 constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
@@ -31,3 +33,5 @@ DecimalNumber ScanDecimal(std::string_view text, std::size_t pos) {
   number.end = pos;
   return number;
 }
+
+}  // namespace durodivavu

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace durodivavu {
+
 struct DecimalNumber {
   // An optional sign and the digits after it, the magnitude held at 2^31 + 1 so that it never
   // overflows and a number beyond 32 bits is still told from the largest and smallest ones.
@@ -20,3 +22,5 @@ struct DecimalNumber {
 
 // Reads an optional sign and as many decimal digits as follow, from `pos` on.
 DecimalNumber ScanDecimal(std::string_view text, std::size_t pos);
+
+}  // namespace durodivavu

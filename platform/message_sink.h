@@ -3,9 +3,13 @@
 // No platform header: the dialog, the companion program and the tests each supply their own.
 #include <string>
 
+namespace platform {
+
 class MessageSink {
  public:
   virtual ~MessageSink() = default;
   // caption nullptr: the box shows the program's name (its file name without the extension).
   virtual void ShowMessage(const std::string& text, const char* caption) = 0;
 };
+
+}  // namespace platform

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace durodivavu {
+
 namespace {
 
 void CapAt(std::int32_t& value, std::int32_t cap) { value = std::min(value, cap); }
@@ -29,3 +31,5 @@ void ClampSettings(DurodivavuSettings& s) {
     *n = std::max(*n, 0);
   }
 }
+
+}  // namespace durodivavu

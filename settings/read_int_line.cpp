@@ -3,6 +3,8 @@
 #include "common/decimal_number.h"
 #include "settings/read_text_line.h"
 
+namespace durodivavu {
+
 namespace {
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r'; }
@@ -19,3 +21,5 @@ std::optional<std::int32_t> ReadIntLine(std::string_view text, std::size_t& curs
   if (!number.hasDigits || !number.FitsInt32()) return std::nullopt;
   return static_cast<std::int32_t>(number.value);
 }
+
+}  // namespace durodivavu

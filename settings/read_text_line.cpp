@@ -1,5 +1,7 @@
 #include "settings/read_text_line.h"
 
+namespace durodivavu {
+
 std::optional<std::string_view> ReadTextLine(std::string_view text, std::size_t& cursor) {
   if (cursor >= text.size()) return std::nullopt;
   const std::size_t lineFeed = text.find('\n', cursor);
@@ -13,3 +15,5 @@ std::optional<std::string_view> ReadTextLine(std::string_view text, std::size_t&
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   return line;
 }
+
+}  // namespace durodivavu

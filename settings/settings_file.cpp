@@ -6,12 +6,15 @@
 #include <vector>
 
 #include "platform/atomic_file.h"
-#include "platform/captions.h"
+#include "common/captions.h"
 #include "platform/file_ops.h"
 #include "settings/read_int_line.h"
 #include "settings/read_text_line.h"
 #include "settings/settings_templates.h"
 #include "settings/stored_dat_size.h"
+#include "platform/message_sink.h"
+
+namespace durodivavu {
 
 namespace {
 
@@ -52,7 +55,7 @@ std::optional<std::string> ReadSettingsText() {
 
 // A line that is missing or holds no number gives the field its first-launch value: a file cut
 // short or edited by hand keeps what it does hold.
-void LoadCurrentFormat(std::string_view text, std::size_t cursor, DurodivavuSettings& settings, MessageSink& messages,
+void LoadCurrentFormat(std::string_view text, std::size_t cursor, DurodivavuSettings& settings, platform::MessageSink& messages,
                        const platform::MachineRegistry& registry) {
   DurodivavuSettings defaults;
   ApplyTemplate(defaults, SettingsTemplate::AotwDefault);
@@ -96,11 +99,11 @@ bool SettingsFileReadOnly() {
 
 }  // namespace
 
-void LoadSettingsFile(DurodivavuSettings& settings, MessageSink& messages) {
+void LoadSettingsFile(DurodivavuSettings& settings, platform::MessageSink& messages) {
   LoadSettingsFile(settings, messages, platform::SystemRegistry());
 }
 
-void LoadSettingsFile(DurodivavuSettings& settings, MessageSink& messages, const platform::MachineRegistry& registry) {
+void LoadSettingsFile(DurodivavuSettings& settings, platform::MessageSink& messages, const platform::MachineRegistry& registry) {
   const std::optional<std::string> text = ReadSettingsText();
   std::size_t cursor = 0;
   if (text && ReadIntLine(*text, cursor) == kFormatMarker) {
@@ -114,7 +117,7 @@ void LoadSettingsFile(DurodivavuSettings& settings, MessageSink& messages, const
   ApplyTemplate(settings, SettingsTemplate::AotwDefault);
 }
 
-void SaveSettingsFile(const DurodivavuSettings& settings, MessageSink& messages) {
+void SaveSettingsFile(const DurodivavuSettings& settings, platform::MessageSink& messages) {
   std::string contents;
   auto line = [&contents](std::string_view text) {
     contents += text;
@@ -134,9 +137,9 @@ void SaveSettingsFile(const DurodivavuSettings& settings, MessageSink& messages)
   messages.ShowMessage(kNotWrittenText, kCaptionError);
 }
 
-std::string DetectInstallDir(MessageSink& messages) { return DetectInstallDir(messages, platform::SystemRegistry()); }
+std::string DetectInstallDir(platform::MessageSink& messages) { return DetectInstallDir(messages, platform::SystemRegistry()); }
 
-std::string DetectInstallDir(MessageSink& messages, const platform::MachineRegistry& registry) {
+std::string DetectInstallDir(platform::MessageSink& messages, const platform::MachineRegistry& registry) {
   const std::optional<std::string> runCmd = registry.ReadString(kGameRegistryKey, kRunCmdValue);
   if (!runCmd) {
     messages.ShowMessage(kRegistryKeyMissingText, kCaptionError);
@@ -145,3 +148,5 @@ std::string DetectInstallDir(MessageSink& messages, const platform::MachineRegis
   if (runCmd->size() < kRunCmdProgramLength) return *runCmd;
   return runCmd->substr(0, runCmd->size() - kRunCmdProgramLength);
 }
+
+}  // namespace durodivavu

@@ -7,6 +7,8 @@
 #include "platform/registry.h"
 #include "settings/settings_record.h"
 
+namespace durodivavu {
+
 inline constexpr const char* kSettingsFileName = "adw.ini";
 
 // Where a first launch finds the installation directory: under HKEY_LOCAL_MACHINE, the string
@@ -18,13 +20,15 @@ inline constexpr const char* kFallbackInstallDir = "C:\\Varnok II";
 // Fills the nine numbers, the two texts and g_nStoredDatSize. Without a settings file in the
 // current format: the welcome message, the installation directory from the registry and the
 // first-launch defaults.
-void LoadSettingsFile(DurodivavuSettings& settings, MessageSink& messages);
-void LoadSettingsFile(DurodivavuSettings& settings, MessageSink& messages, const platform::MachineRegistry& registry);
+void LoadSettingsFile(DurodivavuSettings& settings, platform::MessageSink& messages);
+void LoadSettingsFile(DurodivavuSettings& settings, platform::MessageSink& messages, const platform::MachineRegistry& registry);
 
 // Writes the settings file; a failure is reported and leaves the previous file as it was. Each text
 // is stored up to its first line break, which one line cannot hold (and is read so as well).
-void SaveSettingsFile(const DurodivavuSettings& settings, MessageSink& messages);
+void SaveSettingsFile(const DurodivavuSettings& settings, platform::MessageSink& messages);
 
 // The game's installation directory from the registry, or the fallback with a message.
-std::string DetectInstallDir(MessageSink& messages);
-std::string DetectInstallDir(MessageSink& messages, const platform::MachineRegistry& registry);
+std::string DetectInstallDir(platform::MessageSink& messages);
+std::string DetectInstallDir(platform::MessageSink& messages, const platform::MachineRegistry& registry);
+
+}  // namespace durodivavu

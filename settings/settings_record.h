@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+namespace durodivavu {
+
 // Everything the user can set. Fields in declaration order; each is bound to one dialog control.
 struct DurodivavuSettings {
   std::int32_t m_nHealthPoints = 0;
@@ -20,3 +22,5 @@ struct DurodivavuSettings {
 
   bool operator==(const DurodivavuSettings&) const = default;
 };
+
+}  // namespace durodivavu

@@ -2,6 +2,8 @@
 
 #include "settings/trade_multiplier_texts.h"
 
+namespace durodivavu {
+
 void ApplyTemplate(DurodivavuSettings& s, SettingsTemplate which) {
   switch (which) {
     case SettingsTemplate::AotwDefault:
@@ -41,3 +43,5 @@ void ApplyTemplate(DurodivavuSettings& s, SettingsTemplate which) {
       break;
   }
 }
+
+}  // namespace durodivavu

@@ -1,3 +1,7 @@
 #include "settings/stored_dat_size.h"
 
+namespace durodivavu {
+
 std::int32_t g_nStoredDatSize = 0;
+
+}  // namespace durodivavu

@@ -8,9 +8,9 @@
 #include "wingui/dialog.h"
 #include "wingui/dialog_message_sink.h"
 
-class DialogCommandHost : public CommandHost {
+class DialogCommandHost : public durodivavu::CommandHost {
  public:
-  DialogCommandHost(CDialog& dialog, std::function<void()> moveSliders)
+  DialogCommandHost(wingui::CDialog& dialog, std::function<void()> moveSliders)
       : dialog_(dialog), messages_(dialog), moveSliders_(std::move(moveSliders)) {}
 
   void ShowMessage(const std::string& text, const char* caption) override { messages_.ShowMessage(text, caption); }
@@ -19,7 +19,7 @@ class DialogCommandHost : public CommandHost {
   void MoveSliders() override { moveSliders_(); }
 
  private:
-  CDialog& dialog_;
-  DialogMessageSink messages_;
+  wingui::CDialog& dialog_;
+  wingui::DialogMessageSink messages_;
   std::function<void()> moveSliders_;
 };

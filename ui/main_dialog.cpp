@@ -8,6 +8,9 @@
 #include "res/resource.h"
 #include "settings/settings_file.h"
 
+using namespace durodivavu;
+using namespace wingui;
+
 CDurodivavuDlg::CDurodivavuDlg(CWnd* pParent)
     : CDialog(IDD_DURODIVAVU_DIALOG, pParent),
       m_hIcon(::LoadIconA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAINFRAME))) {}

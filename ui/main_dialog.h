@@ -16,14 +16,14 @@
 #include "settings/settings_templates.h"
 #include "ui/setting_rows.h"
 
-class CDurodivavuDlg : public CDialog {
+class CDurodivavuDlg : public wingui::CDialog {
  public:
-  explicit CDurodivavuDlg(CWnd* pParent = nullptr);
+  explicit CDurodivavuDlg(wingui::CWnd* pParent = nullptr);
 
-  const DurodivavuSettings& Settings() const { return m_settings; }
+  const durodivavu::DurodivavuSettings& Settings() const { return m_settings; }
 
  protected:
-  void DoDataExchange(CDataExchange* pDX) override;
+  void DoDataExchange(wingui::CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
   // Enter never ends the dialog through IDOK: the Exit button is the default push button.
   void OnOK() override;
@@ -76,17 +76,17 @@ class CDurodivavuDlg : public CDialog {
   void OnResetRuneDamage() { OnResetRow(RowId::RuneDamage); }
 
   // The template buttons, the folder browser and the NPC check boxes.
-  void OnTemplateDefault() { OnTemplate(SettingsTemplate::AotwDefault); }
-  void OnTemplateEasy() { OnTemplate(SettingsTemplate::Easy); }
-  void OnTemplateHard() { OnTemplate(SettingsTemplate::Hard); }
+  void OnTemplateDefault() { OnTemplate(durodivavu::SettingsTemplate::AotwDefault); }
+  void OnTemplateEasy() { OnTemplate(durodivavu::SettingsTemplate::Easy); }
+  void OnTemplateHard() { OnTemplate(durodivavu::SettingsTemplate::Hard); }
   void OnBrowseInstallDir();
   void OnNpcOptionHint();
 
   struct RowControls {
     const SettingRow& row;
-    CEdit& edit;
-    CSpinButtonCtrl& spin;
-    CSliderCtrl& slider;
+    wingui::CEdit& edit;
+    wingui::CSpinButtonCtrl& spin;
+    wingui::CSliderCtrl& slider;
   };
   RowControls Controls(RowId id);
   std::int32_t& FieldOf(RowId id) { return m_settings.*RowOf(id).field; }
@@ -94,40 +94,40 @@ class CDurodivavuDlg : public CDialog {
   void OnChangeRow(RowId id);
   void OnKillFocusRow(RowId id);
   void OnResetRow(RowId id);
-  void OnTemplate(SettingsTemplate which);
+  void OnTemplate(durodivavu::SettingsTemplate which);
   // Each slider to its row's field, in the given order; a field beyond the range leaves the
   // slider at its end.
   void PositionSliders(const std::array<RowId, 9>& order);
 
   // The edits, spins and sliders of the nine setting rows, in the order of their exchange.
-  CEdit m_editRuneDamage;
-  CEdit m_editScrollMana;
-  CEdit m_editRuneMana;
-  CSpinButtonCtrl m_spinRuneMana;
-  CSliderCtrl m_sliderRuneMana;
-  CSpinButtonCtrl m_spinScrollMana;
-  CSliderCtrl m_sliderScrollMana;
-  CSpinButtonCtrl m_spinRuneDamage;
-  CSliderCtrl m_sliderRuneDamage;
-  CSpinButtonCtrl m_spinQuestXp;
-  CSliderCtrl m_sliderQuestXp;
-  CSpinButtonCtrl m_spinXpPerKill;
-  CSliderCtrl m_sliderXpPerKill;
-  CEdit m_editXpPerKill;
-  CEdit m_editQuestXp;
-  CSliderCtrl m_sliderHealthPoints;
-  CSpinButtonCtrl m_spinHealthPoints;
-  CSpinButtonCtrl m_spinSkillPoints;
-  CSliderCtrl m_sliderSkillPoints;
-  CEdit m_editSkillPoints;
-  CEdit m_editHealthPoints;
-  CEdit m_editWeaponDamage;
-  CEdit m_editMinAttributes;
-  CSpinButtonCtrl m_spinWeaponDamage;
-  CSliderCtrl m_sliderWeaponDamage;
-  CSpinButtonCtrl m_spinMinAttributes;
-  CSliderCtrl m_sliderMinAttributes;
+  wingui::CEdit m_editRuneDamage;
+  wingui::CEdit m_editScrollMana;
+  wingui::CEdit m_editRuneMana;
+  wingui::CSpinButtonCtrl m_spinRuneMana;
+  wingui::CSliderCtrl m_sliderRuneMana;
+  wingui::CSpinButtonCtrl m_spinScrollMana;
+  wingui::CSliderCtrl m_sliderScrollMana;
+  wingui::CSpinButtonCtrl m_spinRuneDamage;
+  wingui::CSliderCtrl m_sliderRuneDamage;
+  wingui::CSpinButtonCtrl m_spinQuestXp;
+  wingui::CSliderCtrl m_sliderQuestXp;
+  wingui::CSpinButtonCtrl m_spinXpPerKill;
+  wingui::CSliderCtrl m_sliderXpPerKill;
+  wingui::CEdit m_editXpPerKill;
+  wingui::CEdit m_editQuestXp;
+  wingui::CSliderCtrl m_sliderHealthPoints;
+  wingui::CSpinButtonCtrl m_spinHealthPoints;
+  wingui::CSpinButtonCtrl m_spinSkillPoints;
+  wingui::CSliderCtrl m_sliderSkillPoints;
+  wingui::CEdit m_editSkillPoints;
+  wingui::CEdit m_editHealthPoints;
+  wingui::CEdit m_editWeaponDamage;
+  wingui::CEdit m_editMinAttributes;
+  wingui::CSpinButtonCtrl m_spinWeaponDamage;
+  wingui::CSliderCtrl m_sliderWeaponDamage;
+  wingui::CSpinButtonCtrl m_spinMinAttributes;
+  wingui::CSliderCtrl m_sliderMinAttributes;
 
-  DurodivavuSettings m_settings;  // every number 0, both texts empty, both flags clear
+  durodivavu::DurodivavuSettings m_settings;  // every number 0, both texts empty, both flags clear
   HICON m_hIcon;                  // lives as long as the process
 };

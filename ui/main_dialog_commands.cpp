@@ -6,6 +6,9 @@
 #include "ui/dialog_command_host.h"
 #include "ui/main_dialog.h"
 
+using namespace durodivavu;
+using namespace wingui;
+
 void CDurodivavuDlg::OnApplySettings() {
   // Apply shows its clamped values in the edits but leaves the sliders where they are.
   DialogCommandHost host(*this, [] {});

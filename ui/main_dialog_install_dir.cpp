@@ -4,6 +4,9 @@
 #include "ui/main_dialog.h"
 #include "wingui/folder_browser.h"
 
+using namespace durodivavu;
+using namespace wingui;
+
 void CDurodivavuDlg::OnBrowseInstallDir() {
   const std::optional<std::string> folder =
       BrowseForInstallDir("Please choose the installation directory of Varnok II - AdW (e. g. C:\\Varnok II):",

@@ -1,6 +1,9 @@
 // The nine setting rows: the edit, spin and slider of each follow one another.
-#include "wingui/leading_integer.h"
+#include "common/leading_integer.h"
 #include "ui/main_dialog.h"
+
+using namespace durodivavu;
+using namespace wingui;
 
 // On every change of a row's edit: typing, a spin step, or a text the code writes.
 void CDurodivavuDlg::OnChangeRow(RowId id) {
@@ -8,7 +11,7 @@ void CDurodivavuDlg::OnChangeRow(RowId id) {
   char text[256] = {};
   row.edit.GetWindowTextA(text, 255);
   // Runs this handler again with the cap before it returns; this run goes on with its own copy.
-  if (wingui::LeadingInteger(text) > row.row.maximum) row.edit.SetWindowTextA(row.row.capText);
+  if (durodivavu::LeadingInteger(text) > row.row.maximum) row.edit.SetWindowTextA(row.row.capText);
   // An emptied edit leaves its field and slider as they were until the focus leaves it.
   if (text[0] != '\0') {
     UpdateData(TRUE);

@@ -2,7 +2,9 @@
 
 #include <optional>
 
-#include "wingui/dialog_integer.h"
+#include "common/dialog_integer.h"
+
+namespace wingui {
 
 namespace {
 
@@ -32,7 +34,7 @@ void DDX_Text(CDataExchange* pDX, int nIDC, std::int32_t& value) {
   if (pDX->Failed()) return;
   const HWND hCtrl = pDX->PrepareCtrl(nIDC);
   if (pDX->m_bSaveAndValidate) {
-    const std::optional<std::int32_t> parsed = wingui::ParseDialogInteger(WindowTextOf(hCtrl));
+    const std::optional<std::int32_t> parsed = durodivavu::ParseDialogInteger(WindowTextOf(hCtrl));
     if (!parsed) {
       pDX->FailInEdit(hCtrl, kNotAnInteger);
       return;
@@ -78,3 +80,5 @@ void DDX_Check(CDataExchange* pDX, int nIDC, std::int32_t& value) {
     ::SendMessageA(hButton, BM_SETCHECK, value != 0 ? BST_CHECKED : BST_UNCHECKED, 0);
   }
 }
+
+}  // namespace wingui

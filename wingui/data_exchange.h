@@ -10,6 +10,8 @@
 
 #include "wingui/wnd.h"
 
+namespace wingui {
+
 class CDataExchange {
  public:
   CDataExchange(CWnd* pDlgWnd, BOOL bSaveAndValidate) : m_bSaveAndValidate(bSaveAndValidate), m_pDlgWnd(pDlgWnd) {}
@@ -40,3 +42,5 @@ void DDX_Text(CDataExchange* pDX, int nIDC, std::string& value);
 void DDX_CBString(CDataExchange* pDX, int nIDC, std::string& value);
 // Save: 1 for a ticked box, 0 for a clear one. Load: ticks or clears it.
 void DDX_Check(CDataExchange* pDX, int nIDC, std::int32_t& value);
+
+}  // namespace wingui

@@ -3,8 +3,10 @@
 #include <exception>
 #include <string>
 
-#include "platform/captions.h"
+#include "common/captions.h"
 #include "wingui/dialog_init_data.h"
+
+namespace wingui {
 
 namespace {
 
@@ -148,8 +150,10 @@ bool CDialog::HandleOwnMessage(UINT message, WPARAM wParam, INT_PTR& result) {
 void CDialog::OnUnexpectedError(const char* what) noexcept {
   try {
     const std::string text = std::string("The program met an unexpected error and has to end:\n") + what;
-    MessageBoxA(text.c_str(), kCaptionCritical, MB_OK);
+    MessageBoxA(text.c_str(), durodivavu::kCaptionCritical, MB_OK);
   } catch (...) {
   }
   ::ExitProcess(1);
 }
+
+}  // namespace wingui

@@ -8,6 +8,8 @@
 #include "wingui/data_exchange.h"
 #include "wingui/wnd.h"
 
+namespace wingui {
+
 class CDialog : public CWnd {
  public:
   explicit CDialog(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
@@ -46,3 +48,5 @@ class CDialog : public CWnd {
   bool m_bInDataExchange = false;
   bool m_bDefault = false;
 };
+
+}  // namespace wingui

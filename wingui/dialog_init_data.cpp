@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+namespace wingui {
+
 namespace {
 
 // The data keeps the 16-bit message codes; this is how it writes CB_ADDSTRING.
@@ -44,3 +46,5 @@ void RunDialogInitData(HWND hDlg, HINSTANCE hInstance, UINT templateId) {
     pos += length;
   }
 }
+
+}  // namespace wingui

@@ -4,8 +4,10 @@
 #include "platform/message_sink.h"
 #include "wingui/wnd.h"
 
+namespace wingui {
+
 // The core's messages as boxes owned by a window: an OK button, no icon.
-class DialogMessageSink : public MessageSink {
+class DialogMessageSink : public platform::MessageSink {
  public:
   explicit DialogMessageSink(CWnd& owner) : owner_(owner) {}
   void ShowMessage(const std::string& text, const char* caption) override {
@@ -15,3 +17,5 @@ class DialogMessageSink : public MessageSink {
  private:
   CWnd& owner_;
 };
+
+}  // namespace wingui

@@ -3,5 +3,9 @@
 
 #include "wingui/wnd.h"
 
+namespace wingui {
+
 // A single-line edit control.
 class CEdit : public CWnd {};
+
+}  // namespace wingui

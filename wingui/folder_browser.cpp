@@ -2,6 +2,8 @@
 
 #include <shlobj.h>
 
+namespace wingui {
+
 std::optional<std::string> BrowseForFolder(const char* title, UINT flags) {
   BROWSEINFOA info{};
   info.hwndOwner = nullptr;
@@ -20,3 +22,5 @@ std::optional<std::string> BrowseForFolder(const char* title, UINT flags) {
   if (!havePath) return std::nullopt;
   return std::string(path);
 }
+
+}  // namespace wingui

@@ -12,6 +12,8 @@
 
 #include <cstddef>
 
+namespace wingui {
+
 template <class TDialog>
 struct MessageMapEntry {
   UINT message = 0;
@@ -78,3 +80,5 @@ bool DispatchMessageMap(TDialog& dialog, const MessageMapEntry<TDialog> (&map)[N
   }
   return false;
 }
+
+}  // namespace wingui

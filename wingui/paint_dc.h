@@ -3,6 +3,8 @@
 
 #include "wingui/wnd.h"
 
+namespace wingui {
+
 // Painting of one WM_PAINT: begins on construction, ends on destruction.
 class CPaintDC {
  public:
@@ -18,3 +20,5 @@ class CPaintDC {
   PAINTSTRUCT m_ps{};
   HDC m_hDC;
 };
+
+}  // namespace wingui

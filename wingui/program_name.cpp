@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace wingui {
+
 std::string ProgramBaseName() {
   std::vector<char> path(MAX_PATH);
   DWORD length = 0;
@@ -18,3 +20,5 @@ std::string ProgramBaseName() {
   if (extension != std::string::npos && extension > 0) name.erase(extension);
   return name;
 }
+
+}  // namespace wingui

@@ -4,6 +4,8 @@
 
 #include "wingui/wnd.h"
 
+namespace wingui {
+
 // A trackbar. Positions set from code are held to its range and notify no one.
 class CSliderCtrl : public CWnd {
  public:
@@ -15,3 +17,5 @@ class CSliderCtrl : public CWnd {
   void SetPos(int nPos) { SendMessage(TBM_SETPOS, TRUE, nPos); }
   int GetPos() const { return static_cast<int>(SendMessage(TBM_GETPOS, 0, 0)); }
 };
+
+}  // namespace wingui

@@ -3,6 +3,7 @@
 // by the run-time start-up before WinMain and destroyed at process exit.
 #include <windows.h>
 
+namespace wingui {
 
 class CWinApp {
  public:
@@ -21,3 +22,5 @@ class CWinApp {
 // returns ExitInstance's exit code. No message loop follows, since the application does all its
 // work in a modal dialog inside InitInstance. The program reads no command line.
 int AfxWinMain(CWinApp& app, HINSTANCE hInstance, LPSTR lpCmdLine, int nCmdShow);
+
+}  // namespace wingui

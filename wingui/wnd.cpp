@@ -4,6 +4,8 @@
 
 #include "wingui/program_name.h"
 
+namespace wingui {
+
 std::string WindowTextOf(HWND hWnd) {
   const int length = ::GetWindowTextLengthA(hWnd);
   if (length <= 0) return {};
@@ -28,3 +30,5 @@ int CWnd::MessageBoxA(const char* lpszText, const char* lpszCaption, UINT nType)
   const std::string programName = lpszCaption == nullptr ? ProgramBaseName() : std::string();
   return ::MessageBoxA(m_hWnd, lpszText, lpszCaption == nullptr ? programName.c_str() : lpszCaption, nType);
 }
+
+}  // namespace wingui

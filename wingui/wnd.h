@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace wingui {
+
 // The whole text of a window, however long.
 std::string WindowTextOf(HWND hWnd);
 
@@ -32,3 +34,5 @@ class CWnd {
 
   HWND m_hWnd = nullptr;
 };
+
+}  // namespace wingui

@@ -18,6 +18,9 @@
 #include "platform/file_ops.h"
 #include "settings/clamp_settings.h"
 #include "settings/stored_dat_size.h"
+#include "platform/message_sink.h"
+
+namespace durodivavu {
 
 namespace {
 
@@ -52,7 +55,7 @@ struct BlocksOutcome {
 // values as the originals, and 100 % would never give the original game back. `storedSize`: the
 // size on record when the command began, which every block compares against.
 BlocksOutcome RunIndexBlocks(DataStream& stream, const DurodivavuSettings& settings, DataFileClass sizeClass,
-                             std::int32_t storedSize, MessageSink& messages, MissingNames& missing) {
+                             std::int32_t storedSize, platform::MessageSink& messages, MissingNames& missing) {
   BlocksOutcome outcome;
   // The references as the file holds them before any block scales one, read only when a block may
   // build: an Apply that only scales does not search for them.
@@ -163,3 +166,5 @@ CommandOutcome ApplySettingsCommand(DurodivavuSettings& settings, CommandHost& h
   host.ShowMessage(kApplyDone, kCaptionDone);
   return CommandOutcome::Completed;
 }
+
+}  // namespace durodivavu

@@ -3,7 +3,9 @@
 // exchange between the settings record and the controls that show it.
 #include "platform/message_sink.h"
 
-class CommandHost : public MessageSink {
+namespace durodivavu {
+
+class CommandHost : public platform::MessageSink {
  public:
   // Pull every control into the record (a save) / show the record in every control (a load).
   virtual void PullSettings() = 0;
@@ -16,3 +18,5 @@ enum class CommandOutcome {
   Completed,      // including the failures the command reported and went on from
   CriticalError,  // reported; every stream is closed; the caller ends the process with exit code 1
 };
+
+}  // namespace durodivavu

@@ -1,5 +1,7 @@
 #include "patch/commands/command_texts.h"
 
+namespace durodivavu {
+
 namespace {
 
 constexpr std::size_t kListed = 5;
@@ -40,3 +42,5 @@ std::string RefusedIndexesMessage(const std::vector<RefusedIndex>& refused) {
          "that holds the index files of your earlier run (or put those files beside it), or restore the game's "
          "original Varnok.dat.";
 }
+
+}  // namespace durodivavu

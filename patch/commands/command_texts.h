@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "patch/datafile/constant_layout.h"
-#include "platform/captions.h"
+#include "common/captions.h"
+
+namespace durodivavu {
 
 inline constexpr const char* kApplyCannotOpen =
     "Varnok.dat could not be opened for write access. Please check the installation directory.";
@@ -61,3 +63,5 @@ struct RefusedIndex {
 
 // The box that names every refused index file and says how to get the originals back.
 std::string RefusedIndexesMessage(const std::vector<RefusedIndex>& refused);
+
+}  // namespace durodivavu

@@ -4,9 +4,11 @@
 #include "patch/datafile/data_stream.h"
 #include "platform/message_sink.h"
 
+namespace durodivavu {
+
 std::uint8_t g_bCompatMode = 0;
 
-std::optional<DataFileClass> CheckDataFileSize(const DataStream& stream, MessageSink& messages,
+std::optional<DataFileClass> CheckDataFileSize(const DataStream& stream, platform::MessageSink& messages,
                                                const char* corruptMessage) {
   const DataFileClass sizeClass = ClassifyDataFileSize(stream.Size());
   switch (sizeClass) {
@@ -23,3 +25,5 @@ std::optional<DataFileClass> CheckDataFileSize(const DataStream& stream, Message
   }
   return sizeClass;
 }
+
+}  // namespace durodivavu

@@ -4,9 +4,11 @@
 #include <optional>
 
 #include "patch/datafile/data_file.h"
+#include "platform/message_sink.h"
+
+namespace durodivavu {
 
 class DataStream;
-class MessageSink;
 
 // Set afresh by every Apply and Import from the data file's size: 1 for the base game without
 // the add-on, which holds a reduced set of constants. 0 at process start; never saved. The
@@ -16,5 +18,7 @@ extern std::uint8_t g_bCompatMode;
 // Classifies the open file by its size. Below 5,000,000 bytes shows `corruptMessage` as a
 // critical error and returns nothing. Otherwise sets g_bCompatMode, with the compatibility warning
 // first for the base game without the add-on, and returns the class.
-std::optional<DataFileClass> CheckDataFileSize(const DataStream& stream, MessageSink& messages,
+std::optional<DataFileClass> CheckDataFileSize(const DataStream& stream, platform::MessageSink& messages,
                                                const char* corruptMessage);
+
+}  // namespace durodivavu

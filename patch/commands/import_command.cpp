@@ -10,6 +10,8 @@
 #include "patch/datafile/data_stream.h"
 #include "patch/index/categories.h"
 
+namespace durodivavu {
+
 namespace {
 
 void ReadReferenceConstants(DataStream& stream, DurodivavuSettings& settings, DataFileClass sizeClass,
@@ -68,3 +70,5 @@ CommandOutcome ImportSettingsCommand(DurodivavuSettings& settings, CommandHost& 
   stream->Close();
   return CommandOutcome::Completed;
 }
+
+}  // namespace durodivavu

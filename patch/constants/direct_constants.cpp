@@ -7,6 +7,8 @@
 #include "patch/scan/locate_symbol.h"
 #include "settings/trade_multiplier_texts.h"
 
+namespace durodivavu {
+
 namespace {
 
 struct DirectConstant {
@@ -90,3 +92,5 @@ std::string ReadTradeMultiplier(DataStream& stream, MissingNames& missing) {
   }
   return {};
 }
+
+}  // namespace durodivavu

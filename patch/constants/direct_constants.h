@@ -6,6 +6,8 @@
 #include "patch/datafile/data_file.h"
 #include "settings/settings_record.h"
 
+namespace durodivavu {
+
 class DataStream;
 
 // The constants set straight from a field: LP_PER_LEVEL, HP_PER_LEVEL, XP_PER_VICTORY (a tenth
@@ -23,3 +25,5 @@ bool WriteTradeMultiplier(DataStream& stream, const std::string& text, MissingNa
 // The entry whose four bytes the file holds, or the empty text when none matches or the constant
 // is missing (then added to `missing`).
 std::string ReadTradeMultiplier(DataStream& stream, MissingNames& missing);
+
+}  // namespace durodivavu

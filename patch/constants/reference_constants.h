@@ -7,8 +7,12 @@
 #include <optional>
 #include <string_view>
 
+namespace durodivavu {
+
 class DataStream;
 
 // The constant's two low value bytes as a number, located by its bare name from the start of the
 // file; empty when the file does not hold it.
 std::optional<std::uint16_t> ReadReferenceConstant(DataStream& stream, std::string_view name);
+
+}  // namespace durodivavu

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace durodivavu {
+
 float PercentFactor(std::int32_t percentage) {
   // The product of a 32-bit integer and a float is exact in double; the one rounding is to float.
   return static_cast<float>(static_cast<double>(percentage) * static_cast<double>(0.01f));
@@ -16,3 +18,5 @@ std::uint16_t ScaleWord(std::uint8_t lo, std::uint8_t hi, float factor) {
   if (result >= 65535.0) return 65535;
   return static_cast<std::uint16_t>(result);
 }
+
+}  // namespace durodivavu

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+namespace durodivavu {
+
 // Between the line feed that ends a constant's name and its value.
 inline constexpr std::int32_t kSkippedBytes = 28;
 // From the end of a constant's name to its value: the line feed and the skipped bytes.
@@ -35,3 +37,5 @@ inline bool IsConstantNamePart(std::string_view name) {
 
 // Names of constants a command looked for and the data file lacked, for the command to report.
 using MissingNames = std::vector<std::string>;
+
+}  // namespace durodivavu

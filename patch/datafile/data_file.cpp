@@ -1,5 +1,7 @@
 #include "patch/datafile/data_file.h"
 
+namespace durodivavu {
+
 std::string DataFilePath(const std::string& installDir) { return installDir + kDataFileRelativePath; }
 
 DataFileClass ClassifyDataFileSize(std::int64_t size) {
@@ -7,3 +9,5 @@ DataFileClass ClassifyDataFileSize(std::int64_t size) {
   if (size < 7'000'000) return DataFileClass::BaseGame;
   return DataFileClass::WithAddOn;
 }
+
+}  // namespace durodivavu

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+namespace durodivavu {
+
 // Where the game keeps its compiled scripts, relative to the installation directory.
 inline constexpr const char* kDataFileRelativePath = "\\_work\\Data\\scripts\\_compiled\\Varnok.dat";
 
@@ -16,3 +18,5 @@ enum class DataFileClass {
 };
 
 DataFileClass ClassifyDataFileSize(std::int64_t size);
+
+}  // namespace durodivavu

@@ -4,6 +4,8 @@
 #include <limits>
 #include <new>
 
+namespace durodivavu {
+
 std::unique_ptr<DataStream> DataStream::Open(const std::string& path, Access access, bool& tooLarge) {
   tooLarge = false;
   platform::FileHandle* file = platform::FileOpen(
@@ -153,3 +155,5 @@ bool DataStream::Close() {
   file_ = nullptr;
   return !failed_;
 }
+
+}  // namespace durodivavu

@@ -10,6 +10,8 @@
 
 #include "platform/file_ops.h"
 
+namespace durodivavu {
+
 // The game's data file, mapped into memory (or, where it cannot be mapped, read into it once), behind the stream behaviour the scanner and its
 // callers rely on: a position, an end-of-file indicator set only by a read that finds no byte and
 // cleared by every seek, and writes that reach the file at their offsets on flush and close.
@@ -92,3 +94,5 @@ class DataStream {
   // was opened. A few large writes instead of one per constant.
   static constexpr std::int32_t kJoinGap = 4096;
 };
+
+}  // namespace durodivavu

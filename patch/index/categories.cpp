@@ -5,6 +5,8 @@
 #include "patch/index/npc_entries.h"
 #include "patch/index/special_spells.h"
 
+namespace durodivavu {
+
 namespace {
 
 constexpr ReferenceConstant kRuneDamageReference{"SPL_DAMAGE_CHARGEFIREBALL", "SPL_DAMAGE_INSTANTFIRESTORM"};
@@ -73,3 +75,5 @@ const std::array<const IndexedCategory*, 6> kIndexedCategories{&kSpellDamageCate
 const std::array<const IndexedCategory*, 5> kReferenceCategories{&kQuestXpCategory, &kSpellDamageCategory,
                                                                 &kRuneCostCategory, &kWeaponConditionCategory,
                                                                 &kWeaponDamageCategory};
+
+}  // namespace durodivavu

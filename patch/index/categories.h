@@ -10,6 +10,8 @@
 #include "patch/datafile/data_file.h"
 #include "settings/settings_record.h"
 
+namespace durodivavu {
+
 class DataStream;
 
 using EntryFilter = bool (*)(std::string_view nameLine);
@@ -63,3 +65,5 @@ extern const std::array<const IndexedCategory*, 6> kIndexedCategories;
 // One for each setting a reference constant tells, in the order Import reads them (spelld2.dat
 // shares spelld.dat's).
 extern const std::array<const IndexedCategory*, 5> kReferenceCategories;
+
+}  // namespace durodivavu

@@ -5,6 +5,8 @@
 #include "patch/datafile/data_stream.h"
 #include "patch/constants/scale_word.h"
 
+namespace durodivavu {
+
 bool ScaledFromIndex(DataStream& stream, const IndexedCategory& category, std::int32_t percentage) {
   const float factor = PercentFactor(percentage);
   const std::span<const unsigned char> bytes = stream.Bytes();
@@ -22,3 +24,5 @@ bool ScaledFromIndex(DataStream& stream, const IndexedCategory& category, std::i
   stream.Rewind();
   return readable && compared && agrees;
 }
+
+}  // namespace durodivavu

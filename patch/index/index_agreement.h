@@ -3,6 +3,8 @@
 
 #include "patch/index/indexed_constants.h"
 
+namespace durodivavu {
+
 class DataStream;
 
 // True when the data file looks scaled from this very index at `percentage`: every entry whose
@@ -10,3 +12,5 @@ class DataStream;
 // recorded value scaled by it, and there is at least one such entry. False also when the index
 // file cannot be read. Reads from the start of the file and writes nothing.
 bool ScaledFromIndex(DataStream& stream, const IndexedCategory& category, std::int32_t percentage);
+
+}  // namespace durodivavu

@@ -4,6 +4,8 @@
 #include "patch/index/indexed_constants.h"
 #include "patch/constants/scale_word.h"
 
+namespace durodivavu {
+
 namespace {
 
 // Rewrites the two low value bytes of every constant the category's index names as the entry's
@@ -48,3 +50,5 @@ bool ScaleWeaponDamage(DataStream& stream, std::int32_t percentage, std::int32_t
   return ScaleIndexedConstants(stream, kWeaponDamageCategory, percentage, modifyNpc != 0 ? nullptr : kWeaponDamageCategory.npcEntry,
                         missing);
 }
+
+}  // namespace durodivavu

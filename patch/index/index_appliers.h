@@ -9,6 +9,8 @@
 
 #include "patch/datafile/constant_layout.h"
 
+namespace durodivavu {
+
 class DataStream;
 
 bool ScaleSpellDamage(DataStream& stream, std::int32_t percentage, std::int32_t modifyNpc, MissingNames& missing);
@@ -17,3 +19,5 @@ bool ScaleRuneCost(DataStream& stream, std::int32_t percentage, MissingNames& mi
 bool ScaleQuestXp(DataStream& stream, std::int32_t percentage, MissingNames& missing);
 bool ScaleWeaponCondition(DataStream& stream, std::int32_t percentage, MissingNames& missing);
 bool ScaleWeaponDamage(DataStream& stream, std::int32_t percentage, std::int32_t modifyNpc, MissingNames& missing);
+
+}  // namespace durodivavu

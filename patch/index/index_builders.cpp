@@ -13,6 +13,8 @@
 #include "patch/index/special_spells.h"
 #include "platform/atomic_file.h"
 
+namespace durodivavu {
+
 namespace {
 
 // Appends the entry `name` with the two bytes `skip` bytes on from the stream's position and
@@ -156,3 +158,5 @@ bool BuildWeaponDamageIndex(DataStream& stream, const std::vector<IndexEntry>& c
   stream.Seek(next);
   return platform::WriteFileAtomically(kWeaponDamageCategory.indexFile, index);
 }
+
+}  // namespace durodivavu

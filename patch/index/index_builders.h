@@ -9,6 +9,8 @@
 #include "patch/datafile/data_file.h"
 #include "patch/index/index_entry.h"
 
+namespace durodivavu {
+
 class DataStream;
 
 bool BuildSpellDamageIndex(DataStream& stream);
@@ -25,3 +27,5 @@ bool BuildWeaponDamageIndex(DataStream& stream, MissingNames& missing);
 // BuildWeaponConditionIndex would record, from WeaponConditionEntries.
 bool BuildWeaponDamageIndex(DataStream& stream, const std::vector<IndexEntry>& conditions, MissingNames& missing);
 std::vector<IndexEntry> WeaponConditionEntries(DataStream& stream);
+
+}  // namespace durodivavu

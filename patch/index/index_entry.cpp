@@ -5,6 +5,8 @@
 
 #include "platform/file_ops.h"
 
+namespace durodivavu {
+
 std::string NameForReport(std::string_view name) {
   constexpr std::size_t kShown = 40;
   if (name.empty()) return "(an empty name)";
@@ -49,3 +51,5 @@ std::optional<std::vector<IndexEntry>> ReadIndexFile(const std::string& path) {
   if (!read) return std::nullopt;
   return ParseIndexEntries(bytes);
 }
+
+}  // namespace durodivavu

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+namespace durodivavu {
+
 struct IndexEntry {
   std::string nameLine;
   unsigned char lo = 0;
@@ -29,3 +31,5 @@ std::vector<IndexEntry> ParseIndexEntries(const std::vector<unsigned char>& byte
 
 // Empty when the file cannot be opened or read, or is larger than kIndexFileSizeLimit.
 std::optional<std::vector<IndexEntry>> ReadIndexFile(const std::string& path);
+
+}  // namespace durodivavu

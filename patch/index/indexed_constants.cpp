@@ -6,6 +6,8 @@
 #include "patch/datafile/data_stream.h"
 #include "patch/scan/indexed_name_search.h"
 
+namespace durodivavu {
+
 bool VisitIndexedConstants(DataStream& stream, const IndexedCategory& category, EntryFilter leaveOut,
                            MissingNames& missing, const IndexedConstantVisitor& visit) {
   const auto entries = ReadIndexFile(category.indexFile);
@@ -31,3 +33,5 @@ bool VisitIndexedConstants(DataStream& stream, const IndexedCategory& category, 
   stream.Seek(next);
   return true;
 }
+
+}  // namespace durodivavu

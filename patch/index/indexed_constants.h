@@ -10,6 +10,8 @@
 #include "patch/index/categories.h"
 #include "patch/index/index_entry.h"
 
+namespace durodivavu {
+
 class DataStream;
 
 using IndexedConstantVisitor = std::function<void(const IndexEntry& entry, std::int32_t valuePosition)>;
@@ -24,3 +26,5 @@ using IndexedConstantVisitor = std::function<void(const IndexEntry& entry, std::
 // visiting nothing, when the index file cannot be read or is too large to be one.
 bool VisitIndexedConstants(DataStream& stream, const IndexedCategory& category, EntryFilter leaveOut,
                            MissingNames& missing, const IndexedConstantVisitor& visit);
+
+}  // namespace durodivavu

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+namespace durodivavu {
+
 namespace {
 
 constexpr std::array<std::string_view, 3> kNpcSpells = {"CONCUSSIONBOLT", "DEATHBOLT", "DEATHBALL"};
@@ -27,3 +29,5 @@ bool IsNpcWeaponEntry(std::string_view nameLine) {
 std::span<const std::string_view> NpcSpellNames() { return kNpcSpells; }
 std::span<const std::string_view> NpcWeaponNames() { return kNpcWeapons; }
 std::string_view NpcWeaponPrefix() { return kOrcWeaponPrefix; }
+
+}  // namespace durodivavu

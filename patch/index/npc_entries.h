@@ -4,6 +4,8 @@
 #include <span>
 #include <string_view>
 
+namespace durodivavu {
+
 // CONCUSSIONBOLT, DEATHBOLT, DEATHBALL.
 bool IsNpcSpellEntry(std::string_view nameLine);
 // BELIARW_RAVEN, BAUMACE, MISCSWORD, MISC2HSWORD, and every name beginning with ORK.
@@ -13,3 +15,5 @@ bool IsNpcWeaponEntry(std::string_view nameLine);
 std::span<const std::string_view> NpcSpellNames();
 std::span<const std::string_view> NpcWeaponNames();
 std::string_view NpcWeaponPrefix();
+
+}  // namespace durodivavu

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string_view>
 
+namespace durodivavu {
+
 // The first four exist in both games; the rest only with the add-on.
 inline constexpr std::array<std::string_view, 9> kSpecialSpells = {
     "SPL_FREEZE_DAMAGE",
@@ -22,3 +24,5 @@ inline constexpr std::size_t kSpecialSpellsInBaseGame = 4;
 inline bool IsSpecialSpell(std::string_view name) {
   return std::find(kSpecialSpells.begin(), kSpecialSpells.end(), name) != kSpecialSpells.end();
 }
+
+}  // namespace durodivavu

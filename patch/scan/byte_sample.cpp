@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
+namespace durodivavu {
+
 namespace {
 
 // How common a byte is in names and text: separators and frequent letters high, rare letters low.
@@ -51,3 +53,5 @@ ByteRanks SampledByteRanks(std::span<const unsigned char> bytes) {
   for (std::size_t b = 0; b < 256; ++b) total[b] = counts[0][b] + counts[1][b] + counts[2][b] + counts[3][b];
   return Ranks(total);
 }
+
+}  // namespace durodivavu

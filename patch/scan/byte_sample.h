@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <span>
 
+namespace durodivavu {
+
 // By byte value: the lower, the rarer.
 using ByteRanks = std::array<std::uint64_t, 256>;
 
@@ -16,3 +18,5 @@ const ByteRanks& RanksByCommonness();
 // commonness: a few reads, and enough of the symbol table among them to tell its rare letters
 // from its common ones.
 ByteRanks SampledByteRanks(std::span<const unsigned char> bytes);
+
+}  // namespace durodivavu

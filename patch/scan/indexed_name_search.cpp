@@ -6,6 +6,8 @@
 #include "patch/datafile/data_stream.h"
 #include "patch/scan/locate_symbol.h"
 
+namespace durodivavu {
+
 namespace {
 
 // Whole scans of the file that misses may cost once the map of occurrences has let them through.
@@ -106,3 +108,5 @@ void IndexedNameSearch::MapLastOccurrences() {
     at = start + 1;
   }
 }
+
+}  // namespace durodivavu

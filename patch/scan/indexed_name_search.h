@@ -18,6 +18,8 @@
 
 #include "patch/index/index_entry.h"
 
+namespace durodivavu {
+
 class DataStream;
 
 class IndexedNameSearch {
@@ -49,3 +51,5 @@ class IndexedNameSearch {
   bool missed_ = false;
   std::int64_t missedAfterMap_ = 0;  // bytes scanned in vain although the map let the name through
 };
+
+}  // namespace durodivavu

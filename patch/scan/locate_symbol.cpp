@@ -8,6 +8,8 @@
 #include "patch/datafile/constant_layout.h"
 #include "patch/datafile/data_stream.h"
 
+namespace durodivavu {
+
 namespace {
 
 using Byte = unsigned char;
@@ -176,3 +178,5 @@ const Byte* SubstringSearch::Find(const Byte* first, const Byte* last) const {
   }
   return last;
 }
+
+}  // namespace durodivavu

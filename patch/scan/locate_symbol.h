@@ -8,6 +8,8 @@
 
 #include "patch/scan/byte_sample.h"
 
+namespace durodivavu {
+
 class DataStream;
 
 // Finds `name` byte for byte, starting at the beginning of the file when rewindFirst is 1 and at
@@ -41,3 +43,5 @@ class SubstringSearch {
   std::size_t anchor_ = 0;  // index of the rarest byte
   std::size_t other_ = 0;   // index of the byte tested with it
 };
+
+}  // namespace durodivavu

@@ -20,6 +20,8 @@
 #include <windows.h>
 #endif
 
+using namespace durodivavu;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -11,6 +11,8 @@
 
 #include "patch/index/npc_entries.h"
 
+using namespace durodivavu;
+
 namespace {
 
 std::vector<std::string> ReadmeLines() {

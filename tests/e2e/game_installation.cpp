@@ -8,6 +8,8 @@
 #include "tests/support/installed_game.h"
 #include "tests/support/script_data_builder.h"
 
+using namespace durodivavu;
+
 namespace e2e {
 namespace {
 

@@ -25,6 +25,8 @@
 #include "tests/support/script_data_builder.h"
 #include "tests/support/searched_names.h"
 
+using namespace durodivavu;
+
 namespace {
 
 constexpr std::size_t kBaseGameFileSize = 5'000'000;

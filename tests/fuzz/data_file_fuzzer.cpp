@@ -20,6 +20,8 @@
 #include "tests/support/applied_settings.h"
 #include "tests/support/script_data_builder.h"
 
+using namespace durodivavu;
+
 namespace {
 
 constexpr const char* kDataFile = "data.bin";

@@ -18,6 +18,8 @@
 #include "tests/support/searched_names.h"
 #include "tests/support/temp_dir.h"
 
+using namespace durodivavu;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -85,7 +87,7 @@ void IndexFileSeeds(const fs::path& root) {
   }
 }
 
-class NoMessages final : public MessageSink {
+class NoMessages final : public platform::MessageSink {
  public:
   void ShowMessage(const std::string&, const char*) override {}
 };

@@ -8,6 +8,8 @@
 #include "tests/support/expected_texts.h"
 #include "tests/support/reference_scanner.h"
 
+using namespace durodivavu;
+
 namespace fuzz {
 namespace {
 

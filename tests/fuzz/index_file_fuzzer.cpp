@@ -21,6 +21,8 @@
 #include "tests/support/script_data_builder.h"
 #include "tests/support/searched_names.h"
 
+using namespace durodivavu;
+
 namespace {
 
 using fuzz::Require;

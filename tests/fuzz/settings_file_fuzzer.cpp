@@ -12,11 +12,13 @@
 #include "tests/fuzz/fuzz_workspace.h"
 #include "tests/support/script_data_builder.h"
 
+using namespace durodivavu;
+
 namespace {
 
 using fuzz::Require;
 
-class SilentSink final : public MessageSink {
+class SilentSink final : public platform::MessageSink {
  public:
   void ShowMessage(const std::string& text, const char*) override { shown.push_back(text); }
   std::vector<std::string> shown;

@@ -31,6 +31,8 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/value_bytes_check.h"
 
+using namespace durodivavu;
+
 namespace {
 
 namespace fs = std::filesystem;

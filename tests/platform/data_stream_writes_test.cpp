@@ -9,6 +9,8 @@
 #include "tests/support/script_data_builder.h"
 #include "tests/support/temp_dir.h"
 
+using namespace durodivavu;
+
 namespace {
 
 // Changed bytes reach the file in file order, whatever order they were written in, and ranges

@@ -21,6 +21,8 @@
 #include "tests/support/script_data_builder.h"
 #include "tests/support/temp_dir.h"
 
+using namespace durodivavu;
+
 namespace {
 
 // Holds `path` open and shares it with no one until it goes.

@@ -8,6 +8,8 @@
 #include "settings/read_int_line.h"
 #include "settings/read_text_line.h"
 
+using namespace durodivavu;
+
 namespace {
 
 std::vector<std::optional<std::string>> AllLines(std::string_view text) {

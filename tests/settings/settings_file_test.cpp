@@ -28,6 +28,8 @@
 #include <windows.h>
 #endif
 
+using namespace durodivavu;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -51,7 +53,7 @@ struct Message {
 void PrintTo(const Message& m, std::ostream* os) { *os << '[' << m.caption << "] " << m.text; }
 using Messages = std::vector<Message>;
 
-class RecordingSink final : public MessageSink {
+class RecordingSink final : public platform::MessageSink {
  public:
   void ShowMessage(const std::string& text, const char* caption) override {
     shown.push_back({text, caption == nullptr ? "<program name>" : caption});

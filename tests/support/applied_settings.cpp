@@ -1,5 +1,7 @@
 #include "tests/support/applied_settings.h"
 
+using namespace durodivavu;
+
 namespace testdata {
 
 DurodivavuSettings AppliedSettings(const std::string& installDir, bool modifyNpc) {

@@ -7,6 +7,6 @@
 
 namespace testdata {
 
-DurodivavuSettings AppliedSettings(const std::string& installDir, bool modifyNpc);
+durodivavu::DurodivavuSettings AppliedSettings(const std::string& installDir, bool modifyNpc);
 
 }  // namespace testdata

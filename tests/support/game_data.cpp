@@ -4,6 +4,8 @@
 
 #include "tests/support/script_data_builder.h"
 
+using namespace durodivavu;
+
 namespace testdata {
 namespace {
 

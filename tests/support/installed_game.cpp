@@ -5,6 +5,8 @@
 #include "patch/datafile/data_file.h"
 #include "tests/support/script_data_builder.h"
 
+using namespace durodivavu;
+
 namespace testdata {
 
 std::filesystem::path DataFileOf(const std::filesystem::path& installDir) {

@@ -14,6 +14,8 @@
 #include "tests/support/game_data.h"
 #include "tests/support/script_data_builder.h"
 
+using namespace durodivavu;
+
 int main(int argc, char** argv) {
   if (argc < 2 || argc > 3) {
     std::fprintf(stderr, "usage: make-game-data PATH [SIZE]\n");

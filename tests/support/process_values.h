@@ -15,8 +15,8 @@ class ScopedProcessValues {
 
  private:
   static void Reset() {
-    g_bCompatMode = 0;
-    g_nStoredDatSize = 0;
+    durodivavu::g_bCompatMode = 0;
+    durodivavu::g_nStoredDatSize = 0;
   }
 };
 

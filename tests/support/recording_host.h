@@ -13,7 +13,7 @@ struct Box {
   bool operator==(const Box&) const = default;
 };
 
-class RecordingHost : public CommandHost {
+class RecordingHost : public durodivavu::CommandHost {
  public:
   void ShowMessage(const std::string& text, const char* caption) override {
     boxes.push_back({caption != nullptr ? caption : "", text});

@@ -8,7 +8,7 @@
 
 namespace testdata {
 
-inline std::int32_t ReferenceLocateSymbol(std::string_view name, DataStream& stream, std::uint8_t rewindFirst,
+inline std::int32_t ReferenceLocateSymbol(std::string_view name, durodivavu::DataStream& stream, std::uint8_t rewindFirst,
                                           std::int32_t offset) {
   if (rewindFirst == 1) stream.Rewind();
   while (!stream.Eof()) {

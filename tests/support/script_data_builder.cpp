@@ -5,6 +5,8 @@
 #include <iterator>
 #include <stdexcept>
 
+using namespace durodivavu;
+
 namespace testdata {
 
 std::string Le32(std::uint32_t value) {

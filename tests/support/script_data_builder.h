@@ -48,7 +48,7 @@ std::string Le32(std::uint32_t value);
 void WriteFile(const std::string& path, const std::vector<unsigned char>& bytes);
 std::vector<unsigned char> ReadFile(const std::string& path);
 // What an open data stream holds now.
-std::vector<unsigned char> StreamBytes(const DataStream& stream);
+std::vector<unsigned char> StreamBytes(const durodivavu::DataStream& stream);
 
 // The 16-bit value at a value position, lo + 256 * hi.
 std::uint16_t WordAt(const std::vector<unsigned char>& bytes, std::int32_t position);

@@ -6,6 +6,7 @@
 
 #include "tests/support/expected_texts.h"
 
+
 namespace testdata {
 
 std::vector<SearchedName> DirectConstantNames() {

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <system_error>
 
+
 namespace testdata {
 
 ScopedWorkingDirectory::ScopedWorkingDirectory() : previous_(std::filesystem::current_path()) {

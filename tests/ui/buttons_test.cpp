@@ -14,6 +14,8 @@
 #include "tests/ui/main_dialog.h"
 #include "tests/ui/setting_rows.h"
 
+using namespace wingui;
+
 namespace {
 
 using Buttons = DialogTest;

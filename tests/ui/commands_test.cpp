@@ -19,6 +19,9 @@
 #include "tests/ui/setting_rows.h"
 #include "tests/support/expected_texts.h"
 
+using namespace durodivavu;
+using namespace wingui;
+
 namespace {
 
 using Box = MainDialog::CapturedBox;

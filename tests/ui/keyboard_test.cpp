@@ -15,6 +15,8 @@
 #include "tests/ui/main_dialog.h"
 #include "tests/ui/setting_rows.h"
 
+using namespace wingui;
+
 namespace {
 
 using Keyboard = DialogTest;

@@ -35,7 +35,7 @@ class MainDialog : public ScenarioDialog<CDurodivavuDlg> {
   explicit MainDialog(Scenario scenario) : scenario_(std::move(scenario)) {}
 
   HWND Item(int id) const { return GetDlgItem(id); }
-  std::string TextOf(int id) const { return WindowTextOf(Item(id)); }
+  std::string TextOf(int id) const { return wingui::WindowTextOf(Item(id)); }
   LRESULT SendTo(int id, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const {
     return ::SendMessageA(Item(id), message, wParam, lParam);
   }

@@ -11,6 +11,8 @@
 #include "tests/ui/dialog_test.h"
 #include "tests/ui/main_dialog.h"
 
+using namespace wingui;
+
 namespace {
 
 using MainDialogTest = DialogTest;

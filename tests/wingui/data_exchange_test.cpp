@@ -9,6 +9,8 @@
 
 #include "tests/wingui/test_dialog.h"
 
+using namespace wingui;
+
 namespace {
 
 class DataExchange : public testing::Test {

@@ -11,6 +11,8 @@
 #include "wingui/program_name.h"
 #include "tests/wingui/test_dialog.h"
 
+using namespace wingui;
+
 namespace {
 
 class Dialog : public testing::Test {

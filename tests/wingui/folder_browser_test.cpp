@@ -12,6 +12,8 @@
 #include "wingui/folder_browser.h"
 #include "wingui/wnd.h"
 
+using namespace wingui;
+
 namespace {
 
 struct SeenBrowser {

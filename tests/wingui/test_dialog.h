@@ -17,7 +17,7 @@
 #include "tests/wingui/scenario_dialog.h"
 #include "tests/wingui/test_dialog_ids.h"
 
-class TestDialog : public ScenarioDialog<CDialog> {
+class TestDialog : public ScenarioDialog<wingui::CDialog> {
  public:
   using Scenario = std::function<void(TestDialog&)>;
 
@@ -34,13 +34,13 @@ class TestDialog : public ScenarioDialog<CDialog> {
   }
 
   HWND Item(int id) const { return GetDlgItem(id); }
-  std::string TextOf(int id) const { return WindowTextOf(Item(id)); }
+  std::string TextOf(int id) const { return wingui::WindowTextOf(Item(id)); }
   void SetTextOf(int id, const char* text) const { ::SetWindowTextA(Item(id), text); }
   LRESULT SendTo(int id, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const {
     return ::SendMessageA(Item(id), message, wParam, lParam);
   }
   void FocusOn(int id) { SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(id)), TRUE); }
-  using CDialog::UpdateData;
+  using wingui::CDialog::UpdateData;
 
   int MessageBoxA(const char* text, const char* caption, UINT type) override {
     boxes.push_back({text, caption != nullptr ? caption : "(none)", type});
@@ -53,21 +53,21 @@ class TestDialog : public ScenarioDialog<CDialog> {
   std::string text;
   std::string combo;
   std::int32_t flag = 0;
-  CEdit firstEdit;
+  wingui::CEdit firstEdit;
   HICON dragIcon = ::LoadIconA(nullptr, MAKEINTRESOURCEA(32512));  // IDI_APPLICATION
 
   std::vector<std::string> events;  // what the handlers saw, in order
   std::vector<CapturedBox> boxes;
 
  protected:
-  void DoDataExchange(CDataExchange* pDX) override {
-    DDX_Control(pDX, IDC_FIRST_NUMBER, firstEdit);
-    DDX_Text(pDX, IDC_FIRST_NUMBER, first);
-    DDX_Text(pDX, IDC_SECOND_NUMBER, second);
-    DDX_Text(pDX, IDC_THIRD_NUMBER, third);
-    DDX_Text(pDX, IDC_TEXT, text);
-    DDX_CBString(pDX, IDC_COMBO, combo);
-    DDX_Check(pDX, IDC_FLAG, flag);
+  void DoDataExchange(wingui::CDataExchange* pDX) override {
+    wingui::DDX_Control(pDX, IDC_FIRST_NUMBER, firstEdit);
+    wingui::DDX_Text(pDX, IDC_FIRST_NUMBER, first);
+    wingui::DDX_Text(pDX, IDC_SECOND_NUMBER, second);
+    wingui::DDX_Text(pDX, IDC_THIRD_NUMBER, third);
+    wingui::DDX_Text(pDX, IDC_TEXT, text);
+    wingui::DDX_CBString(pDX, IDC_COMBO, combo);
+    wingui::DDX_Check(pDX, IDC_FLAG, flag);
   }
 
   void OnOK() override { events.push_back("OnOK"); }
@@ -79,15 +79,15 @@ class TestDialog : public ScenarioDialog<CDialog> {
 
   bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result) override {
     if (ScenarioDialog::OnMessage(message, wParam, lParam, result)) return true;
-    static constexpr MessageMapEntry<TestDialog> kMessageMap[] = {
-        MapEnChange(IDC_FIRST_NUMBER, &TestDialog::OnChangeFirst),
-        MapEnKillFocus(IDC_THIRD_NUMBER, &TestDialog::OnKillFocusThird),
-        MapBnClicked(IDC_PRESS, &TestDialog::OnPress),
-        MapBnClicked(IDCANCEL, &TestDialog::OnCancelInMap),
-        MapWmHScroll(&TestDialog::OnHScroll),
-        MapWmQueryDragIcon(&TestDialog::OnQueryDragIcon),
+    static constexpr wingui::MessageMapEntry<TestDialog> kMessageMap[] = {
+        wingui::MapEnChange(IDC_FIRST_NUMBER, &TestDialog::OnChangeFirst),
+        wingui::MapEnKillFocus(IDC_THIRD_NUMBER, &TestDialog::OnKillFocusThird),
+        wingui::MapBnClicked(IDC_PRESS, &TestDialog::OnPress),
+        wingui::MapBnClicked(IDCANCEL, &TestDialog::OnCancelInMap),
+        wingui::MapWmHScroll(&TestDialog::OnHScroll),
+        wingui::MapWmQueryDragIcon(&TestDialog::OnQueryDragIcon),
     };
-    return DispatchMessageMap(*this, kMessageMap, message, wParam, lParam, result);
+    return wingui::DispatchMessageMap(*this, kMessageMap, message, wParam, lParam, result);
   }
 
  private:

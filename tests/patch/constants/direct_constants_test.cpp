@@ -6,6 +6,8 @@
 #include "settings/trade_multiplier_texts.h"
 #include "tests/support/script_data_builder.h"
 
+using namespace durodivavu;
+
 namespace {
 
 using testdata::ScriptDataBuilder;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace durodivavu;
+
 namespace {
 
 TEST(DataFile, SizeClassBoundaries) {

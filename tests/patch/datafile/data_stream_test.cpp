@@ -5,6 +5,8 @@
 #include "tests/support/script_data_builder.h"
 #include "tests/support/temp_dir.h"
 
+using namespace durodivavu;
+
 namespace {
 
 TEST(DataStream, IndicatorIsSetByAFailedReadAndClearedBySeeks) {

@@ -14,6 +14,8 @@
 #include "tests/support/script_data_builder.h"
 #include "tests/support/temp_dir.h"
 
+using namespace durodivavu;
+
 using namespace std::string_literals;
 
 namespace {

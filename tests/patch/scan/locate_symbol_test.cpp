@@ -8,6 +8,8 @@
 #include "patch/datafile/data_stream.h"
 #include "tests/support/reference_scanner.h"
 
+using namespace durodivavu;
+
 using namespace std::string_literals;
 
 namespace {

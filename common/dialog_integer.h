@@ -5,10 +5,10 @@
 #include <optional>
 #include <string_view>
 
-namespace wingui {
+namespace durodivavu {
 
 // One decimal integer with an optional sign, blanks (spaces, tabs) allowed before and after it.
 // Empty, anything else in the text, or a number outside 32 bits: nullopt.
 std::optional<std::int32_t> ParseDialogInteger(std::string_view text);
 
-}  // namespace wingui
+}  // namespace durodivavu

@@ -1,4 +1,7 @@
 #pragma once
+
+namespace durodivavu {
+
 // The captions of the boxes every layer shows: the core's commands and settings file, and the
 // dialog layer's own last-resort error.
 
@@ -8,3 +11,5 @@ inline constexpr const char* kCaptionError = "Error";
 inline constexpr const char* kCaptionFehler = "Fehler";
 inline constexpr const char* kCaptionWarning = "Warning";
 inline constexpr const char* kCaptionDone = "Done";
+
+}  // namespace durodivavu

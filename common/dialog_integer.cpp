@@ -1,8 +1,8 @@
-#include "wingui/dialog_integer.h"
+#include "common/dialog_integer.h"
 
 #include "common/decimal_number.h"
 
-namespace wingui {
+namespace durodivavu {
 
 namespace {
 
@@ -21,4 +21,4 @@ std::optional<std::int32_t> ParseDialogInteger(std::string_view text) {
   return static_cast<std::int32_t>(number.value);
 }
 
-}  // namespace wingui
+}  // namespace durodivavu

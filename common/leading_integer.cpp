@@ -1,8 +1,8 @@
-#include "wingui/leading_integer.h"
+#include "common/leading_integer.h"
 
 #include "common/decimal_number.h"
 
-namespace wingui {
+namespace durodivavu {
 
 namespace {
 
@@ -16,4 +16,4 @@ std::int32_t LeadingInteger(std::string_view text) {
   return ScanDecimal(text, pos).Saturated();  // no digits: 0
 }
 
-}  // namespace wingui
+}  // namespace durodivavu

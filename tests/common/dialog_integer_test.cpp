@@ -1,9 +1,11 @@
-#include "wingui/dialog_integer.h"
+#include "common/dialog_integer.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string_view>
+
+using namespace durodivavu;
 
 namespace {
 
@@ -13,13 +15,13 @@ TEST(ParseDialogInteger, OneDecimalIntegerWithBlanksAroundIt) {
       {"+5", 5},        {"0255", 255},        {"-0", 0},           {"2147483647", 2147483647},
       {"-2147483648", -2147483647 - 1},       {"00000000000000000001", 1},
   };
-  for (auto [text, value] : cases) EXPECT_EQ(wingui::ParseDialogInteger(text), value) << text;
+  for (auto [text, value] : cases) EXPECT_EQ(durodivavu::ParseDialogInteger(text), value) << text;
 }
 
 TEST(ParseDialogInteger, AnythingElseFails) {
   for (std::string_view text : {"", "   ", "-", "+", "12a", "a12", "1 2", "1.5", "0x10", "- 5", "--5", "5-",
                                 "2147483648", "-2147483649", "99999999999999999999", "1\n"}) {
-    EXPECT_EQ(wingui::ParseDialogInteger(text), std::nullopt) << text;
+    EXPECT_EQ(durodivavu::ParseDialogInteger(text), std::nullopt) << text;
   }
 }
 

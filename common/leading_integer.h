@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <string_view>
 
-namespace wingui {
+namespace durodivavu {
 
 // White space, an optional sign, then as many digits as follow; 0 when there are none. A number
 // beyond 32 bits gives the nearest 32-bit value: the run-time's own atoi would wrap it around, so
 // that a long digit string could read as a small number.
 std::int32_t LeadingInteger(std::string_view text);
 
-}  // namespace wingui
+}  // namespace durodivavu

@@ -1,9 +1,11 @@
-#include "wingui/leading_integer.h"
+#include "common/leading_integer.h"
 
 #include <gtest/gtest.h>
 
 #include <string_view>
 #include <utility>
+
+using namespace durodivavu;
 
 namespace {
 
@@ -13,7 +15,7 @@ TEST(LeadingInteger, ReadsAsAtoiDoes) {
       {"12a", 12},    {"1 2", 1},       {"-15", -15},     {"+8", 8},      {"- 5", 0},   {"-", 0},
       {"2147483647", 2147483647},       {"-2147483648", -2147483647 - 1}, {"00000000000000001000", 1000},
   };
-  for (auto [text, value] : cases) EXPECT_EQ(wingui::LeadingInteger(text), value) << text;
+  for (auto [text, value] : cases) EXPECT_EQ(durodivavu::LeadingInteger(text), value) << text;
 }
 
 TEST(LeadingInteger, LongDigitStringsStopAtTheEndsOf32BitsInsteadOfWrapping) {
@@ -24,7 +26,7 @@ TEST(LeadingInteger, LongDigitStringsStopAtTheEndsOf32BitsInsteadOfWrapping) {
       {"-2147483649", -2147483647 - 1},     {"-4294967295", -2147483647 - 1},
       {"-99999999999999999999999999", -2147483647 - 1},
   };
-  for (auto [text, value] : cases) EXPECT_EQ(wingui::LeadingInteger(text), value) << text;
+  for (auto [text, value] : cases) EXPECT_EQ(durodivavu::LeadingInteger(text), value) << text;
 }
 
 }  // namespace
