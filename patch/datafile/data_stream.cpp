@@ -64,6 +64,13 @@ void DataStream::Release() {
 
 DataStream::~DataStream() { Close(); }
 
+bool DataStream::ReadAt(std::size_t offset, unsigned char* bytes, std::size_t count) const {
+  if (offset > size_ || count > size_ - offset) return false;
+  if (file_ != nullptr) return platform::FileReadAt(file_, offset, bytes, count);
+  std::copy(bytes_ + offset, bytes_ + offset + count, bytes);
+  return true;
+}
+
 bool DataStream::Seek(std::int32_t position) {
   if (position < 0) return false;
   pos_ = position;
@@ -101,8 +108,6 @@ bool DataStream::WriteByte(unsigned char byte) {
   ++pos_;
   return true;
 }
-
-bool DataStream::Flush() { return !failed_; }
 
 bool DataStream::WritePending() {
   if (dirty_.empty() || file_ == nullptr) {

@@ -8,13 +8,14 @@
 #include <utility>
 #include <vector>
 
+#include "common/check.h"
 #include "platform/file_ops.h"
 
 namespace durodivavu {
 
 // The game's data file, mapped into memory (or, where it cannot be mapped, read into it once), behind the stream behaviour the scanner and its
 // callers rely on: a position, an end-of-file indicator set only by a read that finds no byte and
-// cleared by every seek, and writes that reach the file at their offsets on flush and close.
+// cleared by every seek, and writes that reach the file at their offsets at close.
 // The file never grows or shrinks: a write past its end is refused, and nothing is written back
 // when another program has changed the file's size meanwhile. The mapping is private: a change
 // stays in this process until the stream writes it to the file at close. A closed stream holds no
@@ -50,10 +51,9 @@ class DataStream {
 
   // The next byte, or -1 (setting the end-of-file indicator) when there is none.
   int ReadByte();
+  // The bytes reach the file when the stream is closed, in file order and in as few writes as
+  // possible: hundreds of two-byte writes would each cost a system call.
   bool WriteByte(unsigned char byte);
-  // Ends a group of writes. The bytes reach the file when the stream is closed, in file order and
-  // in as few writes as possible: hundreds of two-byte writes would each cost a system call.
-  bool Flush();
   // Writes what was changed and closes; false when any write, flush or the close failed. Idempotent.
   // Writes nothing when the file's size is no longer the size it had when it was opened.
   bool Close();
@@ -62,12 +62,16 @@ class DataStream {
   bool ChangedByOtherProgram() const { return changedOutside_; }
 
   std::span<const unsigned char> Bytes() const { return {bytes_, size_}; }
+  // Exactly `count` bytes from `offset` as the file holds them, read from the file rather than
+  // through the mapping, which would bring in the pages around them that no search reads.
+  bool ReadAt(std::size_t offset, unsigned char* bytes, std::size_t count) const;
   // Kept for the scanner (scan/byte_sample.h) from its first search: which bytes this file holds
   // least often.
   std::optional<std::array<std::uint64_t, 256>>& AnchorRanks() const { return anchorRanks_; }
   // For the scanner, which works on the bytes directly and then leaves the stream where a
-  // byte-at-a-time scan would have left it.
+  // byte-at-a-time scan would have left it: at a position, which is never negative.
   void SetScanState(std::int32_t position, bool eof) {
+    Check(position >= 0);
     pos_ = position;
     eof_ = eof;
   }

@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "common/check.h"
 #include "patch/datafile/data_stream.h"
 #include "patch/constants/scale_word.h"
 
@@ -17,6 +18,7 @@ bool ScaledFromIndex(DataStream& stream, const IndexedCategory& category, std::i
   const auto compare = [&](const IndexEntry& entry, std::int32_t value) {
     const std::uint16_t expected = ScaleWord(entry.lo, entry.hi, factor);
     compared = true;
+    Check(value >= 0 && value <= stream.Size() - 2);  // a value the file holds whole
     stream.Seek(value + 2);  // where the applier's write leaves the next search
     if (bytes[value] != (expected & 0xFF) || bytes[value + 1] != (expected >> 8)) agrees = false;
   };

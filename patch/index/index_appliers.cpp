@@ -19,7 +19,6 @@ bool ScaleIndexedConstants(DataStream& stream, const IndexedCategory& category, 
     stream.Seek(value);
     stream.WriteByte(static_cast<unsigned char>(scaled & 0xFF));
     stream.WriteByte(static_cast<unsigned char>(scaled >> 8));
-    stream.Flush();
   });
 }
 

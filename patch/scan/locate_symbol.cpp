@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "common/check.h"
 #include "patch/datafile/constant_layout.h"
 #include "patch/datafile/data_stream.h"
 
@@ -19,6 +20,7 @@ using Byte = unsigned char;
 // with `resume` set to the fresh point.
 std::size_t ScanFrom(const Byte* data, std::size_t size, std::string_view name, std::size_t from,
                      std::size_t beyond, std::size_t& resume) {
+  Check(from <= beyond);
   const Byte first = static_cast<Byte>(name[0]);
   std::size_t i = from;
   while (i <= beyond && i < size) {
@@ -55,6 +57,7 @@ class SymbolMatcher {
   // there, or 0 when it passes over it; Fresh() then lies beyond `at`, and occurrences before it
   // are passed over too.
   std::size_t Confirm(const Byte* data, std::size_t size, std::size_t at) {
+    Check(at >= fresh_ && at + name_.size() <= size);
     std::size_t start = at;
     if (start > fresh_ && name_.find(static_cast<char>(data[start - 1])) != std::string_view::npos) {
       --start;
@@ -100,6 +103,7 @@ std::int32_t Finish(DataStream& stream, std::size_t end, std::int32_t offset) {
     stream.SetScanState(stream.Size(), true);
     return Result(stream.Size(), offset);
   }
+  Check(end <= static_cast<std::size_t>(stream.Size()));
   stream.SetScanState(static_cast<std::int32_t>(end), false);
   return Result(static_cast<std::int64_t>(end), offset);
 }
@@ -122,7 +126,7 @@ std::int32_t LocateSymbol(std::string_view name, DataStream& stream, std::uint8_
   }
 
   std::optional<ByteRanks>& ranks = stream.AnchorRanks();
-  if (!ranks) ranks = SampledByteRanks(bytes);
+  if (!ranks) ranks = SampledByteRanks(stream);
   SymbolMatcher matcher(name, from);
   const SubstringSearch searcher(name, *ranks);
   for (std::size_t at = from; at < size;) {

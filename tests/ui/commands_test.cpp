@@ -15,8 +15,8 @@
 #include "tests/support/installed_game.h"
 #include "tests/support/script_data_builder.h"
 #include "tests/ui/dialog_test.h"
-#include "tests/ui/main_dialog.h"
-#include "tests/ui/setting_rows.h"
+#include "tests/ui/main_dialog_run.h"
+#include "tests/ui/row_expectations.h"
 #include "tests/support/expected_texts.h"
 
 using namespace durodivavu;

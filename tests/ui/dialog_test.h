@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "tests/support/temp_dir.h"
-#include "tests/ui/main_dialog.h"
+#include "tests/ui/main_dialog_run.h"
 
 // The thirteen lines, each value in the settings file's own line order.
 struct SettingsLines {

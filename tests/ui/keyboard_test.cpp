@@ -12,8 +12,8 @@
 
 #include "res/resource.h"
 #include "tests/ui/dialog_test.h"
-#include "tests/ui/main_dialog.h"
-#include "tests/ui/setting_rows.h"
+#include "tests/ui/main_dialog_run.h"
+#include "tests/ui/row_expectations.h"
 
 using namespace wingui;
 

@@ -9,7 +9,7 @@
 
 #include "res/resource.h"
 #include "tests/ui/dialog_test.h"
-#include "tests/ui/main_dialog.h"
+#include "tests/ui/main_dialog_run.h"
 
 using namespace wingui;
 

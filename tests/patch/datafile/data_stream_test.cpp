@@ -34,7 +34,6 @@ TEST(DataStream, WritesReachTheFileAtTheirOffsetsAndNeverGrowIt) {
     EXPECT_EQ(stream->Size(), 6);
     stream->Seek(1);
     EXPECT_TRUE(stream->WriteByte('a'));
-    EXPECT_TRUE(stream->Flush());
     stream->Seek(4);
     EXPECT_TRUE(stream->WriteByte('b'));
     EXPECT_TRUE(stream->WriteByte('c'));
@@ -103,7 +102,6 @@ TEST(DataStream, ScatteredWritesLandExactlyAndTheRestStaysAsItWas) {
     for (std::int32_t at : {15000, 10, 12, 19999, 5000}) {
       stream->Seek(at);
       stream->WriteByte(0xEE);
-      stream->Flush();
       bytes[static_cast<std::size_t>(at)] = 0xEE;
     }
     EXPECT_TRUE(stream->Close());

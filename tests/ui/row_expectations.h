@@ -13,7 +13,7 @@
 #include "res/resource.h"
 #include "settings/settings_record.h"
 #include "tests/ui/dialog_test.h"
-#include "tests/ui/main_dialog.h"
+#include "tests/ui/main_dialog_run.h"
 
 struct Row {
   const char* name;
