@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "wingui/centre_window.h"
 #include "wingui/dialog_message_sink.h"
 #include "wingui/message_map.h"
 #include "wingui/paint_dc.h"
@@ -110,6 +111,8 @@ BOOL CDurodivavuDlg::OnInitDialog() {
   // The one 32 x 32 image serves both sizes.
   SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
   SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
+  // The template places the window at 0, 0; it first shows in the middle of the screen instead.
+  CentreInWorkArea(m_hWnd);
 
   for (RowId id : kSliderOrder) {
     const RowControls row = Controls(id);
