@@ -56,6 +56,7 @@ bool CDurodivavuDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_P
       MapBnClicked(IDC_BROWSE_INSTALL_DIR, &D::OnBrowseInstallDir),
       MapBnClicked(IDC_MODIFY_NPC_WEAPONS, &D::OnNpcOptionHint),
       MapBnClicked(IDC_MODIFY_NPC_RUNES, &D::OnNpcOptionHint),
+      MapWmHelp(&D::OnHelp),
   };
   return DispatchMessageMap(*this, kMessageMap, message, wParam, lParam, result);
 }

@@ -3,3 +3,7 @@
 
 // The program file's name without its folder and extension: the caption of a box that has none.
 std::string ProgramBaseName();
+
+// The folder the program file lies in, whatever the working directory, without a closing
+// backslash.
+std::string ProgramFolder();
