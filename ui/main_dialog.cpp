@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "wingui/centre_window.h"
 #include "wingui/dialog_message_sink.h"
 #include "wingui/message_map.h"
 #include "wingui/paint_dc.h"
@@ -58,6 +59,7 @@ bool CDurodivavuDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_P
       MapBnClicked(IDC_BROWSE_INSTALL_DIR, &D::OnBrowseInstallDir),
       MapBnClicked(IDC_MODIFY_NPC_WEAPONS, &D::OnNpcOptionHint),
       MapBnClicked(IDC_MODIFY_NPC_RUNES, &D::OnNpcOptionHint),
+      MapWmHelp(&D::OnHelp),
   };
   return DispatchMessageMap(*this, kMessageMap, message, wParam, lParam, result);
 }
@@ -113,6 +115,8 @@ BOOL CDurodivavuDlg::OnInitDialog() {
   // The one 32 x 32 image serves both sizes.
   SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
   SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
+  // The template places the window at 0, 0; it first shows in the middle of the screen instead.
+  CentreInWorkArea(m_hWnd);
 
   for (RowId id : kSliderOrder) {
     const RowControls row = Controls(id);

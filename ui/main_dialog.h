@@ -81,6 +81,8 @@ class CDurodivavuDlg : public wingui::CDialog {
   void OnTemplateHard() { OnTemplate(durodivavu::SettingsTemplate::Hard); }
   void OnBrowseInstallDir();
   void OnNpcOptionHint();
+  // F1: readme.txt beside the program, in the system's viewer.
+  void OnHelp();
 
   struct RowControls {
     const SettingRow& row;

@@ -34,6 +34,12 @@ constexpr MessageMapEntry<TDialog> MapWmQueryDragIcon(HCURSOR (TDialog::*handler
   return {WM_QUERYDRAGICON, 0, 0, nullptr, nullptr, handler};
 }
 
+// F1, in the dialog or in any of its controls or boxes.
+template <class TDialog>
+constexpr MessageMapEntry<TDialog> MapWmHelp(void (TDialog::*handler)()) {
+  return {WM_HELP, 0, 0, handler, nullptr, nullptr};
+}
+
 // The source is the slider or scroll bar that sent the message.
 template <class TDialog>
 constexpr MessageMapEntry<TDialog> MapWmHScroll(void (TDialog::*handler)(UINT, UINT, HWND)) {

@@ -57,6 +57,13 @@ void Driver::PressKey(WORD virtualKey, const char* keyName) {
   e2e::PressKey(mainWindow_, virtualKey);
 }
 
+bool Driver::TypeKey(WORD virtualKey, const char* keyName) {
+  transcript_.Line(std::string("type key ") + keyName);
+  if (e2e::TypeKey(mainWindow_, virtualKey)) return true;
+  transcript_.Line("the key could not be sent");
+  return false;
+}
+
 void Driver::CloseWindow() {
   transcript_.Line("close window");
   e2e::CloseWindow(mainWindow_);
@@ -127,6 +134,24 @@ bool Driver::AnswerBoxesUntil(const std::string& caption, std::chrono::milliseco
   }
   transcript_.Line("deadline: no box " + Quoted(caption));
   return false;
+}
+
+HWND Driver::WaitForWindowTitled(const std::string& titlePart, std::chrono::milliseconds timeout) {
+  const auto start = Clock::now();
+  const auto deadline = start + timeout;
+  do {
+    const std::vector<HWND> found = WindowsTitled(titlePart);
+    if (!found.empty()) {
+      const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+      transcript_.Line("window " + Quoted(RemoteText(found.front())) + " after " + std::to_string(waited.count()) +
+                       " ms");
+      return found.front();
+    }
+    std::this_thread::sleep_for(kPoll);
+  } while (Clock::now() < deadline);
+  transcript_.Line("no window titled with " + Quoted(titlePart) + " within " + std::to_string(timeout.count()) +
+                   " ms");
+  return nullptr;
 }
 
 std::vector<Driver::SeenBox> Driver::TakeNewBoxes() {

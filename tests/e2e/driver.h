@@ -30,6 +30,9 @@ class Driver {
   void ClickButton(int controlId);
   // Into the control that has the focus; what the key starts is met by the next wait.
   void PressKey(WORD virtualKey, const char* keyName);
+  // From the keyboard, into the main window made the foreground window. False when the key could
+  // not be sent.
+  bool TypeKey(WORD virtualKey, const char* keyName);
   void CloseWindow();
 
   // Controls of the main window, each answered within a deadline; false when one was not.
@@ -46,6 +49,10 @@ class Driver {
   // Presses OK on every message box on the way until one with this caption has been answered and
   // the program is ready for input again. False at the deadline, or when the program ends first.
   bool AnswerBoxesUntil(const std::string& caption, std::chrono::milliseconds timeout);
+
+  // A visible top-level window of any program whose title holds `titlePart`, such as a viewer
+  // the program started; nullptr when none shows by the deadline.
+  HWND WaitForWindowTitled(const std::string& titlePart, std::chrono::milliseconds timeout);
 
   // Presses OK on every message box on the way. At the deadline the program is ended and the
   // result is nullopt.

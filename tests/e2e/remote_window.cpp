@@ -46,12 +46,62 @@ BOOL CALLBACK CollectWindow(HWND window, LPARAM param) {
   return TRUE;
 }
 
+struct TitleSearch {
+  std::string titlePart;
+  std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectTitledWindow(HWND window, LPARAM param) {
+  auto* search = reinterpret_cast<TitleSearch*>(param);
+  // The title as the system keeps it: no message to a program that may be busy.
+  wchar_t title[512] = {};
+  const int length = ::GetWindowTextW(window, title, sizeof title / sizeof title[0]);
+  const std::string text = Narrow(title, length > 0 ? static_cast<std::size_t>(length) : 0);
+  if (::IsWindowVisible(window) && text.find(search->titlePart) != std::string::npos) {
+    search->found.push_back(window);
+  }
+  return TRUE;
+}
+
+// Another program's process, for waiting on its end.
+class ProcessHandle {
+ public:
+  explicit ProcessHandle(DWORD processId) : handle_(::OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, processId)) {}
+  ~ProcessHandle() {
+    if (handle_ != nullptr) ::CloseHandle(handle_);
+  }
+  ProcessHandle(const ProcessHandle&) = delete;
+  ProcessHandle& operator=(const ProcessHandle&) = delete;
+  HANDLE Get() const { return handle_; }
+
+ private:
+  HANDLE handle_;
+};
+
 }  // namespace
 
 std::vector<HWND> TopLevelWindows(DWORD processId) {
   WindowSearch search{processId, {}};
   ::EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&search));
   return search.found;
+}
+
+std::vector<HWND> WindowsTitled(const std::string& titlePart) {
+  TitleSearch search{titlePart, {}};
+  ::EnumWindows(CollectTitledWindow, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+bool CloseProgramOf(HWND window, std::chrono::milliseconds timeout) {
+  DWORD processId = 0;
+  ::GetWindowThreadProcessId(window, &processId);
+  const ProcessHandle process(processId);
+  if (process.Get() == nullptr) return false;
+  ::PostMessageA(window, WM_CLOSE, 0, 0);
+  if (::WaitForSingleObject(process.Get(), static_cast<DWORD>(timeout.count())) == WAIT_OBJECT_0) return true;
+  ::TerminateProcess(process.Get(), 99);
+  ::WaitForSingleObject(process.Get(), 5000);
+  return false;
 }
 
 bool IsDialogWindow(HWND window) {
@@ -131,6 +181,18 @@ void PressKey(HWND topLevel, WORD virtualKey) {
   const UINT scanCode = ::MapVirtualKeyA(virtualKey, MAPVK_VK_TO_VSC);
   ::PostMessageA(target, WM_KEYDOWN, virtualKey, 1 | (scanCode << 16));
   ::PostMessageA(target, WM_KEYUP, virtualKey, 1 | (scanCode << 16) | (1u << 30) | (1u << 31));
+}
+
+bool TypeKey(HWND topLevel, WORD virtualKey) {
+  if (!::SetForegroundWindow(topLevel)) return false;
+  INPUT inputs[2] = {};
+  for (INPUT& input : inputs) {
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = virtualKey;
+    input.ki.wScan = static_cast<WORD>(::MapVirtualKeyA(virtualKey, MAPVK_VK_TO_VSC));
+  }
+  inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  return ::SendInput(2, inputs, sizeof(INPUT)) == 2;
 }
 
 void CloseWindow(HWND topLevel) { ::PostMessageA(topLevel, WM_SYSCOMMAND, SC_CLOSE, 0); }

@@ -10,6 +10,11 @@ namespace e2e {
 
 // The visible top-level windows of a process.
 std::vector<HWND> TopLevelWindows(DWORD processId);
+// The visible top-level windows of every process whose title holds `titlePart`.
+std::vector<HWND> WindowsTitled(const std::string& titlePart);
+// Asks the window's program to close it, as its close box would, and waits for that program to
+// end; ends it when it has not by the deadline. False then, or when it could not be reached.
+bool CloseProgramOf(HWND window, std::chrono::milliseconds timeout);
 
 bool IsDialogWindow(HWND window);
 // A window's text through WM_GETTEXT, which also reaches the text of another process's edits.
@@ -39,6 +44,9 @@ MessageBoxContents ReadMessageBox(HWND box);
 void ClickButton(HWND button);
 // A key press into the window that has the keyboard focus in the window's thread.
 void PressKey(HWND topLevel, WORD virtualKey);
+// A key press from the keyboard itself, into the foreground window, which this makes the given
+// one: the system's own handling of the key runs too (F1 becomes a help request, for one).
+bool TypeKey(HWND topLevel, WORD virtualKey);
 // The close box (or the system menu's Close).
 void CloseWindow(HWND topLevel);
 

@@ -20,14 +20,16 @@ Scenario::Scenario(const std::string& caseName) {
   }
 }
 
-Driver& Scenario::NewRun() {
+Driver& Scenario::NewRun() { return NewRun(WinPath(DURODIVAVU_EXE)); }
+
+Driver& Scenario::NewRun(const std::string& programPath) {
   driver_.reset();
   ++runs_;
   std::string fileName = name_;
   if (runs_ > 1) fileName += "-run" + std::to_string(runs_);
   fileName += ".txt";
   transcript_ = std::make_unique<Transcript>(ArtefactPath(fileName));
-  driver_ = std::make_unique<Driver>(WinPath(DURODIVAVU_EXE), directory_.Path().string(), *transcript_);
+  driver_ = std::make_unique<Driver>(programPath, directory_.Path().string(), *transcript_);
   return *driver_;
 }
 

@@ -2,6 +2,7 @@
 // The surroundings of one scenario: a fresh working directory for the program, runs of the real
 // program in it, each driven with a transcript kept among the run's artefacts under the test's
 // name, and the settings file the program keeps there.
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -17,9 +18,14 @@ class Scenario {
   // `caseName` tells the cases of one test apart in the transcripts' file names.
   explicit Scenario(const std::string& caseName = {});
 
-  // A new run of the program; the driver of the previous one is given up (it ends a program that
-  // is still running). The run is not started yet.
+  // A new run of the program (of the build, unless another copy is named); the driver of the
+  // previous one is given up (it ends a program that is still running). The run is not started
+  // yet.
   Driver& NewRun();
+  Driver& NewRun(const std::string& programPath);
+
+  // The working directory the program runs in.
+  const std::filesystem::path& Folder() const { return directory_.Path(); }
 
   std::string SettingsFile() const;  // the whole file, empty when there is none
   void WriteSettingsFile(const std::vector<std::string>& lines) const;

@@ -104,6 +104,21 @@ TEST_F(Dialog, MessageBoxIsOwnedByTheDialogWithOkOnlyAndTheProgramNameAsDefaultC
 
 TEST_F(Dialog, ProgramBaseNameHasNoFolderAndNoExtension) { EXPECT_EQ(ProgramBaseName(), "wingui_tests"); }
 
+TEST_F(Dialog, ProgramFolderIsTheOneThatHoldsTheProgramWhateverTheWorkingDirectory) {
+  char previous[MAX_PATH] = {};
+  ASSERT_NE(::GetCurrentDirectoryA(sizeof previous, previous), 0u);
+  char temp[MAX_PATH] = {};
+  ASSERT_NE(::GetTempPathA(sizeof temp, temp), 0u);
+  ASSERT_TRUE(::SetCurrentDirectoryA(temp));
+  const std::string folder = ProgramFolder();
+  ::SetCurrentDirectoryA(previous);
+
+  ASSERT_FALSE(folder.empty());
+  EXPECT_NE(folder.back(), '\\');
+  const DWORD attributes = ::GetFileAttributesA((folder + "\\wingui_tests.exe").c_str());
+  EXPECT_TRUE(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) << folder;
+}
+
 TEST_F(Dialog, MessageSinkShowsTheCoresMessagesAsBoxesOfTheDialog) {
   ASSERT_EQ(TestDialog::Run([](TestDialog& d) {
               DialogMessageSink sink(d);
