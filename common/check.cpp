@@ -5,9 +5,8 @@
 
 namespace durodivavu {
 
-void InvariantBroken(const std::source_location& where) {
-  std::fprintf(stderr, "durodivavu: an invariant is broken at %s:%u (%s)\n", where.file_name(),
-               static_cast<unsigned>(where.line()), where.function_name());
+void InvariantBroken(const char* file, int line) {
+  std::fprintf(stderr, "durodivavu: an invariant is broken at %s:%d\n", file, line);
   std::fflush(stderr);
   std::abort();
 }
