@@ -11,6 +11,7 @@
 #include "patch/commands/apply_command.h"
 #include "patch/commands/data_file_check.h"
 #include "patch/commands/import_command.h"
+#include "patch/datafile/data_file.h"
 #include "settings/settings_file.h"
 #include "settings/stored_dat_size.h"
 
@@ -90,7 +91,7 @@ int Run(int argc, char** argv) {
   }
   if (outcome == CommandOutcome::CriticalError) return kExitCritical;
 
-  if (save) SaveSettingsFile(settings, host);
+  if (save) SaveSettingsFile(settings, host, DataFilePath(settings.m_strInstallDir));
   PrintRecord(settings, std::cout);
   std::cout.flush();
   return host.ErrorBoxes() > errorBoxesOfLoad ? kExitWithErrors : kExitDone;

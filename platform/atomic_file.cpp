@@ -11,10 +11,26 @@ std::string TemporaryFileName(const std::string& target) {
   return target + "." + std::to_string(CurrentProcessId()) + ".tmp";
 }
 
-bool WriteFileAtomically(const std::string& path, std::string_view contents) {
+namespace {
+
+// Whether a link's target is a file that must not be replaced through it: one a command works on.
+bool Forbidden(const std::string& target, std::span<const std::string> neverReplace) {
+  FileStatus existing;
+  if (!PathStatus(target, existing)) return false;  // nothing there yet, or nothing to tell
+  if (FileOpenInThisProcess(existing)) return true;
+  for (const std::string& name : neverReplace) {
+    FileStatus other;
+    if (PathStatus(name, other) && other.SameFile(existing)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const std::string& path, std::string_view contents, std::span<const std::string> neverReplace) {
   // A link at the name stays a link: its target is what gets replaced.
   const std::optional<std::string> target = FileReplaceTarget(path);
-  if (!target) return false;
+  if (!target || (*target != path && Forbidden(*target, neverReplace))) return false;
   const std::string temporary = TemporaryFileName(*target);
   // Whatever is at the name already, a link or another's file, is neither followed nor replaced.
   FileHandle* file = FileOpen(temporary, FileMode::CreateNew);

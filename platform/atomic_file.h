@@ -1,4 +1,5 @@
 #pragma once
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -8,7 +9,11 @@ namespace platform {
 // a symbolic link) and then puts it in place of that file, so that a failure at any step leaves
 // the previous file exactly as it was. False on any failure; no temporary file is left behind.
 // The temporary file's name, TemporaryFileName, is this process's own.
-bool WriteFileAtomically(const std::string& path, std::string_view contents);
+//
+// A link is never followed to a file this process holds open or to one of `neverReplace`: false,
+// with nothing written. (A hard link needs no such care: the replace changes only its own name.)
+bool WriteFileAtomically(const std::string& path, std::string_view contents,
+                         std::span<const std::string> neverReplace = {});
 std::string TemporaryFileName(const std::string& target);
 
 // True when the file can be opened for reading.

@@ -11,12 +11,15 @@ bool FileReadAll(FileHandle* file, std::vector<unsigned char>& contents, std::si
 bool FileWriteAt(FileHandle* file, std::size_t offset, const unsigned char* bytes, std::size_t count) {
   return os::FileWriteAt(file, offset, bytes, count);
 }
-bool FileSize(FileHandle* file, std::uint64_t& size) { return os::FileSize(file, size); }
 bool FileReadAt(FileHandle* file, std::size_t offset, unsigned char* bytes, std::size_t count) {
   return os::FileReadAt(file, offset, bytes, count);
 }
-bool FileMap(FileHandle* file, std::size_t size, FileView& view) { return os::FileMap(file, size, view); }
-bool FileUnmap(FileView& view) { return os::FileUnmap(view); }
+bool FileTakeSnapshot(FileHandle* file, std::size_t size, FileSnapshot& snapshot) {
+  return os::FileTakeSnapshot(file, size, snapshot);
+}
+bool FileStatusOf(FileHandle* file, FileStatus& status) { return os::FileStatusOf(file, status); }
+bool PathStatus(const std::string& path, FileStatus& status) { return os::PathStatus(path, status); }
+bool FileOpenInThisProcess(const FileStatus& file) { return os::FileOpenInThisProcess(file); }
 bool FileFlush(FileHandle* file) { return os::FileFlush(file); }
 bool FileClose(FileHandle* file) { return os::FileClose(file); }
 bool FileReplace(const std::string& from, const std::string& to) { return os::FileReplace(from, to); }

@@ -16,12 +16,18 @@ enum class FileMode {
 };
 
 struct FileHandle;  // an open OS file; owned by whoever opened it
+class FileSnapshot;  // platform/file_snapshot.h
 
-// A private, copy-on-write mapping of a whole file: reading it costs no copy, a change touches only
-// the pages it changes and never reaches the file. Owned by whoever mapped it; empty when unmapped.
-struct FileView {
-  unsigned char* bytes = nullptr;
-  std::size_t size = 0;
+// Which file a name or a handle leads to, and the two things that tell that its contents may
+// have changed: its size and the time its contents or attributes last changed.
+struct FileStatus {
+  std::uint64_t device = 0;  // on Windows the volume's serial number
+  std::uint64_t inode = 0;   // on Windows the file index
+  std::uint64_t size = 0;
+  std::int64_t changed = 0;  // in the system's own units
+
+  bool SameFile(const FileStatus& other) const { return device == other.device && inode == other.inode; }
+  bool operator==(const FileStatus&) const = default;
 };
 
 #ifdef _WIN32
@@ -30,25 +36,30 @@ inline constexpr const char* kLineBreak = "\r\n";
 inline constexpr const char* kLineBreak = "\n";
 #endif
 
+// Every operation that takes a path refuses one that holds a NUL byte: the system would read it
+// only up to that byte, another file's name. In the native build a backslash in a path is a
+// directory separator, so Windows-style installation directories work there as well.
+
 // Returns nullptr when the file cannot be opened. Only a regular file is opened: a directory, FIFO
 // or device counts as a file that cannot be opened, and the open never waits for another program.
-// On Windows the file is shared for reading only while it is open. In the native build a
-// backslash in the path is a directory separator, so Windows-style installation directories work
-// there as well.
+// On Windows the file is shared for reading only while it is open.
 FileHandle* FileOpen(const std::string& path, FileMode mode);
-// Reads the file from its start: all of it, or its first `limit` bytes when it is longer. Nothing
-// beyond what is read is allocated.
+// Reads the file from its start: all of it, or its first `limit` bytes when it is longer. No more
+// than 64 KiB beyond what is read is allocated.
 bool FileReadAll(FileHandle* file, std::vector<unsigned char>& contents, std::size_t limit);
 bool FileWriteAt(FileHandle* file, std::size_t offset, const unsigned char* bytes, std::size_t count);
-// The file's size in bytes, as the OS knows it now.
-bool FileSize(FileHandle* file, std::uint64_t& size);
 // Reads exactly `count` bytes from `offset`.
 bool FileReadAt(FileHandle* file, std::size_t offset, unsigned char* bytes, std::size_t count);
-// Maps the first `size` bytes of the file (at least one). False, with `view` left empty, when the
-// OS or the file system refuses; the caller can then read the file instead.
-bool FileMap(FileHandle* file, std::size_t size, FileView& view);
-// Releases a view, whatever the result, and leaves it empty. The file stays open.
-bool FileUnmap(FileView& view);
+// The file's first `size` bytes as they are now, in `snapshot` (FileSnapshot::Take).
+bool FileTakeSnapshot(FileHandle* file, std::size_t size, FileSnapshot& snapshot);
+// The open file's status as the OS knows it now.
+bool FileStatusOf(FileHandle* file, FileStatus& status);
+// The status of the file the name leads to now (through a symbolic link, as an open would go);
+// false when there is none or it cannot be told.
+bool PathStatus(const std::string& path, FileStatus& status);
+// Whether a handle of this process is open on that file: a file the process holds open is never
+// replaced under it.
+bool FileOpenInThisProcess(const FileStatus& file);
 bool FileFlush(FileHandle* file);
 // Releases the handle whatever the result.
 bool FileClose(FileHandle* file);

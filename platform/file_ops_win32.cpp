@@ -4,6 +4,7 @@
 #include <io.h>
 #include <windows.h>
 
+#include <cstdint>
 #include <cstdio>
 
 #include "platform/file_handle.h"
@@ -31,9 +32,25 @@ OpenWay WayOf(FileMode mode) {
   return {GENERIC_READ, OPEN_EXISTING, _O_RDONLY, "rb"};
 }
 
+// Which file a handle is on: the volume and the file's index on it, its size and the time it was
+// last written (a file open here is shared for reading only, so nobody else writes it meanwhile).
+bool StatusOfHandle(HANDLE handle, FileStatus& status) {
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!GetFileInformationByHandle(handle, &info)) return false;
+  status.device = info.dwVolumeSerialNumber;
+  status.inode = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+  status.size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+  status.changed = static_cast<std::int64_t>((std::uint64_t{info.ftLastWriteTime.dwHighDateTime} << 32) |
+                                             info.ftLastWriteTime.dwLowDateTime);
+  return true;
+}
+
+HANDLE OsHandle(FileHandle* file) { return reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file->stream))); }
+
 }  // namespace
 
 FileHandle* FileOpen(const std::string& path, FileMode mode) {
+  if (HasNul(path)) return nullptr;
   const OpenWay way = WayOf(mode);
   // Others may read the file while it is open, but not change it under the command.
   HANDLE handle = CreateFileA(path.c_str(), way.access, FILE_SHARE_READ, nullptr, way.disposition,
@@ -53,44 +70,32 @@ FileHandle* FileOpen(const std::string& path, FileMode mode) {
     _close(fd);  // closes the handle as well
     return nullptr;
   }
-  return new FileHandle{stream};
+  return RegisterOpenFile(stream);
 }
 
-bool FileSize(FileHandle* file, std::uint64_t& size) {
-  LARGE_INTEGER length;
-  const HANDLE os = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file->stream)));
-  if (os == INVALID_HANDLE_VALUE || !GetFileSizeEx(os, &length) || length.QuadPart < 0) return false;
-  size = static_cast<std::uint64_t>(length.QuadPart);
-  return true;
+bool FileStatusOf(FileHandle* file, FileStatus& status) {
+  const HANDLE os = OsHandle(file);
+  return os != INVALID_HANDLE_VALUE && StatusOfHandle(os, status);
 }
 
-bool FileMap(FileHandle* file, std::size_t size, FileView& view) {
-  view = {};
-  if (size == 0) return false;
-  const HANDLE os = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file->stream)));
-  if (os == INVALID_HANDLE_VALUE) return false;
-  // Copy-on-write: the changes stay in this process, and the file gets them through FileWriteAt,
-  // so that a failed write is reported like any other. The view keeps the mapping object alive.
-  const HANDLE mapping = CreateFileMappingA(os, nullptr, PAGE_WRITECOPY, 0, 0, nullptr);
-  if (mapping == nullptr) return false;
-  void* bytes = MapViewOfFile(mapping, FILE_MAP_COPY, 0, 0, size);
-  CloseHandle(mapping);
-  if (bytes == nullptr) return false;
-  view = {static_cast<unsigned char*>(bytes), size};
-  return true;
-}
-
-bool FileUnmap(FileView& view) {
-  const bool unmapped = view.bytes == nullptr || UnmapViewOfFile(view.bytes) != 0;
-  view = {};
-  return unmapped;
+bool PathStatus(const std::string& path, FileStatus& status) {
+  if (HasNul(path)) return false;
+  // No access asked for, so that a file others hold open can still be told.
+  HANDLE handle = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  const bool told = StatusOfHandle(handle, status);
+  CloseHandle(handle);
+  return told;
 }
 
 bool FileReplace(const std::string& from, const std::string& to) {
+  if (HasNul(from) || HasNul(to)) return false;
   return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
 std::optional<std::string> FileReplaceTarget(const std::string& path) {
+  if (HasNul(path)) return std::nullopt;
   const DWORD attributes = GetFileAttributesA(path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) return path;
   HANDLE handle = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -105,9 +110,10 @@ std::optional<std::string> FileReplaceTarget(const std::string& path) {
   return resolved;
 }
 
-bool FileRemove(const std::string& path) { return std::remove(path.c_str()) == 0; }
+bool FileRemove(const std::string& path) { return !HasNul(path) && std::remove(path.c_str()) == 0; }
 
 bool FileNotFound(const std::string& path) {
+  if (HasNul(path)) return false;
   if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
   const DWORD error = GetLastError();
   return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;

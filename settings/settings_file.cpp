@@ -117,7 +117,8 @@ void LoadSettingsFile(DurodivavuSettings& settings, platform::MessageSink& messa
   ApplyTemplate(settings, SettingsTemplate::AotwDefault);
 }
 
-void SaveSettingsFile(const DurodivavuSettings& settings, platform::MessageSink& messages) {
+void SaveSettingsFile(const DurodivavuSettings& settings, platform::MessageSink& messages,
+                      const std::string& gameDataFile) {
   std::string contents;
   auto line = [&contents](std::string_view text) {
     contents += text;
@@ -133,7 +134,8 @@ void SaveSettingsFile(const DurodivavuSettings& settings, platform::MessageSink&
   line(OneLine(settings.m_strInstallDir));
   line(OneLine(settings.m_strTradeMultiplier));
 
-  if (!SettingsFileReadOnly() && platform::WriteFileAtomically(kSettingsFileName, contents)) return;
+  const std::string neverReplace[] = {gameDataFile};
+  if (!SettingsFileReadOnly() && platform::WriteFileAtomically(kSettingsFileName, contents, neverReplace)) return;
   messages.ShowMessage(kNotWrittenText, kCaptionError);
 }
 

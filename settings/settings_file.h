@@ -24,8 +24,11 @@ void LoadSettingsFile(DurodivavuSettings& settings, platform::MessageSink& messa
 void LoadSettingsFile(DurodivavuSettings& settings, platform::MessageSink& messages, const platform::MachineRegistry& registry);
 
 // Writes the settings file; a failure is reported and leaves the previous file as it was. Each text
-// is stored up to its first line break, which one line cannot hold (and is read so as well).
-void SaveSettingsFile(const DurodivavuSettings& settings, platform::MessageSink& messages);
+// is stored up to its first line break, which one line cannot hold (and is read so as well). A
+// settings file that is a link to `gameDataFile` (the data file of the installation directory) is
+// a failure too: the game's file is never replaced by settings.
+void SaveSettingsFile(const DurodivavuSettings& settings, platform::MessageSink& messages,
+                      const std::string& gameDataFile);
 
 // The game's installation directory from the registry, or the fallback with a message.
 std::string DetectInstallDir(platform::MessageSink& messages);

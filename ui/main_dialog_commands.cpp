@@ -1,6 +1,7 @@
 // Apply, Import and Exit: the core's commands run against the dialog.
 #include "patch/commands/apply_command.h"
 #include "patch/commands/import_command.h"
+#include "patch/datafile/data_file.h"
 #include "wingui/dialog_message_sink.h"
 #include "settings/settings_file.h"
 #include "ui/dialog_command_host.h"
@@ -24,7 +25,7 @@ void CDurodivavuDlg::OnImportSettings() {
 void CDurodivavuDlg::OnExitDurodivavu() {
   UpdateData(TRUE);  // saved as the controls show them, not held to the limits
   DialogMessageSink messages(*this);
-  SaveSettingsFile(m_settings, messages);
+  SaveSettingsFile(m_settings, messages, DataFilePath(m_settings.m_strInstallDir));
   EndProcess(0);
 }
 

@@ -119,15 +119,15 @@ CommandOutcome ApplySettingsCommand(DurodivavuSettings& settings, CommandHost& h
 
   const std::string path = DataFilePath(settings.m_strInstallDir);
   host.ShowMessage(path, nullptr);
-  bool tooLarge = false;
-  std::unique_ptr<DataStream> stream = DataStream::Open(path, DataStream::Access::ReadWrite, tooLarge);
-  if (tooLarge) {
-    host.ShowMessage(kDataFileTooLarge, kCaptionError);
-    return CommandOutcome::Completed;
-  }
-  if (!stream) {
-    host.ShowMessage(kApplyCannotOpen, kCaptionFehler);
-    return CommandOutcome::Completed;
+  DataStream::OpenFailure failure = DataStream::OpenFailure::None;
+  std::unique_ptr<DataStream> stream = DataStream::Open(path, DataStream::Access::ReadWrite, failure);
+  switch (failure) {
+    case DataStream::OpenFailure::None: break;
+    case DataStream::OpenFailure::CannotOpen: host.ShowMessage(kApplyCannotOpen, kCaptionFehler); return CommandOutcome::Completed;
+    case DataStream::OpenFailure::TooLarge: host.ShowMessage(kDataFileTooLarge, kCaptionError); return CommandOutcome::Completed;
+    case DataStream::OpenFailure::ChangedWhileRead:
+      host.ShowMessage(kDataFileChangedMeanwhile, kCaptionError);
+      return CommandOutcome::Completed;
   }
 
   const std::optional<DataFileClass> sizeClass = CheckDataFileSize(*stream, host, kApplyCorrupt);
@@ -142,9 +142,6 @@ CommandOutcome ApplySettingsCommand(DurodivavuSettings& settings, CommandHost& h
     stream->Close();  // what the earlier blocks wrote stays
     return CommandOutcome::CriticalError;
   }
-  // The index files now describe this file: keep its size on record, whichever path each took,
-  // unless a rebuild was refused, which the next Apply is to try again.
-  if (!blocks.rebuildRefused) g_nStoredDatSize = stream->Size();
   if (!blocks.refused.empty()) host.ShowMessage(RefusedIndexesMessage(blocks.refused), kCaptionError);
   if (!missingIndexed.empty()) host.ShowMessage(MissingIndexedConstantsMessage(missingIndexed), kCaptionError);
 
@@ -155,6 +152,7 @@ CommandOutcome ApplySettingsCommand(DurodivavuSettings& settings, CommandHost& h
   }
   if (!missingDirect.empty()) host.ShowMessage(MissingDirectConstantsMessage(missingDirect, false), kCaptionError);
 
+  const std::int32_t size = stream->Size();
   if (!stream->Close() && stream->ChangedByOtherProgram()) {
     host.ShowMessage(kDataFileChangedMeanwhile, kCaptionError);
     return CommandOutcome::Completed;
@@ -163,6 +161,10 @@ CommandOutcome ApplySettingsCommand(DurodivavuSettings& settings, CommandHost& h
     host.ShowMessage(kDataFileNotWrittenCompletely, kCaptionError);
     return CommandOutcome::Completed;
   }
+  // The index files now describe this file: keep its size on record, whichever path each took,
+  // unless a rebuild was refused, which the next Apply is to try again. Not when the file was
+  // not written as this run read it: the next Apply looks at it afresh.
+  if (!blocks.rebuildRefused) g_nStoredDatSize = size;
   host.ShowMessage(kApplyDone, kCaptionDone);
   return CommandOutcome::Completed;
 }

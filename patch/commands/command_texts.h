@@ -37,6 +37,11 @@ inline constexpr const char* kDataFileChangedMeanwhile =
     "Another program changed Varnok.dat while the settings were being applied, so nothing was written to it. "
     "Please close that program and apply again.";
 
+// Import's own words for the same: it reads, it writes nothing.
+inline constexpr const char* kDataFileChangedWhileRead =
+    "Another program was changing Varnok.dat while the settings were being read, so none were imported. Please "
+    "close that program and import again.";
+
 inline constexpr const char* kDataFileNotWrittenCompletely =
     "Varnok.dat could not be written completely. Please check that the file is not read-only and that the disk is "
     "not full.";

@@ -2,74 +2,89 @@
 
 #include <algorithm>
 #include <limits>
-#include <new>
 
 namespace durodivavu {
+namespace {
 
-std::unique_ptr<DataStream> DataStream::Open(const std::string& path, Access access, bool& tooLarge) {
-  tooLarge = false;
-  platform::FileHandle* file = platform::FileOpen(
-      path, access == Access::ReadWrite ? platform::FileMode::ReadWrite : platform::FileMode::Read);
+// Changed ranges this close are written as one: a few large writes instead of one per constant.
+// The unchanged bytes between them are checked like the changed ones before they are written.
+constexpr std::size_t kJoinGap = 4096;
+// The read-back before the writes goes in pieces of this size: no buffer as large as a range.
+constexpr std::size_t kReadBackPiece = 64 * 1024;
+
+struct Range {
+  std::size_t begin, end;
+};
+
+// A byte the stream changed: where, and what the file held there when it was read.
+struct Change {
+  std::size_t position;
+  unsigned char original;
+};
+
+}  // namespace
+
+std::unique_ptr<DataStream> DataStream::Open(const std::string& path, Access access, OpenFailure& failure) {
+  failure = OpenFailure::CannotOpen;
+  const bool writable = access == Access::ReadWrite;
+  platform::FileHandle* file =
+      platform::FileOpen(path, writable ? platform::FileMode::ReadWrite : platform::FileMode::Read);
   if (file == nullptr) return nullptr;
-  std::unique_ptr<DataStream> stream(new DataStream(file, access == Access::ReadWrite));
-  if (!stream->Load(tooLarge)) {
-    stream->Release();
+  std::unique_ptr<DataStream> stream(new DataStream(path, file, writable));
+  failure = stream->Load();
+  if (failure != OpenFailure::None) {
     platform::FileClose(file);
     stream->file_ = nullptr;
+    stream->Release();
     return nullptr;
   }
   return stream;
 }
 
 std::unique_ptr<DataStream> DataStream::Open(const std::string& path, Access access) {
-  bool tooLarge = false;
-  return Open(path, access, tooLarge);
+  OpenFailure failure = OpenFailure::None;
+  return Open(path, access, failure);
 }
 
 std::unique_ptr<DataStream> DataStream::FromBytes(std::vector<unsigned char> bytes) {
-  std::unique_ptr<DataStream> stream(new DataStream(nullptr, true));
-  stream->size_ = bytes.size();
-  stream->read_.reset(new unsigned char[std::max<std::size_t>(bytes.size(), 1)]);
-  std::copy(bytes.begin(), bytes.end(), stream->read_.get());
-  stream->bytes_ = stream->read_.get();
+  std::unique_ptr<DataStream> stream(new DataStream({}, nullptr, true));
+  stream->given_ = std::move(bytes);
+  stream->bytes_ = stream->given_.data();
+  stream->size_ = stream->given_.size();
   return stream;
 }
 
-bool DataStream::Load(bool& tooLarge) {
-  std::uint64_t size = 0;
-  if (!platform::FileSize(file_, size)) return false;
-  // Refused before any memory is taken for it.
-  tooLarge = size >= kSizeLimit;
-  if (tooLarge) return false;
-  size_ = static_cast<std::size_t>(size);
-  if (size == 0) return true;
-  // A mapping costs no copy of the file and no page that is not read; reading costs both, so it
-  // is only the way out where the file cannot be mapped. The buffer is not zero-filled first.
-  if (platform::FileMap(file_, size, view_)) {
-    bytes_ = view_.bytes;
-    return true;
+// Another program may be writing the file while it is read: what was read is a snapshot only when
+// the file's size and change time are the same before and after.
+DataStream::OpenFailure DataStream::Load() {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    platform::FileStatus before, after;
+    if (!platform::FileStatusOf(file_, before)) return OpenFailure::CannotOpen;
+    // Refused before any memory is taken for it.
+    if (before.size >= kSizeLimit) return OpenFailure::TooLarge;
+    const auto size = static_cast<std::size_t>(before.size);
+    const bool read = platform::FileTakeSnapshot(file_, size, snapshot_);
+    if (!platform::FileStatusOf(file_, after)) return OpenFailure::CannotOpen;
+    if (after != before) continue;
+    if (!read) return OpenFailure::CannotOpen;
+    read_ = before;
+    bytes_ = snapshot_.Bytes();
+    size_ = size;
+    return OpenFailure::None;
   }
-  read_.reset(new (std::nothrow) unsigned char[size_]);
-  bytes_ = read_.get();
-  return bytes_ != nullptr && platform::FileReadAt(file_, 0, bytes_, size_);
+  snapshot_.Release();
+  return OpenFailure::ChangedWhileRead;
 }
 
-// Drops the bytes; a mapping that cannot be released is a failure like a failed close.
 void DataStream::Release() {
-  if (view_.bytes != nullptr && !platform::FileUnmap(view_) && writable_) failed_ = true;
-  read_.reset();
+  snapshot_.Release();
+  given_ = {};
+  replaced_ = {};
   bytes_ = nullptr;
   size_ = 0;
 }
 
 DataStream::~DataStream() { Close(); }
-
-bool DataStream::ReadAt(std::size_t offset, unsigned char* bytes, std::size_t count) const {
-  if (offset > size_ || count > size_ - offset) return false;
-  if (file_ != nullptr) return platform::FileReadAt(file_, offset, bytes, count);
-  std::copy(bytes_ + offset, bytes_ + offset + count, bytes);
-  return true;
-}
 
 bool DataStream::Seek(std::int32_t position) {
   if (position < 0) return false;
@@ -97,67 +112,87 @@ bool DataStream::WriteByte(unsigned char byte) {
     failed_ = true;
     return false;
   }
-  bytes_[static_cast<std::size_t>(pos_)] = byte;
-  // A write just behind the last range, or a little after it, extends it: at close the two would
-  // be written as one anyway, and the list stays short enough to sort for nothing.
-  if (!dirty_.empty() && dirty_.back().first <= pos_ && pos_ <= std::int64_t{dirty_.back().second} + kJoinGap) {
-    dirty_.back().second = std::max(dirty_.back().second, pos_ + 1);
-  } else {
-    dirty_.emplace_back(pos_, pos_ + 1);
-  }
+  unsigned char& at = bytes_[static_cast<std::size_t>(pos_)];
+  replaced_.emplace_back(pos_, at);
+  at = byte;
   ++pos_;
   return true;
 }
 
-bool DataStream::WritePending() {
-  if (dirty_.empty() || file_ == nullptr) {
-    dirty_.clear();
-    return !failed_;
+void DataStream::WriteBack() {
+  // What the file held at each byte that is now different, in file order.
+  std::stable_sort(replaced_.begin(), replaced_.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<Change> changes;
+  for (std::size_t i = 0; i < replaced_.size(); ++i) {
+    if (i > 0 && replaced_[i].first == replaced_[i - 1].first) continue;  // the first write tells the original
+    const auto position = static_cast<std::size_t>(replaced_[i].first);
+    if (bytes_[position] != replaced_[i].second) changes.push_back({position, replaced_[i].second});
   }
-  // In file order, with ranges close to each other written as one.
-  std::sort(dirty_.begin(), dirty_.end());
-  std::pair<std::int32_t, std::int32_t> run = dirty_.front();
-  auto write = [this](std::pair<std::int32_t, std::int32_t> r) {
-    if (!platform::FileWriteAt(file_, static_cast<std::size_t>(r.first), bytes_ + r.first,
-                               static_cast<std::size_t>(r.second - r.first))) {
-      failed_ = true;
-    }
-  };
-  for (const auto& range : dirty_) {
-    if (range.first <= std::int64_t{run.second} + kJoinGap) {
-      run.second = std::max(run.second, range.second);
+  std::vector<Range> ranges;
+  for (const Change& c : changes) {
+    if (!ranges.empty() && c.position <= ranges.back().end + kJoinGap) {
+      ranges.back().end = c.position + 1;
     } else {
-      write(run);
-      run = range;
+      ranges.push_back({c.position, c.position + 1});
     }
   }
-  write(run);
-  dirty_.clear();
-  return !failed_;
+
+  // Whether the name still leads to the file that was read, as it was. A check that cannot be made
+  // is a failure of its own: nothing is written either way.
+  const auto stillTheFile = [this](bool sameChangeTime) {
+    platform::FileStatus atPath, handle;
+    if (!platform::PathStatus(path_, atPath) || !platform::FileStatusOf(file_, handle)) {
+      failed_ = true;
+      return false;
+    }
+    if (atPath.SameFile(read_) && handle.size == read_.size && (!sameChangeTime || handle.changed == read_.changed)) {
+      return true;
+    }
+    changedOutside_ = failed_ = true;
+    return false;
+  };
+  if (!stillTheFile(true)) return;
+  if (ranges.empty()) return;
+
+  // The file must still hold what was read wherever a write goes, the bytes joined in included.
+  std::unique_ptr<unsigned char[]> piece(new unsigned char[kReadBackPiece]);
+  auto change = changes.begin();
+  for (const Range& range : ranges) {
+    for (std::size_t at = range.begin; at < range.end; at += kReadBackPiece) {
+      const std::size_t count = std::min(kReadBackPiece, range.end - at);
+      if (!platform::FileReadAt(file_, at, piece.get(), count)) {
+        failed_ = true;
+        return;
+      }
+      for (std::size_t i = 0; i < count; ++i) {
+        unsigned char expected = bytes_[at + i];
+        if (change != changes.end() && change->position == at + i) expected = (change++)->original;
+        if (piece[i] != expected) {
+          changedOutside_ = failed_ = true;
+          return;
+        }
+      }
+    }
+  }
+
+  for (const Range& range : ranges) {
+    Check(range.end <= size_);  // never a byte past what was read
+    if (!platform::FileWriteAt(file_, range.begin, bytes_ + range.begin, range.end - range.begin)) failed_ = true;
+  }
+  if (!platform::FileFlush(file_)) failed_ = true;
+  // Our own writes changed the change time; the name and the size tell whether they reached the
+  // file at the path.
+  stillTheFile(false);
 }
 
 bool DataStream::Close() {
-  if (file_ == nullptr) {
-    WritePending();
-    Release();
-    return !failed_;
+  if (file_ != nullptr) {
+    if (writable_) WriteBack();
+    if (!platform::FileClose(file_) && writable_) failed_ = true;
+    file_ = nullptr;
   }
-  if (writable_) {
-    // Cut short or grown by another program since it was opened: writing back what this stream
-    // holds would restore stale bytes or land beside the other program's.
-    std::uint64_t size = 0;
-    const bool told = platform::FileSize(file_, size);
-    if (!told || size != size_) {
-      changedOutside_ = told;
-      failed_ = true;
-      dirty_.clear();
-    }
-  }
-  WritePending();
-  if (writable_ && !platform::FileFlush(file_)) failed_ = true;
-  Release();  // a failed unmap counts as a failed close
-  if (!platform::FileClose(file_) && writable_) failed_ = true;
-  file_ = nullptr;
+  Release();
   return !failed_;
 }
 

@@ -10,26 +10,29 @@
 
 #include "common/check.h"
 #include "platform/file_ops.h"
+#include "platform/file_snapshot.h"
 
 namespace durodivavu {
 
-// The game's data file, mapped into memory (or, where it cannot be mapped, read into it once), behind the stream behaviour the scanner and its
-// callers rely on: a position, an end-of-file indicator set only by a read that finds no byte and
-// cleared by every seek, and writes that reach the file at their offsets at close.
-// The file never grows or shrinks: a write past its end is refused, and nothing is written back
-// when another program has changed the file's size meanwhile. The mapping is private: a change
-// stays in this process until the stream writes it to the file at close. A closed stream holds no
-// bytes.
+// The game's data file as one snapshot taken when it is opened (platform/file_snapshot.h), behind
+// the stream behaviour the scanner and its callers rely on: a position, an end-of-file indicator set only by
+// a read that finds no byte and cleared by every seek, and writes that reach the file at close.
+// What a command reads is one snapshot of the file: a file that another program changes while it
+// is read is read once more, and refused when it changes again. The file never grows or shrinks:
+// a write past its end is refused. At close only the bytes this stream changed are written, and
+// only into the file it read: the file at the path must still be that file, of the size and
+// change time it had, holding what was read wherever a write goes. A closed stream holds no bytes.
 class DataStream {
  public:
   enum class Access { ReadOnly, ReadWrite };
+  enum class OpenFailure { None, CannotOpen, TooLarge, ChangedWhileRead };
 
   // Positions are signed 32-bit numbers: a file this large or larger is no game's data file.
   static constexpr std::uint64_t kSizeLimit = std::uint64_t{1} << 31;
 
-  // Empty when the file cannot be opened or read, and when it is too large; `tooLarge` tells the
-  // last apart. A file too large is never read.
-  static std::unique_ptr<DataStream> Open(const std::string& path, Access access, bool& tooLarge);
+  // Empty when the file cannot be opened or read whole, when it is too large (never read then) and
+  // when it changed while it was read, twice; `failure` tells which.
+  static std::unique_ptr<DataStream> Open(const std::string& path, Access access, OpenFailure& failure);
   static std::unique_ptr<DataStream> Open(const std::string& path, Access access);
   // An in-memory stream with no file behind it, for tests and benchmarks.
   static std::unique_ptr<DataStream> FromBytes(std::vector<unsigned char> bytes);
@@ -51,20 +54,19 @@ class DataStream {
 
   // The next byte, or -1 (setting the end-of-file indicator) when there is none.
   int ReadByte();
-  // The bytes reach the file when the stream is closed, in file order and in as few writes as
-  // possible: hundreds of two-byte writes would each cost a system call.
+  // Changes the snapshot; the file gets the changed bytes when the stream is closed, in file order
+  // and in as few writes as possible: hundreds of two-byte writes would each cost a system call.
   bool WriteByte(unsigned char byte);
-  // Writes what was changed and closes; false when any write, flush or the close failed. Idempotent.
-  // Writes nothing when the file's size is no longer the size it had when it was opened.
+  // Writes what was changed and closes; false when any check, write, flush or the close failed.
+  // Idempotent.
   bool Close();
   bool WriteFailed() const { return failed_; }
-  // After a close that wrote nothing because another program had changed the file's size.
+  // After a close that found the file at the path no longer the file this stream read, or no
+  // longer holding what it read: nothing was written to it (or, found only after the writes, the
+  // writes did not reach the file at the path).
   bool ChangedByOtherProgram() const { return changedOutside_; }
 
   std::span<const unsigned char> Bytes() const { return {bytes_, size_}; }
-  // Exactly `count` bytes from `offset` as the file holds them, read from the file rather than
-  // through the mapping, which would bring in the pages around them that no search reads.
-  bool ReadAt(std::size_t offset, unsigned char* bytes, std::size_t count) const;
   // Kept for the scanner (scan/byte_sample.h) from its first search: which bytes this file holds
   // least often.
   std::optional<std::array<std::uint64_t, 256>>& AnchorRanks() const { return anchorRanks_; }
@@ -77,15 +79,18 @@ class DataStream {
   }
 
  private:
-  DataStream(platform::FileHandle* file, bool writable) : file_(file), writable_(writable) {}
-  bool Load(bool& tooLarge);
-  bool WritePending();
+  DataStream(std::string path, platform::FileHandle* file, bool writable)
+      : path_(std::move(path)), file_(file), writable_(writable) {}
+  OpenFailure Load();
+  void WriteBack();
   void Release();
 
+  std::string path_;
   platform::FileHandle* file_;
   bool writable_;
-  platform::FileView view_;                 // the mapped file, or
-  std::unique_ptr<unsigned char[]> read_;   // the file read into memory, or the bytes given
+  platform::FileStatus read_;               // the file as it was when it was read
+  platform::FileSnapshot snapshot_;         // the file's bytes, or
+  std::vector<unsigned char> given_;        // the bytes given
   unsigned char* bytes_ = nullptr;          // whichever of the two holds them
   std::size_t size_ = 0;
   mutable std::optional<std::array<std::uint64_t, 256>> anchorRanks_;
@@ -93,10 +98,9 @@ class DataStream {
   bool eof_ = false;
   bool failed_ = false;
   bool changedOutside_ = false;
-  std::vector<std::pair<std::int32_t, std::int32_t>> dirty_;  // [begin, end) not yet in the file
-  // Ranges this close are written as one: the bytes between them are the file's own, read when it
-  // was opened. A few large writes instead of one per constant.
-  static constexpr std::int32_t kJoinGap = 4096;
+  // Every write's position and the byte it replaced, in the order they came: the first for a
+  // position holds what the file held there.
+  std::vector<std::pair<std::int32_t, unsigned char>> replaced_;
 };
 
 }  // namespace durodivavu

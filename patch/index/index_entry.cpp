@@ -43,10 +43,9 @@ std::vector<IndexEntry> ParseIndexEntries(const std::vector<unsigned char>& byte
 std::optional<std::vector<IndexEntry>> ReadIndexFile(const std::string& path) {
   platform::FileHandle* file = platform::FileOpen(path, platform::FileMode::Read);
   if (file == nullptr) return std::nullopt;
-  std::uint64_t size = 0;
   std::vector<unsigned char> bytes;
-  const bool read = platform::FileSize(file, size) && size <= kIndexFileSizeLimit &&
-                    platform::FileReadAll(file, bytes, kIndexFileSizeLimit);
+  // One byte more than an index can hold tells one that is larger.
+  const bool read = platform::FileReadAll(file, bytes, kIndexFileSizeLimit + 1) && bytes.size() <= kIndexFileSizeLimit;
   platform::FileClose(file);
   if (!read) return std::nullopt;
   return ParseIndexEntries(bytes);

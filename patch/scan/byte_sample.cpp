@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <string_view>
 
-#include "patch/datafile/data_stream.h"
-
 namespace durodivavu {
 
 namespace {
@@ -33,16 +31,15 @@ constexpr ByteRanks kRanksByCommonness = Ranks({});
 
 const ByteRanks& RanksByCommonness() { return kRanksByCommonness; }
 
-ByteRanks SampledByteRanks(const DataStream& stream) {
+ByteRanks SampledByteRanks(std::span<const unsigned char> bytes) {
   // Counted four ways at once: a run of one byte value would otherwise wait on its own count.
   std::uint32_t counts[4][256] = {};
   constexpr std::size_t kSlices = 16, kSlice = 2048;
-  const std::size_t size = stream.Bytes().size();
+  const std::size_t size = bytes.size();
   const std::size_t step = std::max<std::size_t>(size / kSlices, kSlice);
-  unsigned char slice[kSlice];
   for (std::size_t at = 0; at < size; at += step) {
     const std::size_t length = std::min(size - at, kSlice);
-    if (!stream.ReadAt(at, slice, length)) continue;  // the sample is only a guide
+    const unsigned char* slice = bytes.data() + at;
     std::size_t i = 0;
     for (; i + 4 <= length; i += 4) {
       ++counts[0][slice[i]];

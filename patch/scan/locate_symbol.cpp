@@ -126,7 +126,7 @@ std::int32_t LocateSymbol(std::string_view name, DataStream& stream, std::uint8_
   }
 
   std::optional<ByteRanks>& ranks = stream.AnchorRanks();
-  if (!ranks) ranks = SampledByteRanks(stream);
+  if (!ranks) ranks = SampledByteRanks(bytes);
   SymbolMatcher matcher(name, from);
   const SubstringSearch searcher(name, *ranks);
   for (std::size_t at = from; at < size;) {

@@ -7,7 +7,7 @@ namespace fuzz {
 
 std::vector<testdata::SearchedName> NamesOfCurrentIndexes() {
   std::vector<testdata::SearchedName> names = testdata::DirectConstantNames();
-  for (const std::string& index : testdata::kIndexFiles) {
+  for (const char* index : testdata::kIndexFiles) {
     for (testdata::SearchedName& n : testdata::IndexedNames(index, testdata::ReadIndex(index))) names.push_back(n);
   }
   return names;
@@ -15,7 +15,7 @@ std::vector<testdata::SearchedName> NamesOfCurrentIndexes() {
 
 std::vector<std::string> CurrentIndexes() {
   std::vector<std::string> contents;
-  for (const std::string& index : testdata::kIndexFiles) contents.push_back(testdata::ReadIndex(index));
+  for (const char* index : testdata::kIndexFiles) contents.push_back(testdata::ReadIndex(index));
   return contents;
 }
 

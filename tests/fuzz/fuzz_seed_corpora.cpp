@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "patch/datafile/data_file.h"
 #include "patch/datafile/data_stream.h"
 #include "patch/index/index_builders.h"
 #include "platform/message_sink.h"
@@ -103,7 +104,7 @@ void SettingsFileSeeds(const fs::path& root) {
     settings.m_strInstallDir = "C:\\Program Files\\Varnok II";
     g_nStoredDatSize = 7'000'000;
     NoMessages messages;
-    SaveSettingsFile(settings, messages);
+    SaveSettingsFile(settings, messages, DataFilePath(settings.m_strInstallDir));
     corpus.Add(testdata::ReadFile(kSettingsFileName));
     g_nStoredDatSize = 0;
   }

@@ -23,7 +23,7 @@ Workspace::Workspace() {
 
 void Workspace::Clear() const {
   std::error_code ignored;
-  for (const std::string& index : testdata::kIndexFiles) std::filesystem::remove(index, ignored);
+  for (const char* index : testdata::kIndexFiles) std::filesystem::remove(index, ignored);
   std::filesystem::remove("adw.ini", ignored);
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/file_ops.h"
 #include "platform/file_ops_os.h"
+#include "platform/file_snapshot.h"
 #include "tests/fuzz/fuzz_require.h"
 #include "tests/fuzz/watched_writes.h"
 #include "tests/support/value_bytes_check.h"
@@ -65,33 +66,23 @@ bool FileReadAll(FileHandle* file, std::vector<unsigned char>& contents, std::si
   return read;
 }
 
-bool FileSize(FileHandle* file, std::uint64_t& size) { return os::FileSize(file, size); }
-
-namespace {
-
-// The data file as the stream sees it when it opens: read, or mapped.
-void WatchedFileLoaded(const FileHandle* file, const unsigned char* bytes, std::size_t size) {
-  auto& watch = fuzz::Current();
-  if (watch && watch->handle == file) watch->original = watch->contents = std::vector<unsigned char>(bytes, bytes + size);
-}
-
-}  // namespace
+bool FileStatusOf(FileHandle* file, FileStatus& status) { return os::FileStatusOf(file, status); }
+bool PathStatus(const std::string& path, FileStatus& status) { return os::PathStatus(path, status); }
+bool FileOpenInThisProcess(const FileStatus& file) { return os::FileOpenInThisProcess(file); }
 
 bool FileReadAt(FileHandle* file, std::size_t offset, unsigned char* bytes, std::size_t count) {
-  const bool read = os::FileReadAt(file, offset, bytes, count);
-  // The whole file read where it could not be mapped; the stream also reads small samples of it.
-  std::uint64_t size = 0;
-  if (read && offset == 0 && os::FileSize(file, size) && size == count) WatchedFileLoaded(file, bytes, count);
-  return read;
+  return os::FileReadAt(file, offset, bytes, count);
 }
 
-bool FileMap(FileHandle* file, std::size_t size, FileView& view) {
-  const bool mapped = os::FileMap(file, size, view);
-  if (mapped) WatchedFileLoaded(file, view.bytes, view.size);
-  return mapped;
+// The data file as the stream holds it from its open on.
+bool FileTakeSnapshot(FileHandle* file, std::size_t size, FileSnapshot& snapshot) {
+  const bool taken = os::FileTakeSnapshot(file, size, snapshot);
+  auto& watch = fuzz::Current();
+  if (taken && watch && watch->handle == file) {
+    watch->original = watch->contents = std::vector<unsigned char>(snapshot.Bytes(), snapshot.Bytes() + size);
+  }
+  return taken;
 }
-
-bool FileUnmap(FileView& view) { return os::FileUnmap(view); }
 
 bool FileWriteAt(FileHandle* file, std::size_t offset, const unsigned char* bytes, std::size_t count) {
   auto& watch = fuzz::Current();

@@ -112,7 +112,7 @@ class CommandFaults : public ::testing::Test {
   Outcome Import() { return Run(ImportSettingsCommand); }
   Outcome Save() {
     testdata::RecordingHost host;
-    SaveSettingsFile(settings_, host);
+    SaveSettingsFile(settings_, host, DataPath());
     return {host.boxes, CommandOutcome::Completed};
   }
 
@@ -135,7 +135,7 @@ class CommandFaults : public ::testing::Test {
 
     std::vector<testdata::SearchedName> names = testdata::DirectConstantNames();
     for (const Snapshot* s : {&before, &after}) {
-      for (const std::string& index : testdata::kIndexFiles) {
+      for (const char* index : testdata::kIndexFiles) {
         for (const testdata::SearchedName& n : testdata::IndexedNames(index, s->files.at(index).value_or(""))) {
           names.push_back(n);
         }
@@ -214,7 +214,7 @@ TEST_F(CommandFaults, ApplyOverAnAlreadyChangedGameWritesNoIndexOfAChangedCatego
   ASSERT_TRUE(Apply().Shows(kApplied));
   ASSERT_TRUE(Apply().Shows(kApplied));
   settings_.m_nWeaponDamage = weaponDamage;
-  for (const std::string& index : testdata::kIndexFiles) fs::remove(index);
+  for (const char* index : testdata::kIndexFiles) fs::remove(index);
 
   const std::vector<std::string> refused = {testdata::kSpellDamageIndex, testdata::kSpecialSpellIndex,
                                             testdata::kRuneCostIndex, testdata::kWeaponConditionIndex,
@@ -257,42 +257,79 @@ TEST_F(CommandFaults, SaveSettingsOverAPreviousFileAndWithoutOne) {
   FailEveryOperation("SaveSettingsFile without a previous file", [this] { return Save(); }, reported);
 }
 
-// The data file's mapping refused: the file is read instead, to the same end; its release failed:
-// the changes were written, but the command cannot vouch for them and says so, as for a failed close.
-TEST_F(CommandFaults, DataFileMappingRefusedOrNotReleased) {
+// At close, before it writes, the stream checks that the name still leads to the file it read, of
+// the size and change time it had, holding what it read wherever a write goes; and after the
+// writes once more. A check that fails, or finds the file changed by another program acting just
+// before it: nothing is written, a box says which, no success, and the size on record stays.
+TEST_F(CommandFaults, DataFileChecksAtCloseWriteNothingWhenTheyFail) {
   testdata::WriteFile(DataPath(), fault::OriginalGame().bytes);
   ASSERT_TRUE(Apply().Shows(kApplied));
   settings_.m_nRuneDamage = 400;
+  g_nStoredDatSize = 0;  // an Apply that succeeds puts the size on record
   const Snapshot before = Take();
   fault::RecordOperations();
   ASSERT_TRUE(Apply().Shows(kApplied));
   fault::StopRecording();
   const std::vector<fault::OperationRecord> operations = fault::RecordedOperations();
-  const Snapshot after = Take();
-  ASSERT_NE(after.data, before.data);
+  ASSERT_EQ(g_nStoredDatSize, static_cast<std::int32_t>(before.data.size()));
 
+  const auto onData = [&](fault::FileOperation operation, std::size_t from) {
+    for (std::size_t i = from; i < operations.size(); ++i) {
+      if (operations[i].operation == operation && operations[i].path.ends_with("Varnok.dat")) return i;
+    }
+    ADD_FAILURE() << "no " << fault::OperationName(operation) << " of the data file";
+    return operations.size();
+  };
+  const std::size_t nameLooked = onData(fault::FileOperation::PathStatus, 0);
+  const std::size_t readBack = onData(fault::FileOperation::ReadAt, nameLooked);
+  const std::size_t firstWrite = onData(fault::FileOperation::WriteAt, nameLooked);
+  ASSERT_LT(firstWrite, operations.size());
+  const std::size_t written = operations[firstWrite].offset;
+  [[maybe_unused]] constexpr const char* kChanged =
+      "Another program changed Varnok.dat while the settings were being applied, so nothing was written to it. "
+      "Please close that program and apply again.";
+
+  Bytes renamed = before.data;
+  renamed[written] ^= 0x55;
+  Bytes grown = before.data;
+  grown.push_back('+');
+  const std::string path = DataPath();
   const struct {
-    fault::FileOperation operation;
+    const char* what;
+    std::size_t at;
+    bool fails;  // else another program acts just before it
+    std::function<void()> act;
     const char* shown;
-    const char* notShown;
+    Bytes left;  // the data file afterwards
   } cases[] = {
-      {fault::FileOperation::Map, kApplied, kDataNotWritten},
-      {fault::FileOperation::Unmap, kDataNotWritten, kApplied},
+      {"the read-back fails", readBack, true, nullptr, kDataNotWritten, before.data},
+      {"the name's status cannot be told", nameLooked, true, nullptr, kDataNotWritten, before.data},
+#ifndef _WIN32  // where the data file is not shared for writing while it is open
+      {"another file renamed into place", nameLooked, false,
+       [&] {
+         testdata::WriteFile(path + ".new", renamed);
+         fs::rename(path + ".new", path);
+       },
+       kChanged, renamed},
+      {"the file grown by a byte", nameLooked, false, [&] { testdata::WriteFile(path, grown); }, kChanged, grown},
+      {"a byte about to be written changed", readBack, false, [&] { testdata::WriteFile(path, renamed); }, kChanged,
+       renamed},
+#endif
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(fault::OperationName(c.operation));
-    const auto it = std::find_if(operations.begin(), operations.end(), [&](const fault::OperationRecord& r) {
-      return r.operation == c.operation && r.path.ends_with("Varnok.dat");
-    });
-    ASSERT_NE(it, operations.end());
+    SCOPED_TRACE(c.what);
     Restore(before);
-    fault::FailOperation(static_cast<std::size_t>(it - operations.begin()));
+    if (c.fails) {
+      fault::FailOperation(c.at);
+    } else {
+      fault::ActBefore(c.at, c.act);
+    }
     const Outcome outcome = Apply();
     fault::StopRecording();
-    ASSERT_TRUE(fault::FailedOperation());
     EXPECT_TRUE(outcome.Shows(c.shown));
-    EXPECT_FALSE(outcome.Shows(c.notShown));
-    EXPECT_EQ(Take().data, after.data);
+    EXPECT_FALSE(outcome.Shows(kApplied));
+    EXPECT_EQ(testdata::ReadFile(path), c.left);
+    EXPECT_EQ(g_nStoredDatSize, 0);
   }
   Restore(before);
 }

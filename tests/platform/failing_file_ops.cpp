@@ -1,9 +1,11 @@
 // The file operations of the fault tests: the same functions as the product's forwarders
 // (platform/file_ops.cpp), so the linker takes these and never that file.
+#include <functional>
 #include <map>
 
 #include "platform/file_ops.h"
 #include "platform/file_ops_os.h"
+#include "platform/file_snapshot.h"
 #include "tests/platform/file_faults.h"
 
 namespace fault {
@@ -12,11 +14,11 @@ namespace {
 struct State {
   bool recording = false;
   std::optional<std::size_t> failAt;
+  std::map<std::size_t, std::function<void()>> actions;  // by the index of the operation they precede
   std::optional<std::string> held;
   std::vector<OperationRecord> operations;
   std::optional<OperationRecord> failed;
   std::map<const platform::FileHandle*, OperationRecord> handles;  // writes: written to yet
-  std::map<const unsigned char*, const platform::FileHandle*> views;  // by first byte: the file mapped
 };
 
 State& Current() {
@@ -29,21 +31,26 @@ bool Fails(FileOperation operation, const std::string& path, bool writes) {
   State& s = Current();
   if (!s.recording) return false;
   s.operations.push_back({operation, path, writes});
+  if (const auto action = s.actions.find(s.operations.size() - 1); action != s.actions.end()) {
+    s.recording = false;  // what the other program does is not the command's
+    action->second();
+    s.recording = true;
+  }
   if (operation == FileOperation::Open && s.held == path) return true;
   if (s.failAt != s.operations.size() - 1) return false;
   s.failed = s.operations.back();
   return true;
 }
 
-// A flush, unmap or close writes only on a handle that has been written to; a size, read or map
-// never writes.
+// A flush or close writes only on a handle that has been written to; a status or a read never
+// writes.
 bool Fails(FileOperation operation, const platform::FileHandle* file) {
   auto& handles = Current().handles;
   const auto found = handles.find(file);
   if (found == handles.end()) return Fails(operation, "<unknown handle>", true);
   if (operation == FileOperation::WriteAt) found->second.writes = true;
-  const bool reads = operation == FileOperation::ReadAll || operation == FileOperation::Size ||
-                     operation == FileOperation::ReadAt || operation == FileOperation::Map;
+  const bool reads = operation == FileOperation::ReadAll || operation == FileOperation::Snapshot ||
+                     operation == FileOperation::Status || operation == FileOperation::ReadAt;
   return Fails(operation, found->second.path, found->second.writes && !reads);
 }
 
@@ -53,10 +60,10 @@ const char* OperationName(FileOperation operation) {
   switch (operation) {
     case FileOperation::Open: return "open";
     case FileOperation::ReadAll: return "read";
-    case FileOperation::Size: return "size";
+    case FileOperation::Snapshot: return "snapshot";
+    case FileOperation::Status: return "status";
+    case FileOperation::PathStatus: return "status of a name";
     case FileOperation::ReadAt: return "read at";
-    case FileOperation::Map: return "map";
-    case FileOperation::Unmap: return "unmap";
     case FileOperation::WriteAt: return "write";
     case FileOperation::Flush: return "flush";
     case FileOperation::Close: return "close";
@@ -72,6 +79,7 @@ void RecordOperations() {
   State& s = Current();
   s.recording = true;
   s.failAt.reset();
+  s.actions.clear();
   s.held.reset();
   s.operations.clear();
   s.failed.reset();
@@ -80,6 +88,11 @@ void RecordOperations() {
 void FailOperation(std::size_t index) {
   RecordOperations();
   Current().failAt = index;
+}
+
+void ActBefore(std::size_t index, std::function<void()> action) {
+  if (!Current().recording) RecordOperations();
+  Current().actions[index] = std::move(action);
 }
 
 void HoldFile(const std::string& path) {
@@ -127,32 +140,30 @@ bool FileWriteAt(FileHandle* file, std::size_t offset, const unsigned char* byte
   return os::FileWriteAt(file, offset, bytes, count);
 }
 
-bool FileSize(FileHandle* file, std::uint64_t& size) {
-  if (fault::Fails(FileOperation::Size, file)) return false;
-  return os::FileSize(file, size);
+bool FileTakeSnapshot(FileHandle* file, std::size_t size, FileSnapshot& snapshot) {
+  if (fault::Fails(FileOperation::Snapshot, file)) {
+    snapshot.Release();
+    return false;
+  }
+  return os::FileTakeSnapshot(file, size, snapshot);
 }
+
+bool FileStatusOf(FileHandle* file, FileStatus& status) {
+  if (fault::Fails(FileOperation::Status, file)) return false;
+  return os::FileStatusOf(file, status);
+}
+
+bool PathStatus(const std::string& path, FileStatus& status) {
+  if (fault::Fails(FileOperation::PathStatus, path, false)) return false;
+  return os::PathStatus(path, status);
+}
+
+// This process's own record, no question to the system: nothing that can fail.
+bool FileOpenInThisProcess(const FileStatus& file) { return os::FileOpenInThisProcess(file); }
 
 bool FileReadAt(FileHandle* file, std::size_t offset, unsigned char* bytes, std::size_t count) {
   if (fault::Fails(FileOperation::ReadAt, file)) return false;
   return os::FileReadAt(file, offset, bytes, count);
-}
-
-bool FileMap(FileHandle* file, std::size_t size, FileView& view) {
-  if (fault::Fails(FileOperation::Map, file)) {
-    view = {};
-    return false;
-  }
-  const bool mapped = os::FileMap(file, size, view);
-  if (mapped) fault::Current().views[view.bytes] = file;
-  return mapped;
-}
-
-bool FileUnmap(FileView& view) {
-  auto& views = fault::Current().views;
-  const auto found = views.find(view.bytes);
-  const bool fails = fault::Fails(FileOperation::Unmap, found == views.end() ? nullptr : found->second);
-  if (found != views.end()) views.erase(found);
-  return os::FileUnmap(view) && !fails;
 }
 
 bool FileFlush(FileHandle* file) {

@@ -20,6 +20,11 @@ const testdata::GameData& OriginalGame() {
   return game;
 }
 
+const testdata::GameData& SameSizeUpdate() {
+  static const testdata::GameData game = Game(7'000'000, 9);
+  return game;
+}
+
 const testdata::GameData& UpdatedGame() {
   static const testdata::GameData game = Game(7'000'512, 10);
   return game;

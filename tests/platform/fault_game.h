@@ -8,5 +8,7 @@ namespace fault {
 const testdata::GameData& OriginalGame();
 // A new version of it: another size, other constants, other values.
 const testdata::GameData& UpdatedGame();
+// A new version of the same size: other constants, other values.
+const testdata::GameData& SameSizeUpdate();
 
 }  // namespace fault

@@ -3,21 +3,22 @@
 // links in place of the product's forwarders: they record every operation and can make any
 // single one of them fail.
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace fault {
 
-enum class FileOperation { Open, ReadAll, Size, ReadAt, Map, Unmap, WriteAt, Flush, Close, Replace, ReplaceTarget,
-                           Remove, Find };
+enum class FileOperation { Open, ReadAll, Snapshot, Status, PathStatus, ReadAt, WriteAt, Flush, Close, Replace,
+                           ReplaceTarget, Remove, Find };
 
 const char* OperationName(FileOperation operation);
 
 struct OperationRecord {
   FileOperation operation;
   std::string path;  // the file opened, or for a replace the file put in place
-  bool writes;       // changes a file: an open for writing, a write, a flush, unmap or close of a
+  bool writes;       // changes a file: an open for writing, a write, a flush or close of a
                      // handle written to, a replace or a remove
   std::size_t offset = 0, count = 0;  // a write at an offset: where, and how many bytes
 };
@@ -26,11 +27,15 @@ struct OperationRecord {
 void RecordOperations();
 // From now on every operation is recorded and the one at `index` (0 for the first) fails as a
 // full disk or a vanished device would make it fail: an open finds nothing (an exclusive create
-// finds the name taken), a size cannot be told, a read yields nothing, a map is refused, a write
-// writes part of its bytes, a flush, an unmap or a close reports an error after doing its work
-// (an unmap still releases the view, a close the handle), a replace or a remove leaves the files
-// alone, a link cannot be followed, and whether a file is absent cannot be told.
+// finds the name taken), a status cannot be told, a read or a snapshot yields nothing, a write writes part of
+// its bytes, a flush or a close reports an error after doing its work (a close still releases the
+// handle), a replace or a remove leaves the files alone, a link cannot be followed, and whether a
+// file is absent cannot be told.
 void FailOperation(std::size_t index);
+// From now on every operation is recorded (from where the recording is, when it is on) and, just
+// before the one at `index` is made, `action` runs: another program acting at that moment of the
+// command. Each call adds one more such action.
+void ActBefore(std::size_t index, std::function<void()> action);
 // From now on every operation is recorded and every open of `path` fails, as while another
 // program holds that file open for itself.
 void HoldFile(const std::string& path);

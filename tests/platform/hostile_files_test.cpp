@@ -16,6 +16,9 @@
 
 #ifndef _WIN32
 #include <sys/stat.h>
+
+#include <csignal>
+#include <cstdlib>
 #endif
 
 #include "patch/commands/apply_command.h"
@@ -26,6 +29,7 @@
 #include "settings/settings_templates.h"
 #include "settings/stored_dat_size.h"
 #include "tests/platform/fault_game.h"
+#include "tests/platform/file_faults.h"
 #include "tests/support/applied_settings.h"
 #include "tests/support/expected_texts.h"
 #include "tests/support/index_files.h"
@@ -101,10 +105,10 @@ class HostileFiles : public ::testing::Test {
     testdata::WriteFile(DataPath(), fault::OriginalGame().bytes);
     settings_ = testdata::AppliedSettings(dir_.File("game"), true);
     for (int run = 0; run < 2; ++run) ASSERT_EQ(Apply().back().text, kApplied);  // indexes, then scaled
-    for (const std::string& index : testdata::kIndexFiles) indexes_.push_back(testdata::ReadIndex(index));
+    for (const char* index : testdata::kIndexFiles) indexes_.push_back(testdata::ReadIndex(index));
     scaled_ = Data();
     storedSize_ = g_nStoredDatSize;
-    for (const std::string& index : testdata::kIndexFiles) {
+    for (const char* index : testdata::kIndexFiles) {
       for (const auto& n : testdata::IndexedNames(index, testdata::ReadIndex(index))) names_.push_back(n);
     }
     for (const auto& n : testdata::DirectConstantNames()) names_.push_back(n);
@@ -135,7 +139,7 @@ class HostileFiles : public ::testing::Test {
   }
   std::vector<Box> Save() {
     testdata::RecordingHost host;
-    SaveSettingsFile(settings_, host);
+    SaveSettingsFile(settings_, host, DataPath());
     return host.boxes;
   }
 
@@ -408,6 +412,221 @@ TEST_F(HostileFiles, LinksAtTemporaryNamesAreNeverFollowedAndLinkedFilesStayLink
     EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path() << " left behind";
   }
   ExpectSafeAndRestorable("adw.ini and spelld.dat linked");
+}
+
+// Another program changes the data file while Apply runs, at a chosen moment of it: a same-size
+// rewrite in place, a copy over it, another file renamed into its place. Apply writes nothing:
+// the data file is byte for byte what the other program left, the box says why, no success, and
+// the size on record stays. On Windows the file is not shared for writing while it is open.
+TEST_F(HostileFiles, DataFileRewrittenDuringApplyIsLeftAsTheOtherProgramLeftIt) {
+  const Bytes& update = fault::SameSizeUpdate().bytes;
+  ASSERT_EQ(update.size(), scaled_.size());
+  const std::string path = DataPath();
+  const auto inPlace = [&] {
+    std::fstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+    out.write(reinterpret_cast<const char*>(update.data()), static_cast<std::streamsize>(update.size()));
+  };
+  const auto copyOver = [&] { testdata::WriteFile(path, update); };
+  const auto renameInto = [&] {
+    testdata::WriteFile(path + ".update", update);
+    fs::rename(path + ".update", path);
+  };
+  const auto closeLooks = [](const fault::OperationRecord& op) {
+    return op.operation == fault::FileOperation::PathStatus && op.path.ends_with("Varnok.dat");
+  };
+  const auto runeIndexOpens = [](const fault::OperationRecord& op) {
+    return op.operation == fault::FileOperation::Open && op.path == testdata::kRuneCostIndex;
+  };
+  const struct {
+    const char* what;
+    std::function<bool(const fault::OperationRecord&)> at;
+    std::function<void()> act;
+  } cases[] = {
+      {"rewritten in place at the close", closeLooks, inPlace},
+      {"rewritten in place during the blocks", runeIndexOpens, inPlace},
+      {"copied over after the blocks", closeLooks, copyOver},
+      {"another file renamed into its place", closeLooks, renameInto},
+  };
+  settings_.m_nRuneDamage = 400;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fault::RecordOperations();
+    ASSERT_EQ(Apply().back().text, kApplied);
+    fault::StopRecording();
+    const std::vector<fault::OperationRecord> operations = fault::RecordedOperations();
+    const auto at = std::find_if(operations.begin(), operations.end(), c.at);
+    ASSERT_NE(at, operations.end());
+    testdata::WriteFile(path, scaled_);
+    g_nStoredDatSize = 0;
+
+    fault::ActBefore(static_cast<std::size_t>(at - operations.begin()), c.act);
+    const std::vector<Box> boxes = Apply();
+    fault::StopRecording();
+#ifdef _WIN32
+    // The other program's writes were refused; Apply went on as usual.
+    EXPECT_EQ(boxes.back().text, kApplied);
+#else
+    EXPECT_EQ(boxes.back(), kChangedMeanwhile);
+    EXPECT_FALSE(ShowsText(boxes, kApplied));
+    EXPECT_TRUE(Data() == update) << "the data file is not as the other program left it";
+    EXPECT_EQ(g_nStoredDatSize, 0);
+#endif
+    testdata::WriteFile(path, scaled_);
+    ExpectSafeAndRestorable(c.what);
+  }
+}
+
+#ifndef _WIN32
+// Cut short while a command runs: Import shows what the file held when it was read, a first Apply
+// writes nothing and keeps index files of the game's own values, so that once the game's file is
+// back, the next Apply scales from those.
+TEST_F(HostileFiles, DataFileCutShortDuringACommandLeavesNothingDerivedFromTheCut) {
+  const Bytes& game = fault::OriginalGame().bytes;
+  const std::string path = DataPath();
+  const auto cut = [&] { fs::resize_file(path, game.size() / 4); };
+
+  testdata::WriteFile(path, scaled_);
+  fault::RecordOperations();
+  Import();
+  fault::StopRecording();
+  const std::vector<fault::OperationRecord> importing = fault::RecordedOperations();
+  const auto closing = std::find_if(importing.begin(), importing.end(), [](const fault::OperationRecord& op) {
+    return op.operation == fault::FileOperation::Close && op.path.ends_with("Varnok.dat");
+  });
+  ASSERT_NE(closing, importing.end());
+  fault::ActBefore(static_cast<std::size_t>(closing - importing.begin()), cut);
+  testdata::RecordingHost host;
+  DurodivavuSettings read;
+  read.m_strInstallDir = settings_.m_strInstallDir;
+  ImportSettingsCommand(read, host);
+  fault::StopRecording();
+  EXPECT_EQ(host.boxes.back().text, testdata::kImportDoneText);
+  EXPECT_EQ(read.m_nRuneDamage, settings_.m_nRuneDamage);
+  EXPECT_EQ(read.m_nQuestXp, settings_.m_nQuestXp);
+  EXPECT_EQ(read.m_nMinAttributes, settings_.m_nMinAttributes);
+  EXPECT_EQ(read.m_nWeaponDamage, settings_.m_nWeaponDamage);
+
+  // A first use on the game's own file, cut while the builders run.
+  testdata::WriteFile(path, game);
+  for (const char* index : testdata::kIndexFiles) fs::remove(index);
+  fault::RecordOperations();
+  ASSERT_EQ(Apply().back().text, kApplied);
+  fault::StopRecording();
+  const std::vector<fault::OperationRecord> building = fault::RecordedOperations();
+  const auto runeIndex = std::find_if(building.begin(), building.end(), [](const fault::OperationRecord& op) {
+    return op.operation == fault::FileOperation::Replace && op.path == testdata::kRuneCostIndex;
+  });
+  ASSERT_NE(runeIndex, building.end());
+  testdata::WriteFile(path, game);
+  for (const char* index : testdata::kIndexFiles) fs::remove(index);
+  fault::ActBefore(static_cast<std::size_t>(runeIndex - building.begin()), cut);
+  EXPECT_EQ(Apply().back(), kChangedMeanwhile);
+  fault::StopRecording();
+  for (std::size_t i = 0; i < std::size(testdata::kIndexFiles); ++i) {
+    EXPECT_EQ(testdata::ReadIndex(testdata::kIndexFiles[i]), indexes_[i]) << testdata::kIndexFiles[i];
+  }
+  testdata::WriteFile(path, game);
+  EXPECT_EQ(Apply().back().text, kApplied);
+  EXPECT_TRUE(Data() == scaled_) << "the next Apply did not scale from the game's own values";
+  ExpectSafeAndRestorable("cut short during a first Apply");
+}
+
+// The data file is read, not mapped: no page of it can vanish under a command, and a bus error
+// sent from outside ends the process as by default.
+TEST(HostileFilesDeathTest, ABusErrorFromOutsideEndsTheProcess) {
+  testdata::ScopedWorkingDirectory dir;
+  testdata::WriteFile("data.bin", fault::OriginalGame().bytes);
+  EXPECT_EXIT(
+      {
+        auto stream = DataStream::Open("data.bin", DataStream::Access::ReadWrite);
+        if (stream == nullptr) std::exit(2);
+        std::raise(SIGBUS);
+        std::exit(0);
+      },
+      ::testing::KilledBySignal(SIGBUS), "");
+}
+
+// Rewritten while Import reads it: read once more, and the values shown are the new file's; rewritten
+// again during that second read, the file is being written: a box, and no values at all.
+TEST_F(HostileFiles, DataFileRewrittenWhileReadIsReadOnceMoreThenRefused) {
+  const std::string path = DataPath();
+  const Bytes& update = fault::SameSizeUpdate().bytes;
+  const auto rewrite = [&](const Bytes& bytes) {
+    return [&path, &bytes] {
+      std::fstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+      out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    };
+  };
+  // Open, status, read, status, close: each read is followed by a look at the status.
+  constexpr std::size_t kFirstLookAfter = 3, kSecondLookAfter = 6;
+  const auto import = [&](DurodivavuSettings& read) {
+    read = {};
+    read.m_strInstallDir = settings_.m_strInstallDir;
+    testdata::RecordingHost host;
+    ImportSettingsCommand(read, host);
+    fault::StopRecording();
+    return host;
+  };
+
+  DurodivavuSettings read;
+  fault::ActBefore(kFirstLookAfter, rewrite(update));
+  const testdata::RecordingHost once = import(read);
+  EXPECT_EQ(once.boxes.back().text, testdata::kImportDoneText);
+  EXPECT_EQ(read.m_nRuneDamage, 100) << "not the values of the file as the other program left it";
+  ASSERT_TRUE(Data() == update);
+
+  testdata::WriteFile(path, scaled_);
+  fault::ActBefore(kFirstLookAfter, rewrite(update));
+  fault::ActBefore(kSecondLookAfter, rewrite(scaled_));
+  const testdata::RecordingHost twice = import(read);
+  EXPECT_EQ(twice.boxes.back(), (Box{"Error", "Another program was changing Varnok.dat while the settings were being "
+                                              "read, so none were imported. Please close that program and import again."}));
+  EXPECT_EQ(std::count(twice.events.begin(), twice.events.end(), "push"), 0) << "values were shown";
+  EXPECT_EQ(read.m_nRuneDamage, 0);
+  ExpectSafeAndRestorable("rewritten while read");
+}
+
+// A link in the working folder that leads to the data file: the settings are not saved there and
+// no index is built there; the data file is never replaced through it.
+TEST_F(HostileFiles, LinksToTheDataFileAreNeverWrittenThrough) {
+  const std::string data = DataPath();
+  fs::remove(kSettingsFileName);
+  fs::create_symlink(data, kSettingsFileName);
+  EXPECT_EQ(Save(), std::vector<Box>{kSettingsNotWritten});
+  EXPECT_TRUE(Data() == scaled_);
+  fs::remove(kSettingsFileName);
+
+  // The game's own values, so that a due rebuild is allowed to build; an index of a later block
+  // linked: the earlier blocks' writes stay, as for any failed index write.
+  testdata::WriteFile(data, fault::OriginalGame().bytes);
+  fs::remove(testdata::kQuestXpIndex);
+  fs::create_symlink(data, testdata::kQuestXpIndex);
+  g_nStoredDatSize = storedSize_ + 1;
+  const std::vector<Box> boxes = Apply();
+  EXPECT_EQ(boxes.back(), (Box{"Critical Error", "questxp.dat could not be written. AotW Durodivavu is shutting down."}));
+  EXPECT_EQ(Data().size(), fault::OriginalGame().bytes.size());
+  EXPECT_TRUE(fs::is_symlink(testdata::kQuestXpIndex));
+  const auto& positions = fault::OriginalGame().valuePositions;
+  const std::string& spell = fault::OriginalGame().spellDamage.front();
+  EXPECT_NE(testdata::WordAt(Data(), positions.at(spell)), fault::OriginalGame().originals.at(spell))
+      << "the earlier blocks' writes did not stay";
+  fs::remove(testdata::kQuestXpIndex);
+  ExpectSafeAndRestorable("questxp.dat linked to the data file", Data());
+}
+#endif
+
+// An installation directory with a NUL byte, as a damaged adw.ini can give it: no path at all, so
+// the system is never asked to open the file named by what comes before the NUL.
+TEST_F(HostileFiles, AnInstallationDirectoryWithANulByteOpensNothing) {
+  settings_.m_strInstallDir = DataPath() + std::string(1, '\0') + "anything";
+  fault::RecordOperations();
+  const std::vector<Box> applied = Apply();
+  const std::vector<Box> imported = Import();
+  fault::StopRecording();
+  EXPECT_EQ(applied.back(), kApplyCannotOpen);
+  EXPECT_EQ(imported.back(), kImportCannotOpen);
+  EXPECT_TRUE(Data() == scaled_);
+  ExpectSafeAndRestorable("a NUL byte in the installation directory");
 }
 
 // A name that ends a few bytes before the end of a data file just short of 2 GiB: its value would

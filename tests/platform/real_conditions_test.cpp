@@ -104,16 +104,16 @@ class RealConditions : public ::testing::Test {
   }
   std::vector<Box> Save() {
     testdata::RecordingHost host;
-    SaveSettingsFile(settings_, host);
+    SaveSettingsFile(settings_, host, DataPath());
     return host.boxes;
   }
   static std::vector<std::string> Indexes() {
     std::vector<std::string> contents;
-    for (const std::string& index : testdata::kIndexFiles) contents.push_back(testdata::ReadIndex(index));
+    for (const char* index : testdata::kIndexFiles) contents.push_back(testdata::ReadIndex(index));
     return contents;
   }
   static bool NoIndexFiles() {
-    for (const std::string& index : testdata::kIndexFiles) {
+    for (const char* index : testdata::kIndexFiles) {
       if (fs::exists(index)) return false;
     }
     return true;

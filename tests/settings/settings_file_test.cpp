@@ -32,6 +32,9 @@ using namespace durodivavu;
 
 namespace {
 
+// The game's data file as the save is told of it: a link at adw.ini must never lead there.
+constexpr const char* kGameDataFile = "Varnok.dat";
+
 namespace fs = std::filesystem;
 
 constexpr const char* kWelcome =
@@ -119,7 +122,7 @@ class SettingsFileTest : public ::testing::Test {
   }
   void Save(const DurodivavuSettings& s, std::int32_t storedDatSize) {
     g_nStoredDatSize = storedDatSize;
-    SaveSettingsFile(s, messages);
+    SaveSettingsFile(s, messages, kGameDataFile);
   }
   static void WriteText(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -401,6 +404,28 @@ TEST_F(SettingsFileTest, ReadOnlySettingsFileIsNotReplaced) {
   EXPECT_EQ(ReadText(kSettingsFileName), previous);
   EXPECT_FALSE(fs::exists(kTemporaryName));
 }
+
+#ifndef _WIN32
+// A link stays a link and its target takes the settings, but never when the target is the game's
+// data file: that would leave the game as a few lines of text.
+TEST_F(SettingsFileTest, ALinkLeadsTheSaveAnywhereButToTheGamesDataFile) {
+  WriteText(kGameDataFile, "the game");
+  WriteText("elsewhere.ini", "old settings");
+  fs::create_symlink(kGameDataFile, kSettingsFileName);
+  Save(Distinct(), kDistinctSize);
+  EXPECT_EQ(messages.shown, (Messages{{kNotWritten, "Error"}}));
+  EXPECT_EQ(ReadText(kGameDataFile), "the game");
+  EXPECT_TRUE(fs::is_symlink(kSettingsFileName));
+
+  fs::remove(kSettingsFileName);
+  fs::create_symlink("elsewhere.ini", kSettingsFileName);
+  messages.shown.clear();
+  Save(Distinct(), kDistinctSize);
+  EXPECT_TRUE(messages.shown.empty());
+  EXPECT_TRUE(fs::is_symlink(kSettingsFileName));
+  EXPECT_EQ(Load(), Distinct());
+}
+#endif
 
 TEST_F(SettingsFileTest, SettingsFileInAReadOnlyFolderIsKept) {
   const std::string previous = Lines(kDistinctLines, "\n");

@@ -1,0 +1,49 @@
+#include <sys/mman.h>
+
+#include <cstdint>
+
+#include "platform/file_ops_os.h"
+#include "platform/file_snapshot.h"
+
+namespace platform {
+namespace {
+
+// Fresh pages, not zero-filled by us, in transparent huge pages where the system has them: filling
+// 8 MiB of 4 KiB pages costs a fault for each of 2,048 pages, several milliseconds in a virtual
+// machine; 2 MiB pages cost four.
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+// Far beyond a game's data file, the system must compact memory to find so many huge pages, which
+// costs more than small pages do (2 GiB: 8 s against 1.6 s on the machine this was measured on).
+constexpr std::size_t kHugePagesUpTo = std::size_t{64} << 20;
+
+}  // namespace
+
+bool FileSnapshot::Take(FileHandle* file, std::size_t size) {
+  Release();
+  // Room to start on a huge page's boundary; the pages before and after it are never touched, so
+  // they take no memory.
+  const std::size_t reserved = (size == 0 ? 1 : size) + kHugePage;
+  void* mapped = mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) return false;
+  mapped_ = static_cast<unsigned char*>(mapped);
+  reserved_ = reserved;
+  const std::uintptr_t aligned = (reinterpret_cast<std::uintptr_t>(mapped) + kHugePage - 1) & ~(kHugePage - 1);
+  bytes_ = reinterpret_cast<unsigned char*>(aligned);
+#ifdef MADV_HUGEPAGE
+  // Only advice: without huge pages the snapshot works as well with small ones.
+  if (size <= kHugePagesUpTo) madvise(bytes_, (size + kHugePage - 1) & ~(kHugePage - 1), MADV_HUGEPAGE);
+#endif
+  if (size > 0 && !os::FileReadAt(file, 0, bytes_, size)) {
+    Release();
+    return false;
+  }
+  return true;
+}
+
+void FileSnapshot::Release() {
+  if (mapped_ != nullptr) munmap(mapped_, reserved_);
+  bytes_ = mapped_ = nullptr;
+  reserved_ = 0;
+}
+
+}  // namespace platform
