@@ -37,4 +37,26 @@ TEST(DataStreamWrites, InFileOrderWithNearbyRangesJoined) {
   EXPECT_EQ(writes, expected);
 }
 
+// Only bytes that differ from what the file held are written back: a byte written as it was, or
+// changed and then changed back, costs no write and is never copied from the snapshot.
+TEST(DataStreamWrites, OnlyChangedBytesAreWritten) {
+  testdata::ScopedWorkingDirectory dir;
+  testdata::WriteFile("data.bin", std::vector<unsigned char>(30000, 'o'));
+  auto stream = DataStream::Open("data.bin", DataStream::Access::ReadWrite);
+  ASSERT_TRUE(stream);
+  fault::RecordOperations();
+  for (const auto& [at, byte] : std::vector<std::pair<std::int32_t, unsigned char>>{
+           {5000, 'o'}, {12000, 'x'}, {12000, 'o'}, {20000, 'w'}, {20001, 'o'}}) {
+    stream->Seek(at);
+    stream->WriteByte(byte);
+  }
+  EXPECT_TRUE(stream->Close());
+  std::vector<std::pair<std::size_t, std::size_t>> writes;
+  for (const fault::OperationRecord& op : fault::RecordedOperations()) {
+    if (op.operation == fault::FileOperation::WriteAt) writes.emplace_back(op.offset, op.count);
+  }
+  fault::StopRecording();
+  EXPECT_EQ(writes, (std::vector<std::pair<std::size_t, std::size_t>>{{20000, 1}}));
+}
+
 }  // namespace
