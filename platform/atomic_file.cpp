@@ -27,16 +27,17 @@ bool Forbidden(const std::string& target, std::span<const std::string> neverRepl
 
 }  // namespace
 
-bool WriteFileAtomically(const std::string& path, std::string_view contents, std::span<const std::string> neverReplace) {
+bool WriteFileAtomically(const std::string& path, std::string_view contents, const ReplaceOptions& options) {
   // A link at the name stays a link: its target is what gets replaced.
-  const std::optional<std::string> target = FileReplaceTarget(path);
-  if (!target || (*target != path && Forbidden(*target, neverReplace))) return false;
+  const std::optional<std::string> target = options.notThroughLink ? path : FileReplaceTarget(path);
+  if (!target || (*target != path && Forbidden(*target, options.neverReplace))) return false;
   const std::string temporary = TemporaryFileName(*target);
   // Whatever is at the name already, a link or another's file, is neither followed nor replaced.
   FileHandle* file = FileOpen(temporary, FileMode::CreateNew);
   if (file == nullptr) return false;
-  bool written = contents.empty() ||
-                 FileWriteAt(file, 0, reinterpret_cast<const unsigned char*>(contents.data()), contents.size());
+  bool written = !options.keepPermissions || FileCopyPermissions(*target, file);
+  written = written && (contents.empty() ||
+                        FileWriteAt(file, 0, reinterpret_cast<const unsigned char*>(contents.data()), contents.size()));
   written = written && FileFlush(file);
   written = FileClose(file) && written;
   if (written && FileReplace(temporary, *target)) return true;

@@ -19,6 +19,8 @@ bool FileTakeSnapshot(FileHandle* file, std::size_t size, FileSnapshot& snapshot
 }
 bool FileStatusOf(FileHandle* file, FileStatus& status) { return os::FileStatusOf(file, status); }
 bool PathStatus(const std::string& path, FileStatus& status) { return os::PathStatus(path, status); }
+bool RegularFileAt(const std::string& path, FileStatus& status) { return os::RegularFileAt(path, status); }
+bool FileCopyPermissions(const std::string& like, FileHandle* file) { return os::FileCopyPermissions(like, file); }
 bool FileOpenInThisProcess(const FileStatus& file) { return os::FileOpenInThisProcess(file); }
 bool FileFlush(FileHandle* file) { return os::FileFlush(file); }
 bool FileClose(FileHandle* file) { return os::FileClose(file); }

@@ -11,6 +11,7 @@ namespace platform {
 
 enum class FileMode {
   Read,         // existing file, reading only
+  ReadOwnName,  // existing file at the name itself, reading only: a symbolic link there is not followed
   ReadWrite,    // existing file, reading and writing in place, never truncated
   CreateNew,    // a file that does not exist yet, writing only: never an existing file or link
 };
@@ -57,6 +58,12 @@ bool FileStatusOf(FileHandle* file, FileStatus& status);
 // The status of the file the name leads to now (through a symbolic link, as an open would go);
 // false when there is none or it cannot be told.
 bool PathStatus(const std::string& path, FileStatus& status);
+// The status of the regular file at the name itself; false when there is none: nothing, a link
+// (followed nowhere), a directory, anything but a regular file, or nothing that can be told.
+bool RegularFileAt(const std::string& path, FileStatus& status);
+// Gives the open file the permission bits of the file at `like` (nothing to do on Windows, where
+// a new file takes its folder's).
+bool FileCopyPermissions(const std::string& like, FileHandle* file);
 // Whether a handle of this process is open on that file: a file the process holds open is never
 // replaced under it.
 bool FileOpenInThisProcess(const FileStatus& file);

@@ -12,6 +12,8 @@ bool FileReadAt(FileHandle* file, std::size_t offset, unsigned char* bytes, std:
 bool FileTakeSnapshot(FileHandle* file, std::size_t size, FileSnapshot& snapshot);
 bool FileStatusOf(FileHandle* file, FileStatus& status);
 bool PathStatus(const std::string& path, FileStatus& status);
+bool RegularFileAt(const std::string& path, FileStatus& status);
+bool FileCopyPermissions(const std::string& like, FileHandle* file);
 bool FileOpenInThisProcess(const FileStatus& file);
 bool FileFlush(FileHandle* file);
 bool FileClose(FileHandle* file);

@@ -28,6 +28,7 @@ std::string NativePath(const std::string& path) {
 int OpenFlags(FileMode mode) {
   switch (mode) {
     case FileMode::Read: return O_RDONLY;
+    case FileMode::ReadOwnName: return O_RDONLY | O_NOFOLLOW;
     case FileMode::ReadWrite: return O_RDWR;
     // O_EXCL also refuses a symbolic link at the name, dangling or not.
     case FileMode::CreateNew: return O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW;
@@ -37,7 +38,8 @@ int OpenFlags(FileMode mode) {
 
 const char* ModeString(FileMode mode) {
   switch (mode) {
-    case FileMode::Read: return "rb";
+    case FileMode::Read:
+    case FileMode::ReadOwnName: return "rb";
     case FileMode::ReadWrite: return "r+b";
     case FileMode::CreateNew: return "wb";
   }
@@ -84,6 +86,19 @@ bool PathStatus(const std::string& path, FileStatus& status) {
   if (HasNul(path) || stat(NativePath(path).c_str(), &s) != 0 || s.st_size < 0) return false;
   status = StatusFrom(s);
   return true;
+}
+
+bool RegularFileAt(const std::string& path, FileStatus& status) {
+  struct stat s;
+  if (HasNul(path) || lstat(NativePath(path).c_str(), &s) != 0 || !S_ISREG(s.st_mode) || s.st_size < 0) return false;
+  status = StatusFrom(s);
+  return true;
+}
+
+bool FileCopyPermissions(const std::string& like, FileHandle* file) {
+  struct stat s;
+  if (HasNul(like) || stat(NativePath(like).c_str(), &s) != 0) return false;
+  return fchmod(fileno(file->stream), s.st_mode & 07777) == 0;
 }
 
 bool FileReplace(const std::string& from, const std::string& to) {

@@ -18,18 +18,21 @@ namespace {
 struct OpenWay {
   DWORD access;
   DWORD disposition;
+  DWORD flags;
   int crtFlags;
   const char* mode;
 };
 
 OpenWay WayOf(FileMode mode) {
   switch (mode) {
-    case FileMode::Read: return {GENERIC_READ, OPEN_EXISTING, _O_RDONLY, "rb"};
-    case FileMode::ReadWrite: return {GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING, _O_RDWR, "r+b"};
+    case FileMode::Read: return {GENERIC_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, _O_RDONLY, "rb"};
+    // The link itself is opened, and refused below.
+    case FileMode::ReadOwnName: return {GENERIC_READ, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, _O_RDONLY, "rb"};
+    case FileMode::ReadWrite: return {GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, _O_RDWR, "r+b"};
     // CREATE_NEW fails on any existing name, a symbolic link included.
-    case FileMode::CreateNew: return {GENERIC_WRITE, CREATE_NEW, _O_WRONLY, "wb"};
+    case FileMode::CreateNew: return {GENERIC_WRITE, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, _O_WRONLY, "wb"};
   }
-  return {GENERIC_READ, OPEN_EXISTING, _O_RDONLY, "rb"};
+  return {GENERIC_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, _O_RDONLY, "rb"};
 }
 
 // Which file a handle is on: the volume and the file's index on it, its size and the time it was
@@ -53,10 +56,12 @@ FileHandle* FileOpen(const std::string& path, FileMode mode) {
   if (HasNul(path)) return nullptr;
   const OpenWay way = WayOf(mode);
   // Others may read the file while it is open, but not change it under the command.
-  HANDLE handle = CreateFileA(path.c_str(), way.access, FILE_SHARE_READ, nullptr, way.disposition,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE handle = CreateFileA(path.c_str(), way.access, FILE_SHARE_READ, nullptr, way.disposition, way.flags, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return nullptr;
-  if (GetFileType(handle) != FILE_TYPE_DISK) {  // a pipe or a device: no file of ours
+  BY_HANDLE_FILE_INFORMATION info;
+  const bool link = mode == FileMode::ReadOwnName &&
+                    (!GetFileInformationByHandle(handle, &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0);
+  if (GetFileType(handle) != FILE_TYPE_DISK || link) {  // a pipe or a device: no file of ours
     CloseHandle(handle);
     return nullptr;
   }
@@ -88,6 +93,22 @@ bool PathStatus(const std::string& path, FileStatus& status) {
   CloseHandle(handle);
   return told;
 }
+
+bool RegularFileAt(const std::string& path, FileStatus& status) {
+  if (HasNul(path)) return false;
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) ||
+      (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)) != 0) {
+    return false;
+  }
+  status = {};
+  status.size = (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
+  status.changed = static_cast<std::int64_t>((std::uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32) |
+                                             data.ftLastWriteTime.dwLowDateTime);
+  return true;
+}
+
+bool FileCopyPermissions(const std::string&, FileHandle*) { return true; }
 
 bool FileReplace(const std::string& from, const std::string& to) {
   if (HasNul(from) || HasNul(to)) return false;

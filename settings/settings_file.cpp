@@ -135,7 +135,9 @@ void SaveSettingsFile(const DurodivavuSettings& settings, platform::MessageSink&
   line(OneLine(settings.m_strTradeMultiplier));
 
   const std::string neverReplace[] = {gameDataFile};
-  if (!SettingsFileReadOnly() && platform::WriteFileAtomically(kSettingsFileName, contents, neverReplace)) return;
+  if (!SettingsFileReadOnly() && platform::WriteFileAtomically(kSettingsFileName, contents, {.neverReplace = neverReplace})) {
+    return;
+  }
   messages.ShowMessage(kNotWrittenText, kCaptionError);
 }
 

@@ -12,13 +12,14 @@
 #include "patch/constants/reference_constants.h"
 #include "patch/datafile/data_file.h"
 #include "patch/datafile/data_stream.h"
+#include "patch/datafile/kept_copy.h"
 #include "patch/index/categories.h"
 #include "patch/index/index_agreement.h"
 #include "platform/atomic_file.h"
 #include "platform/file_ops.h"
+#include "platform/message_sink.h"
 #include "settings/clamp_settings.h"
 #include "settings/stored_dat_size.h"
-#include "platform/message_sink.h"
 
 namespace durodivavu {
 
@@ -50,23 +51,65 @@ struct BlocksOutcome {
   bool rebuildRefused = false;
 };
 
-// Runs the six index blocks. An index is built only from a category still at the game's own
-// values (its reference holds 100, or the guard cannot tell): otherwise it would record changed
-// values as the originals, and 100 % would never give the original game back. `storedSize`: the
-// size on record when the command began, which every block compares against.
-BlocksOutcome RunIndexBlocks(DataStream& stream, const DurodivavuSettings& settings, DataFileClass sizeClass,
-                             std::int32_t storedSize, platform::MessageSink& messages, MissingNames& missing) {
+// Where the blocks take the game's own values from.
+struct Originals {
+  // A kept copy of the data file's version: every index is built from it, and every index applied
+  // holds its values. Without one, indexes are built from the data file, through the guard.
+  DataStream* kept = nullptr;
+  // A kept copy of another version was found: every existing index is due for a rebuild.
+  bool newVersion = false;
+  // No kept copy of this version was found: a size other than the one on record tells a new
+  // version, as it always has (also when this run makes the kept copy).
+  bool sizeTellsVersion = true;
+};
+
+// A new version of the data file: told by a kept copy of another version, or without one of this
+// version by a size that differs from the size on record.
+bool RebuildsDue(const Originals& originals, std::int32_t storedSize, const DataStream& stream) {
+  return originals.newVersion ||
+         (originals.sizeTellsVersion && storedSize != 0 && storedSize != stream.Size());
+}
+
+// Whether the data file as it was opened holds the game's own values, as far as this program can
+// tell: every reference constant at 100, and, when index files exist and none is due for a
+// rebuild, every constant they record (NPC entries included) at its recorded value.
+bool AtTheGamesOwnValues(DataStream& stream, const ReferenceValues& references, bool rebuildsDue) {
+  for (const IndexedCategory* category : kReferenceCategories) {
+    if (references.Of(category->percentage) != std::optional<std::uint16_t>(100)) return false;
+  }
+  if (rebuildsDue) return true;
+  return std::all_of(kIndexedCategories.begin(), kIndexedCategories.end(), [&](const IndexedCategory* category) {
+    return platform::FileNotFound(category->indexFile) || HoldsRecordedValues(stream, *category);
+  });
+}
+
+// Runs the six index blocks. An index is built only from the game's own values: from the kept
+// copy, or without one from a category still at the game's own values (its reference holds 100,
+// or the guard cannot tell): otherwise it would record changed values as the originals, and 100 %
+// would never give the original game back. `storedSize`: the size on record when the command
+// began, which every block compares against. `references`: read before any write, when a block
+// may need them.
+BlocksOutcome RunIndexBlocks(DataStream& stream, const Originals& originals, const DurodivavuSettings& settings,
+                             DataFileClass sizeClass, std::int32_t storedSize,
+                             std::optional<ReferenceValues>& references, platform::MessageSink& messages,
+                             MissingNames& missing) {
   BlocksOutcome outcome;
-  // The references as the file holds them before any block scales one, read only when a block may
-  // build: an Apply that only scales does not search for them.
-  std::optional<ReferenceValues> references;
-  const bool rebuildsDue = storedSize != 0 && storedSize != stream.Size();
+  const bool rebuildsDue = RebuildsDue(originals, storedSize, stream);
+  // Read only when a block may build from the data file: an Apply that only scales does not search
+  // for them.
   const bool mayBuild = rebuildsDue || std::any_of(kIndexedCategories.begin(), kIndexedCategories.end(),
                                                    [](const IndexedCategory* category) {
                                                      return platform::FileNotFound(category->indexFile);
                                                    });
-  if (mayBuild) references.emplace(stream, sizeClass);
+  if (originals.kept == nullptr && mayBuild && !references) references.emplace(stream, sizeClass);
   BuildOptions build{sizeClass};
+  const auto buildIndex = [&](const IndexedCategory& category, DataStream& from, bool firstUse) {
+    messages.ShowMessage(firstUse ? category.firstUse : category.rebuild, firstUse ? kCaptionFirstUse : nullptr);
+    if (category.build(from, build, missing)) return true;
+    messages.ShowMessage(category.failure, kCaptionCritical);
+    outcome.completed = false;
+    return false;
+  };
   for (const IndexedCategory* category : kIndexedCategories) {
     const char* indexFile = category->indexFile;
     bool readable = platform::FileReadable(indexFile);
@@ -75,8 +118,11 @@ BlocksOutcome RunIndexBlocks(DataStream& stream, const DurodivavuSettings& setti
     const bool firstUse = !readable && platform::FileNotFound(indexFile);
     // Put in place by another run in this folder between the two looks: it can be read now.
     if (!readable && !firstUse) readable = platform::FileReadable(indexFile);
-    const bool rebuildDue = !firstUse && storedSize != 0 && storedSize != stream.Size();
-    if (firstUse || rebuildDue) {
+    const bool rebuildDue = !firstUse && rebuildsDue;
+    if (originals.kept != nullptr && (firstUse || rebuildDue)) {
+      if (!buildIndex(*category, *originals.kept, firstUse)) return outcome;
+      if (firstUse) continue;  // scaled from the next Apply on, as on every first use
+    } else if (firstUse || rebuildDue) {
       if (!references) references.emplace(stream, sizeClass);  // an index removed by another program meanwhile
       const std::optional<std::uint16_t> reference = references->Of(category->percentage);
       const bool changed = reference && *reference != 100;
@@ -90,17 +136,16 @@ BlocksOutcome RunIndexBlocks(DataStream& stream, const DurodivavuSettings& setti
         continue;
       }
       if (!keep) {
-        messages.ShowMessage(firstUse ? category->firstUse : category->rebuild, firstUse ? kCaptionFirstUse : nullptr);
-        if (!category->build(stream, build, missing)) {
-          messages.ShowMessage(category->failure, kCaptionCritical);
-          outcome.completed = false;
-          return outcome;
-        }
+        if (!buildIndex(*category, stream, firstUse)) return outcome;
         if (firstUse) continue;  // scaled from the next Apply on, once the index records the originals
       }
     } else if (!readable) {
       messages.ShowMessage(std::string(indexFile) + kUnreadableIndex, kCaptionError);
       continue;
+    } else if (originals.kept != nullptr && !HoldsRecordedValues(*originals.kept, *category)) {
+      // An index of another file (copied from elsewhere, left from before a restore of another
+      // version): it would scale other values than the game's own.
+      if (!buildIndex(*category, *originals.kept, false)) return outcome;
     }
     stream.Rewind();
     if (!category->scale(stream, settings, missing)) {
@@ -136,12 +181,36 @@ CommandOutcome ApplySettingsCommand(DurodivavuSettings& settings, CommandHost& h
     return CommandOutcome::CriticalError;
   }
 
+  // The game's own data file kept beside it: of this version, it is where every index comes from;
+  // without one, the data file as it was opened becomes it when it holds the game's own values.
+  const std::int32_t storedSize = g_nStoredDatSize;  // every block compares against the size on record
+  KeptCopy found = FindKeptCopy(path);
+  const bool thisVersion = found.stream && SameVersion(found.stream->Bytes(), stream->Bytes());
+  Originals originals;
+  originals.newVersion = found.stream && !thisVersion;
+  originals.sizeTellsVersion = !thisVersion;
+  std::unique_ptr<DataStream> kept = thisVersion ? std::move(found.stream) : nullptr;
+  std::optional<ReferenceValues> references;
+  bool notKept = false;
+  if (!kept) {
+    references.emplace(*stream, *sizeClass);
+    if (AtTheGamesOwnValues(*stream, *references, RebuildsDue(originals, storedSize, *stream))) {
+      if (!found.nameTaken && WriteKeptCopy(path, stream->Bytes(), std::move(found.stream))) {
+        kept = FindKeptCopy(path).stream;
+      }
+      notKept = !kept;
+    }
+  }
+  originals.kept = kept.get();
+
   MissingNames missingIndexed;
-  const BlocksOutcome blocks = RunIndexBlocks(*stream, settings, *sizeClass, g_nStoredDatSize, host, missingIndexed);
+  const BlocksOutcome blocks =
+      RunIndexBlocks(*stream, originals, settings, *sizeClass, storedSize, references, host, missingIndexed);
   if (!blocks.completed) {
     stream->Close();  // what the earlier blocks wrote stays
     return CommandOutcome::CriticalError;
   }
+  if (notKept) host.ShowMessage(kKeptCopyNotWritten, kCaptionWarning);
   if (!blocks.refused.empty()) host.ShowMessage(RefusedIndexesMessage(blocks.refused), kCaptionError);
   if (!missingIndexed.empty()) host.ShowMessage(MissingIndexedConstantsMessage(missingIndexed), kCaptionError);
 

@@ -46,6 +46,11 @@ inline constexpr const char* kDataFileNotWrittenCompletely =
     "Varnok.dat could not be written completely. Please check that the file is not read-only and that the disk is "
     "not full.";
 
+inline constexpr const char* kKeptCopyNotWritten =
+    "The game's own Varnok.dat could not be kept beside it as Varnok.dat.original (is the game's folder "
+    "read-only, the disk full, or something else at that name?). The settings were applied all the same, but "
+    "without a kept copy the game's own values are recorded only in the index files of this folder.";
+
 // Follow the index file's name.
 inline constexpr const char* kUnreadableIndex =
     " could not be read, so its values were not applied. The file was left as it is; please check that no "

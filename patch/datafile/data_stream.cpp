@@ -27,8 +27,10 @@ struct Change {
 std::unique_ptr<DataStream> DataStream::Open(const std::string& path, Access access, OpenFailure& failure) {
   failure = OpenFailure::CannotOpen;
   const bool writable = access == Access::ReadWrite;
-  platform::FileHandle* file =
-      platform::FileOpen(path, writable ? platform::FileMode::ReadWrite : platform::FileMode::Read);
+  const platform::FileMode mode = writable                                ? platform::FileMode::ReadWrite
+                                  : access == Access::ReadOnlyOwnName ? platform::FileMode::ReadOwnName
+                                                                      : platform::FileMode::Read;
+  platform::FileHandle* file = platform::FileOpen(path, mode);
   if (file == nullptr) return nullptr;
   std::unique_ptr<DataStream> stream(new DataStream(path, file, writable));
   failure = stream->Load();

@@ -24,7 +24,8 @@ namespace durodivavu {
 // change time it had, holding what was read wherever a write goes. A closed stream holds no bytes.
 class DataStream {
  public:
-  enum class Access { ReadOnly, ReadWrite };
+  // ReadOnlyOwnName: the file at the name itself; a symbolic link there is no file to open.
+  enum class Access { ReadOnly, ReadOnlyOwnName, ReadWrite };
   enum class OpenFailure { None, CannotOpen, TooLarge, ChangedWhileRead };
 
   // Positions are signed 32-bit numbers: a file this large or larger is no game's data file.

@@ -27,4 +27,18 @@ bool ScaledFromIndex(DataStream& stream, const IndexedCategory& category, std::i
   return readable && compared && agrees;
 }
 
+bool HoldsRecordedValues(DataStream& stream, const IndexedCategory& category) {
+  const std::span<const unsigned char> bytes = stream.Bytes();
+  bool holds = true;
+  MissingNames notInFile;
+  stream.Rewind();
+  const bool readable = VisitIndexedConstants(stream, category, nullptr, notInFile, [&](const IndexEntry& entry, std::int32_t value) {
+    Check(value >= 0 && value <= stream.Size() - 2);  // a value the file holds whole
+    stream.Seek(value + 2);
+    if (bytes[value] != entry.lo || bytes[value + 1] != entry.hi) holds = false;
+  });
+  stream.Rewind();
+  return readable && notInFile.empty() && holds;
+}
+
 }  // namespace durodivavu

@@ -13,4 +13,9 @@ class DataStream;
 // file cannot be read. Reads from the start of the file and writes nothing.
 bool ScaledFromIndex(DataStream& stream, const IndexedCategory& category, std::int32_t percentage);
 
+// True when the category's index describes this very file: every constant it records, NPC entries
+// included, is in the file and holds the value recorded for it. False also when the index file
+// cannot be read or holds an entry no constant can have. Reads from the start and writes nothing.
+bool HoldsRecordedValues(DataStream& stream, const IndexedCategory& category);
+
 }  // namespace durodivavu

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "platform/file_ops.h"
+#include "patch/datafile/kept_copy.h"
 #include "tests/cli/cli_process.h"
 #include "tests/support/expected_texts.h"
 #include "tests/support/game_data.h"
@@ -315,10 +316,12 @@ class CliInFolders : public Cli {
   std::string DataFile() const { return testdata::DataFileOf(Game()).string(); }
 };
 
+// Without the kept copy of the game's own file (deleted, or never made by an earlier version).
 TEST_F(CliInFolders, ASecondFolderBuildsNoIndexFromChangedValuesAndTheFirstGivesTheGameBack) {
   const std::vector<std::string> changed = {"--set", "rune-damage=200", "--set", "weapon-damage=300", "apply"};
   RunIn("A", {"apply"}, 0);
   RunIn("A", changed, 0);
+  ASSERT_TRUE(fs::remove(KeptCopyPath(DataFile())));
   const std::vector<unsigned char> scaled = testdata::ReadFile(DataFile());
 
   const std::string refused =
@@ -367,11 +370,12 @@ TEST_F(CliInFolders, AGameUpdateAppliedWithoutSavingKeepsTheIndexesThatScaledIt)
     args.insert(args.end(), more);
     return args;
   };
-  // Each run reads the old size: the first two find the file at its own values and rebuild, the
-  // later ones find it scaled from these very indexes.
+  // Each run reads the old size, but the kept copy of the game's file tells the version: the first
+  // run finds another one, keeps the update in its place and rebuilds; the later ones find the
+  // kept copy of this version and the indexes holding its values.
   const std::pair<std::vector<std::string>, std::size_t> runs[] = {
       {{"--no-save", "apply"}, 6},
-      {with(fifty, {"--no-save", "apply"}), 6},
+      {with(fifty, {"--no-save", "apply"}), 0},
       {with(fifty, {"--no-save", "apply"}), 0},
       {{"--template", "default", "--no-save", "apply"}, 0}};
   for (const auto& [args, expected] : runs) {

@@ -69,6 +69,8 @@ bool FileReadAll(FileHandle* file, std::vector<unsigned char>& contents, std::si
 bool FileStatusOf(FileHandle* file, FileStatus& status) { return os::FileStatusOf(file, status); }
 bool PathStatus(const std::string& path, FileStatus& status) { return os::PathStatus(path, status); }
 bool FileOpenInThisProcess(const FileStatus& file) { return os::FileOpenInThisProcess(file); }
+bool RegularFileAt(const std::string& path, FileStatus& status) { return os::RegularFileAt(path, status); }
+bool FileCopyPermissions(const std::string& like, FileHandle* file) { return os::FileCopyPermissions(like, file); }
 
 bool FileReadAt(FileHandle* file, std::size_t offset, unsigned char* bytes, std::size_t count) {
   return os::FileReadAt(file, offset, bytes, count);

@@ -15,6 +15,7 @@
 
 #include "patch/commands/apply_command.h"
 #include "patch/commands/import_command.h"
+#include "patch/datafile/kept_copy.h"
 #include "platform/atomic_file.h"
 #include "settings/settings_file.h"
 #include "settings/stored_dat_size.h"
@@ -40,6 +41,10 @@ using Bytes = std::vector<unsigned char>;
 
 constexpr const char* kApplied = testdata::kApplyDoneText;
 constexpr const char* kNotWritten = "adw.ini could not be written. Read only access?";
+constexpr const char* kKeptCopyNotWritten =
+    "The game's own Varnok.dat could not be kept beside it as Varnok.dat.original (is the game's folder "
+    "read-only, the disk full, or something else at that name?). The settings were applied all the same, but "
+    "without a kept copy the game's own values are recorded only in the index files of this folder.";
 constexpr const char* kDataNotWritten =
     "Varnok.dat could not be written completely. Please check that the file is not read-only and that the disk is "
     "not full.";
@@ -73,9 +78,12 @@ class CommandFaults : public ::testing::Test {
 
   std::string DataPath() const { return testdata::DataFileOf(dir_.Path() / "game").string(); }
 
-  static std::vector<std::string> WatchedFiles() {
+  // The working folder's files and the game's kept copy, which must each be old or new.
+  std::vector<std::string> WatchedFiles() const {
     std::vector<std::string> files(std::begin(testdata::kIndexFiles), std::end(testdata::kIndexFiles));
     files.push_back(kSettingsFileName);
+    files.push_back(KeptCopyPath(DataPath()));
+    files.push_back(PreviousKeptCopyPath(DataPath()));
     return files;
   }
 
@@ -169,9 +177,13 @@ class CommandFaults : public ::testing::Test {
     return operations.size();
   }
 
+  // A kept copy that cannot be written costs the run nothing but a warning that says so.
   static void NoSuccessAfterAFailedWrite(const Outcome& outcome, const fault::OperationRecord& failed, const Snapshot&,
                                          const Snapshot&) {
-    if (failed.writes) {
+    if (!failed.writes) return;
+    if (failed.path.find("Varnok.dat.original") != std::string::npos) {
+      EXPECT_TRUE(outcome.Shows(kKeptCopyNotWritten)) << "a kept copy not written, and not told";
+    } else {
       EXPECT_FALSE(outcome.Shows(kApplied)) << "success reported after a failed write";
     }
   }
@@ -206,8 +218,9 @@ TEST_F(CommandFaults, ApplyWithIndexesOfAnOlderDataFile) {
 }
 
 TEST_F(CommandFaults, ApplyOverAnAlreadyChangedGameWritesNoIndexOfAChangedCategory) {
-  // The game was scaled from another folder, weapon damage left at 100: here only weapond.dat may
-  // be built, on first use, and on a rebuild due the refused indexes keep their bytes.
+  // The game was scaled from another folder, weapon damage left at 100, and no copy of the game's
+  // own file is kept: here only weapond.dat may be built, on first use, and on a rebuild due the
+  // refused indexes keep their bytes.
   testdata::WriteFile(DataPath(), fault::OriginalGame().bytes);
   const std::int32_t weaponDamage = settings_.m_nWeaponDamage;
   settings_.m_nWeaponDamage = 100;
@@ -215,6 +228,7 @@ TEST_F(CommandFaults, ApplyOverAnAlreadyChangedGameWritesNoIndexOfAChangedCatego
   ASSERT_TRUE(Apply().Shows(kApplied));
   settings_.m_nWeaponDamage = weaponDamage;
   for (const char* index : testdata::kIndexFiles) fs::remove(index);
+  fs::remove(KeptCopyPath(DataPath()));
 
   const std::vector<std::string> refused = {testdata::kSpellDamageIndex, testdata::kSpecialSpellIndex,
                                             testdata::kRuneCostIndex, testdata::kWeaponConditionIndex,

@@ -63,6 +63,8 @@ const char* OperationName(FileOperation operation) {
     case FileOperation::Snapshot: return "snapshot";
     case FileOperation::Status: return "status";
     case FileOperation::PathStatus: return "status of a name";
+    case FileOperation::RegularFileAt: return "regular file at a name";
+    case FileOperation::Permissions: return "permissions";
     case FileOperation::ReadAt: return "read at";
     case FileOperation::WriteAt: return "write";
     case FileOperation::Flush: return "flush";
@@ -112,7 +114,7 @@ namespace platform {
 using fault::FileOperation;
 
 FileHandle* FileOpen(const std::string& path, FileMode mode) {
-  const bool writes = mode != FileMode::Read;
+  const bool writes = mode == FileMode::ReadWrite || mode == FileMode::CreateNew;
   if (fault::Fails(FileOperation::Open, path, writes)) return nullptr;
   FileHandle* file = os::FileOpen(path, mode);
   if (file != nullptr) fault::Current().handles[file] = {FileOperation::Open, path, false};
@@ -156,6 +158,16 @@ bool FileStatusOf(FileHandle* file, FileStatus& status) {
 bool PathStatus(const std::string& path, FileStatus& status) {
   if (fault::Fails(FileOperation::PathStatus, path, false)) return false;
   return os::PathStatus(path, status);
+}
+
+bool RegularFileAt(const std::string& path, FileStatus& status) {
+  if (fault::Fails(FileOperation::RegularFileAt, path, false)) return false;
+  return os::RegularFileAt(path, status);
+}
+
+bool FileCopyPermissions(const std::string& like, FileHandle* file) {
+  if (fault::Fails(FileOperation::Permissions, file)) return false;
+  return os::FileCopyPermissions(like, file);
 }
 
 // This process's own record, no question to the system: nothing that can fail.

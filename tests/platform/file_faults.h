@@ -10,8 +10,8 @@
 
 namespace fault {
 
-enum class FileOperation { Open, ReadAll, Snapshot, Status, PathStatus, ReadAt, WriteAt, Flush, Close, Replace,
-                           ReplaceTarget, Remove, Find };
+enum class FileOperation { Open, ReadAll, Snapshot, Status, PathStatus, RegularFileAt, Permissions, ReadAt, WriteAt,
+                           Flush, Close, Replace, ReplaceTarget, Remove, Find };
 
 const char* OperationName(FileOperation operation);
 

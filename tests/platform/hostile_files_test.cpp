@@ -24,6 +24,7 @@
 #include "patch/commands/apply_command.h"
 #include "patch/commands/import_command.h"
 #include "patch/datafile/data_stream.h"
+#include "patch/datafile/kept_copy.h"
 #include "platform/atomic_file.h"
 #include "settings/settings_file.h"
 #include "settings/settings_templates.h"
@@ -105,6 +106,9 @@ class HostileFiles : public ::testing::Test {
     testdata::WriteFile(DataPath(), fault::OriginalGame().bytes);
     settings_ = testdata::AppliedSettings(dir_.File("game"), true);
     for (int run = 0; run < 2; ++run) ASSERT_EQ(Apply().back().text, kApplied);  // indexes, then scaled
+    // Without the copy of the game's own file the first Apply kept: the index files are then the
+    // only record of the originals, which these files put to the test.
+    fs::remove(KeptCopyPath(DataPath()));
     for (const char* index : testdata::kIndexFiles) indexes_.push_back(testdata::ReadIndex(index));
     scaled_ = Data();
     storedSize_ = g_nStoredDatSize;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "patch/commands/apply_command.h"
+#include "patch/datafile/kept_copy.h"
 #include "patch/commands/import_command.h"
 #include "platform/atomic_file.h"
 #include "settings/settings_file.h"
@@ -119,10 +120,12 @@ class RealConditions : public ::testing::Test {
     return true;
   }
 
-  // Indexes and a settings file as a previous run left them, with a rebuild of the indexes due.
+  // Indexes and a settings file as a previous run left them, with a rebuild of the indexes due:
+  // another size on record, and no kept copy of the game's file to tell the version otherwise.
   void PreviousRun() {
     testdata::WriteIndex(kSettingsFileName, kPreviousSettings);
     ASSERT_EQ(Apply(CommandOutcome::Completed).back().text, kApplied);
+    fs::remove(KeptCopyPath(DataPath()));
     g_nStoredDatSize = static_cast<std::int32_t>(fault::OriginalGame().bytes.size()) + 1;
   }
 

@@ -7,6 +7,7 @@
 #include "patch/commands/data_file_check.h"
 #include "patch/constants/scale_word.h"
 #include "patch/datafile/data_file.h"
+#include "patch/datafile/kept_copy.h"
 #include "patch/index/index_builders.h"
 #include "settings/settings_templates.h"
 #include "settings/stored_dat_size.h"
@@ -109,9 +110,11 @@ TEST_F(ApplyCommand, SecondApplyScalesEveryCategoryWithoutABoxAndRepeatsExactly)
   EXPECT_EQ(Data(), once);
 }
 
+// Without a kept copy of the game's file, which would tell the version itself.
 TEST_F(ApplyCommand, ChangedStoredSizeRebuildsEveryIndexOnceEvenWithoutAQuestIndex) {
   Apply();
   for (bool withQuestIndex : {true, false}) {
+    std::filesystem::remove(KeptCopyPath(DataPath()));
     if (!withQuestIndex) std::filesystem::remove(testdata::kQuestXpIndex);
     g_nStoredDatSize = 1234;
     std::vector<Box> expected = {PathBox()};
@@ -213,6 +216,7 @@ TEST_F(ApplyCommand, MissingConstantsAreReportedAndNothingIsWrittenForThem) {
 
 TEST_F(ApplyCommand, IndexedNamesTheFileNoLongerHoldsAreReportedAndTheRestStillScale) {
   Apply();
+  std::filesystem::remove(KeptCopyPath(DataPath()));  // else it would tell the update and rebuild every index
   // A game update renames one constant: its old name is gone from the file.
   std::vector<unsigned char> bytes = Game().bytes;
   const std::string gone = Game().spellDamage[10];

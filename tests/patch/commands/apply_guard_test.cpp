@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "patch/commands/apply_command.h"
+#include "patch/datafile/kept_copy.h"
 #include "patch/constants/scale_word.h"
 #include "patch/index/index_builders.h"
 #include "patch/index/index_entry.h"
@@ -41,6 +42,9 @@ std::map<std::string, std::string> IndexesIn(const fs::path& folder) {
   return indexes;
 }
 
+// Stories without a kept copy of the game's file (deleted by the player, or never made by an
+// earlier version of the program): the guard is then what keeps changed values from being
+// recorded as the originals.
 class ApplyGuard : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -66,6 +70,7 @@ class ApplyGuard : public ::testing::Test {
     testdata::RecordingHost host;
     EXPECT_EQ(ApplySettingsCommand(settings, host), CommandOutcome::Completed);
     fs::current_path(dir_.Path());
+    fs::remove(KeptCopyPath(DataPath()));
     return host.boxes;
   }
 

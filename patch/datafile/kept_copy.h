@@ -1,0 +1,41 @@
+#pragma once
+// The game's data file as this program first found it, kept beside it: the record of the game's
+// own values that every index is built from, and what a restore puts back.
+#include <memory>
+#include <span>
+#include <string>
+
+#include "patch/datafile/data_stream.h"
+
+namespace durodivavu {
+
+// Beside the data file, in its folder: Varnok.dat.original, and the one it replaced.
+std::string KeptCopyPath(const std::string& dataFile);
+std::string PreviousKeptCopyPath(const std::string& dataFile);
+
+struct KeptCopy {
+  // A snapshot of the kept copy; empty when the name holds none.
+  std::unique_ptr<DataStream> stream;
+  // Something is at the name that is no kept copy (a link, a directory, a file of a size no data
+  // file has): it is never read, written or replaced through.
+  bool nameTaken = false;
+};
+
+// What the name beside the data file holds, looked at without following links. A kept copy is a
+// regular file of 5,000,000 bytes up to but not including 2 GiB; sizes are compared before
+// anything is read.
+KeptCopy FindKeptCopy(const std::string& dataFile);
+
+// Whether the kept copy belongs to the data file's version: the same size, and every byte in which
+// they differ lies inside a constant's value, that is, 29 to 32 bytes behind a line feed that ends
+// a run of name bytes.
+bool SameVersion(std::span<const unsigned char> kept, std::span<const unsigned char> data);
+
+// Writes `bytes` as the kept copy beside the data file (a temporary file in that folder, then a
+// rename that changes nothing but the kept copy's name). `replaced`: the kept copy it replaces,
+// which is written first as the previous one and then closed, so that a failure at any step
+// leaves the kept copy old or new. False on any failure.
+bool WriteKeptCopy(const std::string& dataFile, std::span<const unsigned char> bytes,
+                   std::unique_ptr<DataStream> replaced);
+
+}  // namespace durodivavu
