@@ -18,13 +18,17 @@ constexpr const char* kIntroduction =
     "Works in the current directory, as the program does: loads the settings, sets --install-dir, then\n"
     "--template, then each --set in order, and runs the command. Every message box it shows is printed\n"
     "as one line, BOX, its caption and its text separated by tabs (backslashes and line breaks written\n"
-    "as \\\\ and \\n); then the settings, one FIELD=VALUE line each.\n"
+    "as \\\\ and \\n), and every Yes/No question as ASK, its caption, its text and the answer given;\n"
+    "then the settings, one FIELD=VALUE line each.\n"
     "\n"
     "Commands:\n"
     "  apply   writes the settings into the game's data file, then saves them unless --no-save\n"
     "  import  reads the settings in force back out of the data file, then saves them unless --no-save\n"
     "  show    prints the settings; writes nothing\n"
-    "  save    stores the settings in adw.ini, as the program's Exit does, and prints them\n";
+    "  save    stores the settings in adw.ini, as the program's Exit does, and prints them\n"
+    "  restore puts the copy of the game's own data file that apply kept beside it (Varnok.dat.original)\n"
+    "          back in the data file's place, and prints the settings; saves nothing. A kept copy of\n"
+    "          another version of the game (updated since) goes back only with --any-version\n";
 
 constexpr const char* kExitStatuses =
     "\n"
@@ -124,7 +128,11 @@ void AppendFiles(std::string& help) {
   help += std::string("\nFiles in the current directory:\n  ") + kSettingsFileName +
           "  the settings: read at start; written by save, and by apply and import unless --no-save\n  " + indexFiles +
           "\n      the index files with the game's original values: created by the first apply, read by the\n"
-          "      later ones (and rebuilt by one that finds the data file's size changed)\n";
+          "      later ones (and rebuilt by one that finds the data file's version changed)\n";
+  help += std::string("\nFiles beside the data file:\n") +
+          "  Varnok.dat.original  the game's own data file as apply first found it, which every index is\n"
+          "      built from and restore puts back; Varnok.dat.original.previous, the one a new version of\n"
+          "      the game replaced\n";
 }
 
 }  // namespace

@@ -11,6 +11,7 @@ std::optional<CliOptions::Command> CommandNamed(const std::string& name) {
   if (name == "import") return CliOptions::Command::Import;
   if (name == "show") return CliOptions::Command::Show;
   if (name == "save") return CliOptions::Command::Save;
+  if (name == "restore") return CliOptions::Command::Restore;
   return std::nullopt;
 }
 
@@ -70,6 +71,8 @@ std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& args, 
       options.assignments.emplace_back(field, text);
     } else if (arg == "--no-save") {
       options.save = false;
+    } else if (arg == "--any-version") {
+      options.anyVersion = true;
     } else if (const std::optional<CliOptions::Command> command = CommandNamed(arg); command && !haveCommand) {
       options.command = *command;
       haveCommand = true;
@@ -79,11 +82,15 @@ std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& args, 
     }
   }
   if (!haveCommand) {
-    error = "no command given (apply, import, show or save)";
+    error = "no command given (apply, import, show, save or restore)";
     return std::nullopt;
   }
   if (!options.save && options.command == CliOptions::Command::Save) {
     error = "save and --no-save ask for opposite things";
+    return std::nullopt;
+  }
+  if (options.anyVersion && options.command != CliOptions::Command::Restore) {
+    error = "--any-version goes with restore only";
     return std::nullopt;
   }
   return options;

@@ -24,6 +24,12 @@ std::string Escape(const std::string& text) {
 
 }  // namespace
 
+bool ConsoleHost::AskYesNo(const std::string& text, const char* caption) {
+  out_ << "ASK\t" << Escape(caption != nullptr ? caption : "durodivavu-cli") << '\t' << Escape(text) << '\t'
+       << (answer_ ? "Yes" : "No") << std::endl;
+  return answer_;
+}
+
 void ConsoleHost::ShowMessage(const std::string& text, const char* caption) {
   if (caption != nullptr && (std::string_view(caption) == kCaptionError || std::string_view(caption) == kCaptionFehler)) {
     ++errorBoxes_;

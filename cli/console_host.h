@@ -5,12 +5,14 @@
 #include "patch/commands/command_host.h"
 
 // Prints every message box as one line, "BOX", caption and text separated by tabs, with
-// backslashes and line breaks escaped. The record is the only state, so the data exchange and the
-// sliders have nothing to do.
+// backslashes and line breaks escaped, and every question as one line, "ASK", caption, text and
+// the answer a script gave on the command line. The record is the only state, so the data
+// exchange and the sliders have nothing to do.
 class ConsoleHost : public durodivavu::CommandHost {
  public:
-  explicit ConsoleHost(std::ostream& out) : out_(out) {}
+  ConsoleHost(std::ostream& out, bool answer) : out_(out), answer_(answer) {}
   void ShowMessage(const std::string& text, const char* caption) override;
+  bool AskYesNo(const std::string& text, const char* caption) override;
   void PullSettings() override {}
   void PushSettings() override {}
   void MoveSliders() override {}
@@ -21,5 +23,6 @@ class ConsoleHost : public durodivavu::CommandHost {
 
  private:
   std::ostream& out_;
+  bool answer_;
   std::size_t errorBoxes_ = 0;
 };

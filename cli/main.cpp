@@ -11,6 +11,7 @@
 #include "patch/commands/apply_command.h"
 #include "patch/commands/data_file_check.h"
 #include "patch/commands/import_command.h"
+#include "patch/commands/restore_command.h"
 #include "patch/datafile/data_file.h"
 #include "settings/settings_file.h"
 #include "settings/stored_dat_size.h"
@@ -73,7 +74,7 @@ int Run(int argc, char** argv) {
     return kExitDone;
   }
 
-  ConsoleHost host(std::cout);
+  ConsoleHost host(std::cout, options->anyVersion);
   DurodivavuSettings settings;
   LoadSettingsFile(settings, host);
   const std::size_t errorBoxesOfLoad = host.ErrorBoxes();  // a first launch's boxes tell no failure
@@ -86,6 +87,10 @@ int Run(int argc, char** argv) {
   switch (options->command) {
     case CliOptions::Command::Apply: outcome = ApplySettingsCommand(settings, host); break;
     case CliOptions::Command::Import: outcome = ImportSettingsCommand(settings, host); break;
+    case CliOptions::Command::Restore:
+      outcome = RestoreOriginalCommand(settings, host);
+      save = false;
+      break;
     case CliOptions::Command::Show: save = false; break;
     case CliOptions::Command::Save: break;
   }

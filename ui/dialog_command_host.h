@@ -17,6 +17,9 @@ class DialogCommandHost : public durodivavu::CommandHost {
   void PullSettings() override { dialog_.UpdateData(TRUE); }
   void PushSettings() override { dialog_.UpdateData(FALSE); }
   void MoveSliders() override { moveSliders_(); }
+  bool AskYesNo(const std::string& text, const char* caption) override {
+    return dialog_.MessageBoxA(text.c_str(), caption, MB_YESNO) == IDYES;
+  }
 
  private:
   wingui::CDialog& dialog_;

@@ -1,6 +1,8 @@
 #pragma once
-// What the Apply and Import commands need from whoever runs them: message boxes, and the data
+// What the commands need from whoever runs them: message boxes, a Yes/No question, and the data
 // exchange between the settings record and the controls that show it.
+#include <string>
+
 #include "platform/message_sink.h"
 
 namespace durodivavu {
@@ -12,6 +14,8 @@ class CommandHost : public platform::MessageSink {
   virtual void PushSettings() = 0;
   // Import moves the nine sliders to their fields after its load; Apply leaves them.
   virtual void MoveSliders() = 0;
+  // A box with Yes and No; true for Yes.
+  virtual bool AskYesNo(const std::string& text, const char* caption) = 0;
 };
 
 enum class CommandOutcome {

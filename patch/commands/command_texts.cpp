@@ -30,6 +30,12 @@ std::string MissingDirectConstantsMessage(const MissingNames& names, bool readin
                   : "Their values were left unchanged.");
 }
 
+std::string RestoreOtherVersionQuestion(std::int64_t keptSize, std::int64_t dataSize) {
+  return "The kept copy of the game's original Varnok.dat (" + std::to_string(keptSize) +
+         " bytes) belongs to another version of the game than Varnok.dat as it is now (" + std::to_string(dataSize) +
+         " bytes): the game may have been updated since the copy was kept. Put the kept copy back all the same?";
+}
+
 std::string RefusedIndexesMessage(const std::vector<RefusedIndex>& refused) {
   std::string list;
   for (const RefusedIndex& index : refused) {

@@ -51,6 +51,25 @@ inline constexpr const char* kKeptCopyNotWritten =
     "read-only, the disk full, or something else at that name?). The settings were applied all the same, but "
     "without a kept copy the game's own values are recorded only in the index files of this folder.";
 
+// Restore.
+inline constexpr const char* kCaptionRestore = "Restore";
+inline constexpr const char* kRestoreNoKeptCopy =
+    "There is no kept copy of the game's original Varnok.dat beside it (Varnok.dat.original), so nothing was "
+    "restored. To get the game's own file back, repair the game's files, for example by verifying them in the "
+    "game's launcher or by installing the game again.";
+inline constexpr const char* kRestoreOtherVersionRefused =
+    "The kept copy belongs to another version of Varnok.dat than the game's, so nothing was restored. The game may "
+    "have been updated since the copy was kept.";
+inline constexpr const char* kRestoreChangedMeanwhile =
+    "Another program was changing Varnok.dat, so the original was not restored. Please close that program and try "
+    "again.";
+inline constexpr const char* kRestoreFailed =
+    "The kept copy could not be put in the place of Varnok.dat, which was left as it was. Please check that the "
+    "game's folder is not read-only and that the disk is not full.";
+inline constexpr const char* kRestoreDone = "The game's original Varnok.dat has been restored.";
+// The sizes of the two files, in bytes.
+std::string RestoreOtherVersionQuestion(std::int64_t keptSize, std::int64_t dataSize);
+
 // Follow the index file's name.
 inline constexpr const char* kUnreadableIndex =
     " could not be read, so its values were not applied. The file was left as it is; please check that no "

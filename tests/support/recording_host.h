@@ -22,9 +22,16 @@ class RecordingHost : public durodivavu::CommandHost {
   void PullSettings() override { events.push_back("pull"); }
   void PushSettings() override { events.push_back("push"); }
   void MoveSliders() override { events.push_back("sliders"); }
+  // Recorded as a box; answered as `answer` says.
+  bool AskYesNo(const std::string& text, const char* caption) override {
+    boxes.push_back({caption != nullptr ? caption : "", text});
+    events.push_back("question");
+    return answer;
+  }
 
   std::vector<Box> boxes;
   std::vector<std::string> events;
+  bool answer = false;
 };
 
 }  // namespace testdata

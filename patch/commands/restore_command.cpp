@@ -1,0 +1,56 @@
+#include "patch/commands/restore_command.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "patch/commands/command_texts.h"
+#include "patch/datafile/data_file.h"
+#include "patch/datafile/data_stream.h"
+#include "patch/datafile/kept_copy.h"
+#include "platform/atomic_file.h"
+
+namespace durodivavu {
+
+CommandOutcome RestoreOriginalCommand(DurodivavuSettings& settings, CommandHost& host) {
+  host.PullSettings();
+  const std::string path = DataFilePath(settings.m_strInstallDir);
+  // Opened as Apply opens it, so that a file this program could not change is not replaced either.
+  DataStream::OpenFailure failure = DataStream::OpenFailure::None;
+  std::unique_ptr<DataStream> data = DataStream::Open(path, DataStream::Access::ReadWrite, failure);
+  switch (failure) {
+    case DataStream::OpenFailure::None: break;
+    case DataStream::OpenFailure::CannotOpen: host.ShowMessage(kApplyCannotOpen, kCaptionFehler); return CommandOutcome::Completed;
+    case DataStream::OpenFailure::TooLarge: host.ShowMessage(kDataFileTooLarge, kCaptionError); return CommandOutcome::Completed;
+    case DataStream::OpenFailure::ChangedWhileRead:
+      host.ShowMessage(kRestoreChangedMeanwhile, kCaptionError);
+      return CommandOutcome::Completed;
+  }
+
+  const KeptCopy kept = FindKeptCopy(path);
+  if (!kept.stream) {
+    host.ShowMessage(kRestoreNoKeptCopy, kCaptionError);
+    return CommandOutcome::Completed;
+  }
+  if (!SameVersion(kept.stream->Bytes(), data->Bytes()) &&
+      !host.AskYesNo(RestoreOtherVersionQuestion(kept.stream->Size(), data->Size()), kCaptionRestore)) {
+    host.ShowMessage(kRestoreOtherVersionRefused, kCaptionError);
+    return CommandOutcome::Completed;
+  }
+  // Nothing written through the stream: its close only looks whether another program changed the
+  // file meanwhile. Closed before the replace, which Windows refuses for a file open here.
+  if (!data->Close()) {
+    host.ShowMessage(data->ChangedByOtherProgram() ? kRestoreChangedMeanwhile : kRestoreFailed, kCaptionError);
+    return CommandOutcome::Completed;
+  }
+  const std::span<const unsigned char> bytes = kept.stream->Bytes();
+  const std::string_view contents(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (!platform::WriteFileAtomically(path, contents, {.keepPermissions = true})) {
+    host.ShowMessage(kRestoreFailed, kCaptionError);
+    return CommandOutcome::Completed;
+  }
+  host.ShowMessage(kRestoreDone, kCaptionDone);
+  return CommandOutcome::Completed;
+}
+
+}  // namespace durodivavu

@@ -1,0 +1,13 @@
+#pragma once
+#include "patch/commands/command_host.h"
+#include "settings/settings_record.h"
+
+namespace durodivavu {
+
+// Puts the kept copy of the game's own data file back in its place: the data file is then byte
+// for byte the kept copy, or on any failure byte for byte what it was. A kept copy of another
+// version of the game goes back only when the host answers Yes to the question that says so. It
+// writes no other file and changes no setting.
+CommandOutcome RestoreOriginalCommand(DurodivavuSettings& settings, CommandHost& host);
+
+}  // namespace durodivavu
