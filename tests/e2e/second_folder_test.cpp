@@ -1,9 +1,9 @@
 // The program started in a second working folder after an Apply in the first: the data file is
-// already changed, so the categories away from 100 % get no index there and the box says why.
+// already changed, but the first Apply kept the game's own file beside it, so every index there is
+// built from that, and records the originals as the first folder's do.
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -14,6 +14,7 @@
 #include "tests/e2e/game_installation.h"
 #include "tests/e2e/scenario.h"
 #include "tests/support/expected_texts.h"
+#include "tests/support/index_files.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ using namespace std::chrono_literals;
 TEST(SecondFolder, AnApplyThereRecordsNoChangedValuesAsTheOriginals) {
   const e2e::GameInstallation game(e2e::kRegisteredInstallDir, 8u << 20, e2e::Registration::Registered);
   ASSERT_TRUE(game.Ready());
+  std::vector<std::string> firstIndexes;
   {
     e2e::Scenario first("first-folder");
     first.WriteSettingsFile(e2e::FirstLaunchSettings(e2e::kRegisteredInstallDir));
@@ -39,6 +41,7 @@ TEST(SecondFolder, AnApplyThereRecordsNoChangedValuesAsTheOriginals) {
               (e2e::ShownBoxes{{"durodivavu", e2e::kDataFileShown}, {"Done", e2e::kAppliedText}}));
     driver.ClickButton(IDCANCEL);
     EXPECT_EQ(driver.WaitForExit(20s), std::optional<DWORD>(0));
+    for (const char* index : testdata::kIndexFiles) firstIndexes.push_back(testdata::ReadIndex((first.Folder() / index).string()));
   }
   const std::vector<unsigned char> changed = game.DataFileNow();
   ASSERT_NE(changed, game.Generated().bytes);
@@ -51,27 +54,20 @@ TEST(SecondFolder, AnApplyThereRecordsNoChangedValuesAsTheOriginals) {
   driver.ClickButton(IDC_APPLY_SETTINGS);
   ASSERT_TRUE(driver.AnswerBoxesUntil("Done", 60s));
   EXPECT_EQ(e2e::CaptionsAndTexts(driver.TakeNewBoxes()),
-            (e2e::ShownBoxes{
-                {"durodivavu", e2e::kDataFileShown},
-                {"First modification", "Creating rune index..."},
-                {"First modification", "Creating weapon index (conditions)..."},
-                {"First modification", "Creating quest index..."},
-                {"Error",
-                 "Varnok.dat has already been changed, so these index files were not built and their values were "
-                 "left unchanged:\n\nspelld.dat (Varnok.dat holds 200 %)\nspelld2.dat (Varnok.dat holds 200 %)\n"
-                 "weapond.dat (Varnok.dat holds 300 %)\n\nBuilding them now would record changed values as the "
-                 "originals. Start AotW Durodivavu in the folder that holds the index files of your earlier run (or "
-                 "put those files beside it), or restore the game's original Varnok.dat."},
-                {"Done", e2e::kAppliedText}}));
+            (e2e::ShownBoxes{{"durodivavu", e2e::kDataFileShown},
+                             {"First modification", "Creating spell index..."},
+                             {"First modification", "Creating spell index (part 2)..."},
+                             {"First modification", "Creating rune index..."},
+                             {"First modification", "Creating weapon index (conditions)..."},
+                             {"First modification", "Creating weapon index (damage)..."},
+                             {"First modification", "Creating quest index..."},
+                             {"Done", e2e::kAppliedText}}));
   driver.ClickButton(IDCANCEL);
   EXPECT_EQ(driver.WaitForExit(20s), std::optional<DWORD>(0));
 
-  const std::vector<std::string> files = second.Files();
-  for (const char* index : {testdata::kSpellDamageIndex, testdata::kSpecialSpellIndex, testdata::kWeaponDamageIndex}) {
-    EXPECT_EQ(std::count(files.begin(), files.end(), index), 0) << index;
-  }
-  for (const char* index : {testdata::kRuneCostIndex, testdata::kWeaponConditionIndex, testdata::kQuestXpIndex}) {
-    EXPECT_EQ(std::count(files.begin(), files.end(), index), 1) << index;
+  for (std::size_t i = 0; i < std::size(testdata::kIndexFiles); ++i) {
+    EXPECT_EQ(testdata::ReadIndex((second.Folder() / testdata::kIndexFiles[i]).string()), firstIndexes[i])
+        << testdata::kIndexFiles[i];
   }
   EXPECT_EQ(game.DataFileNow(), changed);  // the first-use run scales nothing, and 100 % is what it holds
 }

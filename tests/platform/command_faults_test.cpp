@@ -15,6 +15,7 @@
 
 #include "patch/commands/apply_command.h"
 #include "patch/commands/import_command.h"
+#include "patch/commands/restore_command.h"
 #include "patch/datafile/kept_copy.h"
 #include "platform/atomic_file.h"
 #include "settings/settings_file.h"
@@ -118,6 +119,7 @@ class CommandFaults : public ::testing::Test {
   }
   Outcome Apply() { return Run(ApplySettingsCommand); }
   Outcome Import() { return Run(ImportSettingsCommand); }
+  Outcome Restore() { return Run(RestoreOriginalCommand); }
   Outcome Save() {
     testdata::RecordingHost host;
     SaveSettingsFile(settings_, host, DataPath());
@@ -257,6 +259,22 @@ TEST_F(CommandFaults, Import) {
   // run's files already requires.
   FailEveryOperation("Import", [this] { return Import(); },
                      [](const Outcome&, const fault::OperationRecord&, const Snapshot&, const Snapshot&) {});
+}
+
+// Restore over a scaled game: the data file is the game's own again or as it was, never a mix, and
+// "Done" is told exactly when it is the game's own again.
+TEST_F(CommandFaults, RestoreLeavesTheDataFileOldOrTheKeptCopy) {
+  testdata::WriteFile(DataPath(), fault::OriginalGame().bytes);
+  ASSERT_TRUE(Apply().Shows(kApplied));
+  ASSERT_TRUE(Apply().Shows(kApplied));
+  const Bytes scaled = testdata::ReadFile(DataPath());
+  ASSERT_NE(scaled, fault::OriginalGame().bytes);
+  FailEveryOperation("Restore", [this] { return Restore(); },
+                     [&](const Outcome& outcome, const fault::OperationRecord&, const Snapshot& now, const Snapshot&) {
+                       const bool restored = now.data == fault::OriginalGame().bytes;
+                       EXPECT_TRUE(restored || now.data == scaled) << "the data file is neither old nor the kept copy";
+                       EXPECT_EQ(outcome.Shows("The game's original Varnok.dat has been restored."), restored);
+                     });
 }
 
 TEST_F(CommandFaults, SaveSettingsOverAPreviousFileAndWithoutOne) {

@@ -619,6 +619,82 @@ TEST_F(HostileFiles, LinksToTheDataFileAreNeverWrittenThrough) {
 }
 #endif
 
+// An index file that disappears while Apply runs is built at its block from the kept copy, not from
+// the data file, which the earlier blocks have already partly scaled back.
+TEST_F(HostileFiles, AnIndexRemovedDuringApplyIsBuiltFromTheKeptCopy) {
+  testdata::WriteFile(KeptCopyPath(DataPath()), fault::OriginalGame().bytes);
+  DurodivavuSettings defaults;
+  ApplyTemplate(defaults, SettingsTemplate::AotwDefault);
+  defaults.m_strInstallDir = settings_.m_strInstallDir;
+  const auto apply = [&] {
+    DurodivavuSettings settings = defaults;
+    testdata::RecordingHost host;
+    ApplySettingsCommand(settings, host);
+    return host.boxes;
+  };
+  fault::RecordOperations();
+  apply();
+  fault::StopRecording();
+  const std::vector<fault::OperationRecord> operations = fault::RecordedOperations();
+  // The spell damage applier reading its index: block 1 is scaling the shared reference back.
+  const auto blockOne = std::find_if(operations.begin(), operations.end(), [](const fault::OperationRecord& op) {
+    return op.operation == fault::FileOperation::ReadAll && op.path == testdata::kSpellDamageIndex;
+  });
+  ASSERT_NE(blockOne, operations.end());
+  testdata::WriteFile(DataPath(), scaled_);
+
+  fault::ActBefore(static_cast<std::size_t>(blockOne - operations.begin()),
+                   [] { fs::remove(testdata::kSpecialSpellIndex); });
+  const std::vector<Box> boxes = apply();
+  fault::StopRecording();
+  EXPECT_TRUE(Shows(boxes, Box{"First modification", "Creating spell index (part 2)..."}));
+  EXPECT_EQ(testdata::ReadIndex(testdata::kSpecialSpellIndex), indexes_[1]) << "not the game's own values";
+  fs::remove(KeptCopyPath(DataPath()));
+  testdata::WriteFile(DataPath(), scaled_);
+  ExpectSafeAndRestorable("spelld2.dat removed during Apply");
+}
+
+#ifndef _WIN32
+// Something at the kept copy's name that is no kept copy: never read, written or replaced through;
+// Apply goes on without one and says so.
+TEST_F(HostileFiles, WhatIsNoKeptCopyIsLeftAsItIs) {
+  const std::string kept = KeptCopyPath(DataPath());
+  const Bytes& game = fault::OriginalGame().bytes;
+  testdata::WriteFile("elsewhere.dat", game);
+  const struct {
+    const char* what;
+    std::function<void()> make;
+    std::function<bool()> unchanged;
+  } cases[] = {
+      {"a link to another copy of the game", [&] { fs::create_symlink(dir_.Path() / "elsewhere.dat", kept); },
+       [&] { return fs::is_symlink(kept) && testdata::ReadFile("elsewhere.dat") == game; }},
+      {"a link to the data file", [&] { fs::create_symlink(DataPath(), kept); }, [&] { return fs::is_symlink(kept); }},
+      {"a directory", [&] { fs::create_directory(kept); }, [&] { return fs::is_directory(kept) && fs::is_empty(kept); }},
+      {"a sparse file beyond 2 GiB", [&] { Sparse(kept, kHugeSize); },
+       [&] { return fs::is_regular_file(kept) && fs::file_size(kept) == kHugeSize; }},
+      {"a file too small for a data file", [&] { testdata::WriteFile(kept, Bytes(game.begin(), game.begin() + 4'999'999)); },
+       [&] { return fs::file_size(kept) == 4'999'999; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // A first use on the game's own values: a kept copy would be made.
+    testdata::WriteFile(DataPath(), game);
+    for (const char* index : testdata::kIndexFiles) fs::remove(index);
+    c.make();
+    const std::vector<Box> boxes = Apply();
+    EXPECT_TRUE(ShowsText(boxes, "could not be kept beside it as Varnok.dat.original")) << "not told";
+    EXPECT_EQ(boxes.back().text, kApplied);
+    EXPECT_TRUE(c.unchanged()) << "changed through";
+    fs::remove_all(kept);
+    for (const auto& entry : fs::directory_iterator(fs::path(DataPath()).parent_path())) {
+      EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path() << " left behind";
+    }
+    testdata::WriteFile(DataPath(), scaled_);
+    ExpectSafeAndRestorable(c.what);
+  }
+}
+#endif
+
 // An installation directory with a NUL byte, as a damaged adw.ini can give it: no path at all, so
 // the system is never asked to open the file named by what comes before the NUL.
 TEST_F(HostileFiles, AnInstallationDirectoryWithANulByteOpensNothing) {

@@ -251,5 +251,29 @@ TEST_F(RealConditions, FullFileSystemKeepsIndexesAndSettings) {
   ExpectFirstUseFailsWithoutAnyFile();
 }
 
+// A game folder with no room for the kept copy: Apply goes on without one and says so once the six
+// blocks are done; the data file, written in place, takes its changes as ever.
+TEST_F(RealConditions, AGameFolderWithoutRoomForTheKeptCopyAppliesAndWarns) {
+  const Bytes game = Data();
+  const std::string folder = fs::path(DataPath()).parent_path().string();
+  const fault::ScopedMount small = fault::ScopedMount::SmallFileSystem(folder, game.size() + (1 << 20));
+  if (!small.Mounted()) GTEST_SKIP() << "cannot mount a small file system here: " << small.Error();
+  testdata::WriteFile(DataPath(), game);
+  ASSERT_TRUE(fs::exists(DataPath()));
+
+  const std::vector<Box> boxes = Apply(CommandOutcome::Completed);
+  ASSERT_EQ(boxes.size(), 9u);  // the path, six first uses, the warning, success
+  EXPECT_EQ(boxes[7].caption, "Warning");
+  EXPECT_NE(boxes[7].text.find("could not be kept beside it as Varnok.dat.original"), std::string::npos);
+  EXPECT_EQ(boxes[8].text, kApplied);
+  EXPECT_FALSE(fs::exists(KeptCopyPath(DataPath())));
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path() << " left behind";
+  }
+  const std::vector<Box> scaling = Apply(CommandOutcome::Completed);
+  EXPECT_EQ(scaling.back().text, kApplied);
+  EXPECT_NE(Data(), game);
+}
+
 }  // namespace
 #endif
