@@ -38,26 +38,41 @@ IndexedNameSearch::SearchedString& IndexedNameSearch::Entry(std::string_view nam
 
 std::optional<std::int32_t> IndexedNameSearch::Find(const std::string& nameLine, std::int32_t from) {
   Check(IsNameLine(nameLine) && (nameLine.size() > 1 || !prefix_.empty()) && from >= 0);
-  SearchedString& string = Entry(nameLine);
-  if (!string.mapped && string.searched) Map(string);
-  if (string.mapped) {
-    const std::optional<std::int32_t> end = FindMapped(string, from);
+  if (const SearchedString* string = Mapped(nameLine, from)) {
+    const std::optional<std::int32_t> end = FindMapped(*string, from);
     if (end) stream_.Seek(*end);
     return end;
   }
-  string.searched = true;
+  search_.assign(prefix_).append(nameLine);
   stream_.Seek(from);
-  const std::int32_t after = LocateSymbol(string.bytes, stream_, 0, 0);
+  const std::int32_t after = LocateSymbol(search_, stream_, 0, 0);
   if (!stream_.Eof()) return after;
-  Map(string);  // misses tend to come in numbers: from now on the places answer
+  Map(nameLine);  // misses tend to come in numbers: from now on the places answer
   return std::nullopt;
 }
 
-void IndexedNameSearch::Map(SearchedString& string) {
+const IndexedNameSearch::SearchedString* IndexedNameSearch::Mapped(std::string_view nameLine, std::int32_t from) {
+  if (prefix_.empty()) {
+    SearchedString& string = Entry(nameLine);
+    if (!string.mapped && string.searched) Map(nameLine);
+    string.searched = true;
+    return string.mapped ? &string : nullptr;
+  }
+  // Under a prefix the searches go forward: one that does not has come round to bytes scanned before.
+  if (!anyMapped_ && from <= lastFrom_) Map(nameLine);
+  lastFrom_ = from;
+  if (!anyMapped_) return nullptr;
+  const auto found = strings_.find(nameLine);
+  Check(found != strings_.end());
+  return &found->second;
+}
+
+void IndexedNameSearch::Map(std::string_view nameLine) {
   const std::size_t size = stream_.Bytes().size();
   const auto add = [this](SearchedString& s, std::size_t at) { s.places.push_back(PlaceAt(s, at)); };
   if (prefix_.empty()) {
     anyMapped_ = true;
+    SearchedString& string = Entry(nameLine);
     string.mapped = true;
     ForEachPlaceOf(string, 0, size, add);
     return;
@@ -72,7 +87,6 @@ void IndexedNameSearch::Map(SearchedString& string) {
     if (mappedLineLengths_.size() <= entry.nameLine.size()) mappedLineLengths_.resize(entry.nameLine.size() + 1);
     mappedLineLengths_[entry.nameLine.size()] = true;
   }
-  Check(string.mapped);
   ForEachPlace(0, size, add);
 }
 

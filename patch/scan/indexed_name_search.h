@@ -3,16 +3,15 @@
 // followed by the entry's name line, found where LocateSymbol would find it from a given position
 // on the bytes as they are at that moment, whatever the index and the data file hold.
 //
-// The work stays a few passes over the data file. A string is searched with LocateSymbol the first
-// time. Once a search has missed, or a string comes again, the strings' places are mapped: every
-// place where one occurs, with the scanner's verdict there when it comes to the place fresh from
-// the last byte before it that the string does not hold. A search then costs a look-up and a step
-// over each place the scanner passes over, and a replay only when it begins between such a fresh
-// point and its place. Under a prefix one pass over the prefix's occurrences maps every entry's
-// string, and the searches go forward (a string searched from the start each time would scan again
-// until it is mapped); without a prefix each string is mapped by a pass of its own, so the caller
-// searches only a few distinct names then. Writes go through the search, which maps again the
-// bytes around them.
+// The work stays a few passes over the data file. A string is searched with LocateSymbol until the
+// strings' places are mapped: every place where one occurs, with the scanner's verdict there when
+// it comes to the place fresh from the last byte before it that the string does not hold. A search
+// then costs a look-up and a step over each place the scanner passes over, and a replay only when
+// it begins between such a fresh point and its place. Under a prefix the searches go forward: the
+// first that misses, or that does not begin behind the one before, maps every entry's string in
+// one pass over the prefix's occurrences. Without a prefix a string is mapped by a pass of its own
+// once it missed or comes again, so the caller searches only a few distinct names then. Writes go
+// through the search, which maps again the bytes around them.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -49,13 +48,17 @@ class IndexedNameSearch {
   };
   struct SearchedString {
     std::string bytes;  // the prefix and the name line
-    bool searched = false;
+    bool searched = false;  // without a prefix: searched before
     bool mapped = false;
     std::vector<Place> places;  // in file order, once mapped
   };
 
   SearchedString& Entry(std::string_view nameLine);
-  void Map(SearchedString& string);
+  // The string's places when they answer this search, mapped now where that is due; nullptr while
+  // the plain scan answers.
+  const SearchedString* Mapped(std::string_view nameLine, std::int32_t from);
+  // Without a prefix, the places of this one string; under a prefix, those of every entry's.
+  void Map(std::string_view nameLine);
   std::optional<std::int32_t> FindMapped(const SearchedString& string, std::int32_t from);
   Place PlaceAt(const SearchedString& string, std::size_t at) const;
   template <typename Visit>
@@ -66,8 +69,10 @@ class IndexedNameSearch {
   DataStream& stream_;
   std::string prefix_;
   const std::vector<IndexEntry>& entries_;
+  std::string search_;  // the prefix and the name line searched last, while nothing is mapped
   std::unordered_map<std::string_view, SearchedString> strings_;  // by name line
   bool anyMapped_ = false;
+  std::int32_t lastFrom_ = -1;  // under a prefix: where the search before began
   std::vector<bool> mappedLineLengths_;  // under a prefix: the lengths of the mapped name lines
 };
 
