@@ -1,8 +1,8 @@
 #include "patch/index/index_builders.h"
 
 #include <array>
-#include <optional>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 

@@ -25,7 +25,7 @@ using IndexedConstantVisitor =
 // picks are skipped and do not move the search. The next search begins behind the value's two low
 // bytes. A name the file no longer holds is added to `missing`, and the search for the next name
 // starts where the failed one started. An entry no constant can have (a byte outside A-Z, 0-9 and
-// _, without a prefix an empty name or one `onlyNames` refuses) is damaged: it is never searched,
+// _; without a prefix an empty name; a name `onlyNames` refuses) is damaged: it is never searched,
 // and is added to `missing` as well. Under a prefix an empty name is the constant the prefix names
 // alone. Each entry gets the answer the byte-at-a-time scan gives on the bytes as they are then,
 // and the work stays a few passes over the data file whatever the index holds (IndexedNameSearch).

@@ -30,7 +30,7 @@ IndexedNameSearch::IndexedNameSearch(DataStream& stream, std::string_view prefix
   Check(prefix_.empty() || IsConstantNamePart(prefix_));
 }
 
-IndexedNameSearch::SearchedString& IndexedNameSearch::Entry(std::string_view nameLine) {
+IndexedNameSearch::SearchedString& IndexedNameSearch::StringOf(std::string_view nameLine) {
   SearchedString& string = strings_[nameLine];
   if (string.bytes.empty()) string.bytes.assign(prefix_).append(nameLine);
   return string;
@@ -53,7 +53,7 @@ std::optional<std::int32_t> IndexedNameSearch::Find(const std::string& nameLine,
 
 const IndexedNameSearch::SearchedString* IndexedNameSearch::Mapped(std::string_view nameLine, std::int32_t from) {
   if (prefix_.empty()) {
-    SearchedString& string = Entry(nameLine);
+    SearchedString& string = StringOf(nameLine);
     if (!string.mapped && string.searched) Map(nameLine);
     string.searched = true;
     return string.mapped ? &string : nullptr;
@@ -72,7 +72,7 @@ void IndexedNameSearch::Map(std::string_view nameLine) {
   const auto add = [this](SearchedString& s, std::size_t at) { s.places.push_back(PlaceAt(s, at)); };
   if (prefix_.empty()) {
     anyMapped_ = true;
-    SearchedString& string = Entry(nameLine);
+    SearchedString& string = StringOf(nameLine);
     string.mapped = true;
     ForEachPlaceOf(string, 0, size, add);
     return;
@@ -83,7 +83,7 @@ void IndexedNameSearch::Map(std::string_view nameLine) {
   strings_.reserve(entries_.size());
   for (const IndexEntry& entry : entries_) {
     if (!IsNameLine(entry.nameLine)) continue;  // a damaged entry, never searched
-    Entry(entry.nameLine).mapped = true;
+    StringOf(entry.nameLine).mapped = true;
     if (mappedLineLengths_.size() <= entry.nameLine.size()) mappedLineLengths_.resize(entry.nameLine.size() + 1);
     mappedLineLengths_[entry.nameLine.size()] = true;
   }
@@ -163,9 +163,10 @@ void IndexedNameSearch::ForEachPlaceOf(SearchedString& string, std::size_t begin
 void IndexedNameSearch::WriteWord(std::int32_t position, std::uint16_t word) {
   const auto bytes = stream_.Bytes();
   Check(position >= 0 && static_cast<std::size_t>(position) + 2 <= bytes.size());
-  // A byte other than a name byte or a line feed ends every partial match and lies in no place, so
-  // the places, and the scanner's verdicts on them, change only within the run of such bytes
-  // around the written ones, old bytes or new: those places are mapped again, the others kept.
+  // Every byte other than a name byte or a line feed ends any partial match and lies in no place,
+  // so a place and the scanner's verdict on it depend only on the run of name bytes and line feeds
+  // that holds it: a write changes them only within the runs that touch the written bytes, old or
+  // new, whose places are mapped again; the others stand.
   std::size_t begin = static_cast<std::size_t>(position);
   std::size_t end = begin + 2;
   if (anyMapped_) {

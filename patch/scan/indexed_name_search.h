@@ -53,7 +53,7 @@ class IndexedNameSearch {
     std::vector<Place> places;  // in file order, once mapped
   };
 
-  SearchedString& Entry(std::string_view nameLine);
+  SearchedString& StringOf(std::string_view nameLine);
   // The string's places when they answer this search, mapped now where that is due; nullptr while
   // the plain scan answers.
   const SearchedString* Mapped(std::string_view nameLine, std::int32_t from);
