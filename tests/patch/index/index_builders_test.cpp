@@ -226,10 +226,13 @@ TEST_F(IndexBuilders, WeaponWithoutDamageIsLeftOutAndTheNextIsStillFound) {
 TEST_F(IndexBuilders, WeaponDamageRecordsWhatTheScanFinds) {
   ScriptDataBuilder hidden;
   MissingNames hiddenNames;
-  for (int i = 1; i <= 7; ++i) hidden.Int("CONDITION_SWORD_" + std::to_string(i), 20);
-  for (int i = 1; i <= 7; ++i) {
-    hidden.Int((i <= 5 ? "DDAMAGE_SWORD_" : "DAMAGE_SWORD_") + std::to_string(i), 40 + i);
-    if (i <= 5) hiddenNames.push_back("DAMAGE_SWORD_" + std::to_string(i));
+  std::vector<std::string> weapons;
+  for (int i = 1; i <= 7; ++i) weapons.push_back("SWORD_" + std::to_string(i));
+  for (const std::string& weapon : weapons) hidden.Int("CONDITION_" + weapon, 20);
+  for (std::size_t i = 0; i < weapons.size(); ++i) {
+    const std::string damage = "DAMAGE_" + weapons[i];
+    hidden.Int(i < 5 ? "D" + damage : damage, 41 + static_cast<std::int32_t>(i));
+    if (i < 5) hiddenNames.push_back(damage);
   }
   ScriptDataBuilder empty;
   empty.Int("CONDITION_", 20).Int("CONDITION_AXE", 30).Int("DAMAGE_", 40).Int("DAMAGE_AXE", 50);
