@@ -1,6 +1,7 @@
 #include "patch/scan/indexed_name_search.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "common/check.h"
 #include "patch/datafile/constant_layout.h"
@@ -100,8 +101,10 @@ std::optional<std::int32_t> IndexedNameSearch::FindMapped(const SearchedString& 
     if (at < matcher.Fresh()) continue;  // passed over in the replay below
     // Fresh at the place's own fresh point, the scanner gives its verdict there.
     if (static_cast<std::size_t>(place->fresh) >= matcher.Fresh()) {
-      if (place->matched) return static_cast<std::int32_t>(at + length);
-      continue;
+      if (!place->matched) continue;
+      // Every write came through WriteWord, so the place still holds its string.
+      Check(std::memcmp(bytes.data() + at, string.bytes.data(), length) == 0);
+      return static_cast<std::int32_t>(at + length);
     }
     // The search begins inside the run of bytes before the place: the scan from there decides.
     if (const std::size_t end = matcher.Confirm(bytes.data(), bytes.size(), at); end != 0) {
