@@ -1,5 +1,6 @@
 #include "patch/index/index_agreement.h"
 
+#include <optional>
 #include <span>
 
 #include "common/check.h"
@@ -15,12 +16,12 @@ bool ScaledFromIndex(DataStream& stream, const IndexedCategory& category, std::i
   bool compared = false;
   MissingNames notInFile;  // entries the file lacks say nothing about its values
   stream.Rewind();
-  const auto compare = [&](const IndexEntry& entry, std::int32_t value) {
+  const auto compare = [&](const IndexEntry& entry, std::int32_t value) -> std::optional<std::uint16_t> {
     const std::uint16_t expected = ScaleWord(entry.lo, entry.hi, factor);
     compared = true;
     Check(value >= 0 && value <= stream.Size() - 2);  // a value the file holds whole
-    stream.Seek(value + 2);  // where the applier's write leaves the next search
     if (bytes[value] != (expected & 0xFF) || bytes[value + 1] != (expected >> 8)) agrees = false;
+    return std::nullopt;
   };
   const bool readable = VisitIndexedConstants(stream, category, category.npcEntry, notInFile, compare);
   stream.Rewind();
@@ -32,11 +33,12 @@ bool HoldsRecordedValues(DataStream& stream, const IndexedCategory& category) {
   bool holds = true;
   MissingNames notInFile;
   stream.Rewind();
-  const bool readable = VisitIndexedConstants(stream, category, nullptr, notInFile, [&](const IndexEntry& entry, std::int32_t value) {
+  const auto compare = [&](const IndexEntry& entry, std::int32_t value) -> std::optional<std::uint16_t> {
     Check(value >= 0 && value <= stream.Size() - 2);  // a value the file holds whole
-    stream.Seek(value + 2);
     if (bytes[value] != entry.lo || bytes[value + 1] != entry.hi) holds = false;
-  });
+    return std::nullopt;
+  };
+  const bool readable = VisitIndexedConstants(stream, category, nullptr, notInFile, compare);
   stream.Rewind();
   return readable && notInFile.empty() && holds;
 }

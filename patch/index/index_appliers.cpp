@@ -1,5 +1,7 @@
 #include "patch/index/index_appliers.h"
 
+#include <optional>
+
 #include "patch/datafile/data_stream.h"
 #include "patch/index/indexed_constants.h"
 #include "patch/constants/scale_word.h"
@@ -14,11 +16,8 @@ namespace {
 bool ScaleIndexedConstants(DataStream& stream, const IndexedCategory& category, std::int32_t percentage,
                            EntryFilter leaveOut, MissingNames& missing) {
   const float factor = PercentFactor(percentage);
-  return VisitIndexedConstants(stream, category, leaveOut, missing, [&](const IndexEntry& entry, std::int32_t value) {
-    const std::uint16_t scaled = ScaleWord(entry.lo, entry.hi, factor);
-    stream.Seek(value);
-    stream.WriteByte(static_cast<unsigned char>(scaled & 0xFF));
-    stream.WriteByte(static_cast<unsigned char>(scaled >> 8));
+  return VisitIndexedConstants(stream, category, leaveOut, missing, [factor](const IndexEntry& entry, std::int32_t) {
+    return std::optional<std::uint16_t>(ScaleWord(entry.lo, entry.hi, factor));
   });
 }
 

@@ -2,8 +2,9 @@
 // Rewrites every constant an index file names as its recorded original value times a percentage.
 // Only the two low value bytes of constants that were found are written. A name the data file no
 // longer holds is skipped and added to `missing`; the search for the next name starts where the
-// failed one started. An entry no constant can have (an empty name, a byte outside A-Z, 0-9 and
-// _, in spelld2.dat a name off its list) is never searched and is added to `missing` as well.
+// failed one started. An entry no constant can have (a byte outside A-Z, 0-9 and _; in spelld2.dat
+// an empty name or one off its list) is never searched and is added to `missing` as well; under a
+// prefix an empty name is the constant the prefix names alone.
 // False, with nothing scaled, when the index file cannot be read or is too large to be one.
 #include <cstdint>
 

@@ -2,13 +2,14 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "patch/datafile/data_stream.h"
 #include "patch/index/categories.h"
 #include "patch/index/index_entry.h"
-#include "patch/scan/indexed_name_search.h"
+#include "patch/index/indexed_constants.h"
 #include "patch/scan/locate_symbol.h"
 #include "patch/index/special_spells.h"
 #include "platform/atomic_file.h"
@@ -136,26 +137,17 @@ bool BuildWeaponDamageIndex(DataStream& stream, const std::vector<IndexEntry>& c
     if (!RecordEntry(stream, index)) break;
   }
 
-  // One entry for each weapon with a condition, in that order. Each damage constant is searched
-  // behind the previous one; a weapon without one is left out and the next is searched from the
-  // same place, so one gap does not lose every weapon after it. A name no constant can have is
-  // left out unsearched.
+  // One entry for each weapon with a condition, in that order, searched as the applier searches
+  // them: a weapon without a damage constant is left out and the next is searched from the same
+  // place, so one gap does not lose every weapon after it; a name no constant can have is left out
+  // unsearched.
   stream.Rewind();
-  IndexedNameSearch search(stream, kWeaponDamageCategory.prefix, conditions);
-  std::int32_t next = 0;
-  for (const IndexEntry& weapon : conditions) {
-    const std::string damage = std::string(kWeaponDamageCategory.prefix) + std::string(weapon.Name());
-    if (!IsConstantNamePart(weapon.Name())) {
-      missing.push_back(NameForReport(damage));
-      continue;
-    }
-    if (!search.Find(weapon.nameLine, next) || !RecordValueBytes(stream, kSkippedBytes, weapon.Name(), index)) {
-      missing.push_back(damage);
-      continue;
-    }
-    next = stream.Tell();
-  }
-  stream.Seek(next);
+  VisitIndexedConstants(stream, kWeaponDamageCategory, conditions, nullptr, missing,
+                        [&](const IndexEntry& weapon, std::int32_t value) -> std::optional<std::uint16_t> {
+                          const auto bytes = stream.Bytes();
+                          AppendIndexEntry(index, weapon.Name(), bytes[value], bytes[value + 1]);
+                          return std::nullopt;
+                        });
   return platform::WriteFileAtomically(kWeaponDamageCategory.indexFile, index);
 }
 

@@ -1,6 +1,5 @@
 #include "patch/index/indexed_constants.h"
 
-#include <optional>
 #include <string>
 
 #include "patch/datafile/data_stream.h"
@@ -8,14 +7,31 @@
 
 namespace durodivavu {
 
+namespace {
+
+// Whether an entry can name a constant of the category. Under a prefix an empty name is the
+// constant the prefix names alone; without one it would search a bare line feed.
+bool Searchable(const IndexedCategory& category, std::string_view name) {
+  const bool nameBytes = IsConstantNamePart(name) || (name.empty() && !category.prefix.empty());
+  return nameBytes && (category.onlyNames == nullptr || category.onlyNames(name));
+}
+
+}  // namespace
+
 bool VisitIndexedConstants(DataStream& stream, const IndexedCategory& category, EntryFilter leaveOut,
                            MissingNames& missing, const IndexedConstantVisitor& visit) {
   const auto entries = ReadIndexFile(category.indexFile);
   if (!entries) return false;
-  IndexedNameSearch search(stream, category.prefix, *entries);
+  VisitIndexedConstants(stream, category, *entries, leaveOut, missing, visit);
+  return true;
+}
+
+void VisitIndexedConstants(DataStream& stream, const IndexedCategory& category, const std::vector<IndexEntry>& entries,
+                           EntryFilter leaveOut, MissingNames& missing, const IndexedConstantVisitor& visit) {
+  IndexedNameSearch search(stream, category.prefix, entries);
   std::int32_t next = stream.Tell();  // where the next forward search begins
-  for (const IndexEntry& entry : *entries) {
-    if (!IsConstantNamePart(entry.Name()) || (category.onlyNames != nullptr && !category.onlyNames(entry.Name()))) {
+  for (const IndexEntry& entry : entries) {
+    if (!Searchable(category, entry.Name())) {
       missing.push_back(NameForReport(std::string(category.prefix) + std::string(entry.Name())));
       continue;
     }
@@ -27,11 +43,11 @@ bool VisitIndexedConstants(DataStream& stream, const IndexedCategory& category, 
       missing.push_back(std::string(category.prefix) + std::string(entry.Name()));
       continue;
     }
-    visit(entry, static_cast<std::int32_t>(value));
-    next = stream.Tell();
+    const std::int32_t position = static_cast<std::int32_t>(value);
+    if (const std::optional<std::uint16_t> word = visit(entry, position)) search.WriteWord(position, *word);
+    next = position + 2;
   }
   stream.Seek(next);
-  return true;
 }
 
 }  // namespace durodivavu

@@ -4,7 +4,9 @@
 // the special spells, from the start of the file; its value lies 28 bytes behind the line feed.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 #include "patch/datafile/constant_layout.h"
 #include "patch/index/categories.h"
@@ -14,17 +16,25 @@ namespace durodivavu {
 
 class DataStream;
 
-using IndexedConstantVisitor = std::function<void(const IndexEntry& entry, std::int32_t valuePosition)>;
+// The word to write at the constant's value position, or nothing to write.
+using IndexedConstantVisitor =
+    std::function<std::optional<std::uint16_t>(const IndexEntry& entry, std::int32_t valuePosition)>;
 
 // Calls `visit` for each entry of the category's index file whose constant the data file holds,
-// in index order, from the stream's position; entries `leaveOut` picks are skipped and do not move
-// the search. A name the file no longer holds is added to `missing`, and the search for the next
-// name starts where the failed one started. An entry no constant can have (an empty name, a byte
-// outside A-Z, 0-9 and _, a name `onlyNames` refuses) is damaged: it is never searched, and is
-// added to `missing` as well. The work stays a few passes over the data file whatever the index
-// holds (IndexedNameSearch). The visitor leaves the stream where the next search begins. False,
-// visiting nothing, when the index file cannot be read or is too large to be one.
+// in index order, from the stream's position, and writes the word it returns; entries `leaveOut`
+// picks are skipped and do not move the search. The next search begins behind the value's two low
+// bytes. A name the file no longer holds is added to `missing`, and the search for the next name
+// starts where the failed one started. An entry no constant can have (a byte outside A-Z, 0-9 and
+// _; without a prefix an empty name; a name `onlyNames` refuses) is damaged: it is never searched,
+// and is added to `missing` as well. Under a prefix an empty name is the constant the prefix names
+// alone. Each entry gets the answer the byte-at-a-time scan gives on the bytes as they are then,
+// and the work stays a few passes over the data file whatever the index holds (IndexedNameSearch).
+// False, visiting nothing, when the index file cannot be read or is too large to be one.
 bool VisitIndexedConstants(DataStream& stream, const IndexedCategory& category, EntryFilter leaveOut,
                            MissingNames& missing, const IndexedConstantVisitor& visit);
+
+// The same over entries given instead of the category's index file.
+void VisitIndexedConstants(DataStream& stream, const IndexedCategory& category, const std::vector<IndexEntry>& entries,
+                           EntryFilter leaveOut, MissingNames& missing, const IndexedConstantVisitor& visit);
 
 }  // namespace durodivavu

@@ -44,50 +44,6 @@ std::size_t ScanFrom(const Byte* data, std::size_t size, std::string_view name, 
   return 0;
 }
 
-// The byte-at-a-time scanner's verdict on the places where one name occurs as a substring, offered
-// in file order. The scanner is fresh (no partial match under way) just after every byte that does
-// not occur in the name, so every true match is such an occurrence, and it is confirmed by
-// replaying the byte-exact scan only from the last such byte before it.
-class SymbolMatcher {
- public:
-  // `fresh`: where the scan begins; the scanner is fresh there.
-  SymbolMatcher(std::string_view name, std::size_t fresh) : name_(name), fresh_(fresh) {}
-
-  // `at`: an occurrence of the name at or after Fresh(). The end of the match the scanner finds
-  // there, or 0 when it passes over it; Fresh() then lies beyond `at`, and occurrences before it
-  // are passed over too.
-  std::size_t Confirm(const Byte* data, std::size_t size, std::size_t at) {
-    Check(at >= fresh_ && at + name_.size() <= size);
-    std::size_t start = at;
-    if (start > fresh_ && name_.find(static_cast<char>(data[start - 1])) != std::string_view::npos) {
-      --start;
-      while (start > fresh_ && InName(data[start - 1])) --start;
-    }
-    // Fresh at the occurrence itself: the scanner reads it as it is.
-    if (start == at) return at + name_.size();
-    std::size_t resume = 0;
-    const std::size_t end = ScanFrom(data, size, name_, start, at, resume);
-    if (end == 0) fresh_ = std::max(resume, at + 1);
-    return end;
-  }
-  std::size_t Fresh() const { return fresh_; }
-
- private:
-  // A bit per byte value, set up only when a walk back needs more than one byte: most occurrences
-  // follow a byte the name does not hold, and one look through the name tells that.
-  bool InName(Byte byte) {
-    if (!inName_[4]) {
-      for (char c : name_) inName_[static_cast<Byte>(c) >> 6] |= std::uint64_t{1} << (static_cast<Byte>(c) & 63);
-      inName_[4] = 1;
-    }
-    return (inName_[byte >> 6] >> (byte & 63) & 1) != 0;
-  }
-
-  std::string_view name_;
-  std::array<std::uint64_t, 5> inName_{};  // the last word: whether the first four are set up
-  std::size_t fresh_;
-};
-
 // The position plus the offset, held to what a position can hold: the result never wraps round to
 // a position inside the file.
 std::int32_t Result(std::int64_t position, std::int32_t offset) {
@@ -109,6 +65,38 @@ std::int32_t Finish(DataStream& stream, std::size_t end, std::int32_t offset) {
 }
 
 }  // namespace
+
+SymbolMatcher::SymbolMatcher(std::string_view name, std::size_t fresh) : name_(name), fresh_(fresh) {}
+
+std::size_t SymbolMatcher::LastFreshPoint(const Byte* data, std::size_t at) {
+  Check(at >= fresh_);
+  std::size_t start = at;
+  // Most occurrences follow a byte outside the name, and one look through the name tells that.
+  if (start > fresh_ && name_.find(static_cast<char>(data[start - 1])) != std::string_view::npos) {
+    --start;
+    while (start > fresh_ && InName(data[start - 1])) --start;
+  }
+  return start;
+}
+
+std::size_t SymbolMatcher::Confirm(const Byte* data, std::size_t size, std::size_t at) {
+  Check(at >= fresh_ && at + name_.size() <= size);
+  const std::size_t start = LastFreshPoint(data, at);
+  // Fresh at the occurrence itself: the scanner reads it as it is.
+  if (start == at) return at + name_.size();
+  std::size_t resume = 0;
+  const std::size_t end = ScanFrom(data, size, name_, start, at, resume);
+  if (end == 0) fresh_ = std::max(resume, at + 1);
+  return end;
+}
+
+bool SymbolMatcher::InName(Byte byte) {
+  if (!inName_[4]) {
+    for (char c : name_) inName_[static_cast<Byte>(c) >> 6] |= std::uint64_t{1} << (static_cast<Byte>(c) & 63);
+    inName_[4] = 1;
+  }
+  return (inName_[byte >> 6] >> (byte & 63) & 1) != 0;
+}
 
 std::int32_t LocateSymbol(std::string_view name, DataStream& stream, std::uint8_t rewindFirst,
                           std::int32_t offset) {

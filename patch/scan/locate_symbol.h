@@ -1,6 +1,7 @@
 #pragma once
 // Finding a name in the data file exactly as a byte-at-a-time scanner would, at the speed of a
 // byte search.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -26,6 +27,33 @@ std::int32_t LocateSymbol(std::string_view name, DataStream& stream, std::uint8_
 // value position. Empty when the name is not found or its `width` value bytes would lie past the
 // end of the file: nothing may be read or written there.
 std::optional<std::int32_t> SeekToValue(DataStream& stream, std::string_view name, int width);
+
+// The byte-at-a-time scanner's verdict on the places where one name occurs as a substring, offered
+// in file order. The scanner is fresh (no partial match under way) just after every byte that does
+// not occur in the name, so every true match is such an occurrence, and it is confirmed by
+// replaying the byte-exact scan only from the last such byte before it.
+class SymbolMatcher {
+ public:
+  // `fresh`: where the scan begins; the scanner is fresh there. `name` must outlive the matcher.
+  SymbolMatcher(std::string_view name, std::size_t fresh);
+
+  // `at`: an occurrence of the name at or after Fresh(). The end of the match the scanner finds
+  // there, or 0 when it passes over it; Fresh() then lies beyond `at`, and occurrences before it
+  // are passed over too.
+  std::size_t Confirm(const unsigned char* data, std::size_t size, std::size_t at);
+  std::size_t Fresh() const { return fresh_; }
+  // Just after the last byte before `at` that the name does not hold, or Fresh() where that lies
+  // before it: the scanner is fresh there, whatever came before.
+  std::size_t LastFreshPoint(const unsigned char* data, std::size_t at);
+
+ private:
+  // A bit per byte value, set up only when a walk back needs more than one byte.
+  bool InName(unsigned char byte);
+
+  std::string_view name_;
+  std::array<std::uint64_t, 5> inName_{};  // the last word: whether the first four are set up
+  std::size_t fresh_;
+};
 
 // Finds the first occurrence of a byte string as a plain substring. Skipping with memchr to the
 // pattern's rarest byte, and comparing only where the byte farthest from it matches too, touches

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "patch/datafile/kept_copy.h"
 #include "tests/support/expected_texts.h"
 #include "tests/support/installed_game.h"
 
@@ -25,6 +26,8 @@ void Workspace::Clear() const {
   std::error_code ignored;
   for (const char* index : testdata::kIndexFiles) std::filesystem::remove(index, ignored);
   std::filesystem::remove("adw.ini", ignored);
+  std::filesystem::remove(durodivavu::KeptCopyPath(dataFilePath_), ignored);
+  std::filesystem::remove(durodivavu::PreviousKeptCopyPath(dataFilePath_), ignored);
 }
 
 }  // namespace fuzz

@@ -13,7 +13,7 @@ class Workspace {
 
   const std::string& InstallDir() const { return installDir_; }
   const std::string& DataFilePath() const { return dataFilePath_; }
-  // Removes the index and settings files a previous input left.
+  // Removes the index and settings files and the kept copies of the game a previous input left.
   void Clear() const;
 
  private:

@@ -17,23 +17,16 @@ std::vector<SearchedName> DirectConstantNames() {
           {"TRADE_VALUE_MULTIPLIER", 4, false}};
 }
 
-namespace {
-
-// Only a name some constant could end with is searched: never an empty one or one with another
-// byte, and in spelld2.dat only the special spells its builder records.
-bool Searched(std::string_view indexFile, std::string_view name) {
+bool IsSearchedEntry(std::string_view indexFile, std::string_view name) {
   static constexpr std::array<std::string_view, 9> kSpecial = {
       "SPL_FREEZE_DAMAGE",     "SPL_ZAPPED_DAMAGE_PER_SEC", "SPL_MAGICBURN_DAMAGE_PER_SEC",
       "SPL_MAGICBURNSHORT_DAMAGE_PER_SEC", "SPL_INFLATE_DAMAGE", "SPL_PYRO_DAMAGE_PER_SEC",
       "SPL_SUCKENERGY_DAMAGE", "SPL_SWARM_DAMAGE",          "SPL_WHIRLWIND_DAMAGE"};
-  const bool nameBytes = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+  if (indexFile == kSpecialSpellIndex) return std::find(kSpecial.begin(), kSpecial.end(), name) != kSpecial.end();
+  return std::all_of(name.begin(), name.end(), [](char c) {
     return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
   });
-  if (indexFile != kSpecialSpellIndex) return nameBytes;
-  return std::find(kSpecial.begin(), kSpecial.end(), name) != kSpecial.end();
 }
-
-}  // namespace
 
 std::vector<SearchedName> IndexedNames(std::string_view indexFile, std::string_view bytes) {
   static const std::map<std::string_view, std::string_view> kPrefixes = {
@@ -46,7 +39,7 @@ std::vector<SearchedName> IndexedNames(std::string_view indexFile, std::string_v
     const std::size_t lineFeed = bytes.find('\n', at);
     if (lineFeed == std::string_view::npos || bytes.size() - lineFeed < 3) break;
     const std::string_view name = bytes.substr(at, lineFeed - at);
-    if (Searched(indexFile, name)) names.push_back({prefix + std::string(name), 2, true});
+    if (IsSearchedEntry(indexFile, name)) names.push_back({prefix + std::string(name), 2, true});
     at = lineFeed + 3;
   }
   return names;

@@ -16,10 +16,14 @@ struct SearchedName {
 // The four one-byte direct constants and the four-byte trade multiplier.
 std::vector<SearchedName> DirectConstantNames();
 
+// Whether the applier of `indexFile` searches an entry with this name: never one with a byte other
+// than A-Z, 0-9 and _; in spelld2.dat, which has no prefix, only a special spell (so never an empty
+// name); under a prefix an empty name too, which is the constant named by the prefix alone.
+bool IsSearchedEntry(std::string_view indexFile, std::string_view name);
+
 // Every entry of an index file's bytes as the applier of `indexFile` searches it: the applier's
 // prefix and the entry's name, two value bytes wide, found only before a line feed. Entries no
-// applier searches (an empty name, a byte other than A-Z, 0-9 and _, in spelld2.dat a name that
-// is no special spell) are left out.
+// applier searches are left out.
 std::vector<SearchedName> IndexedNames(std::string_view indexFile, std::string_view bytes);
 
 }  // namespace testdata

@@ -188,6 +188,81 @@ TEST_F(IndexAppliers, MissingNameIsWrittenNowhereAndLaterNamesStillScale) {
   }
 }
 
+// The scan does not go back after a partial match, so a doubled first letter hides a name from it.
+// However many names it cannot reach, the ones behind them that it can are still found.
+TEST_F(IndexAppliers, NamesHiddenFromTheScanAreMissingAndTheOnesBehindThemStillScale) {
+  ScriptDataBuilder b;
+  std::string index;
+  MissingNames hidden;
+  for (int i = 1; i <= 7; ++i) {
+    const std::string weapon = "SWORD_" + std::to_string(i);
+    b.Int((i <= 5 ? "CCONDITION_" : "CONDITION_") + weapon, 20);
+    index += Entry(weapon, 20);
+    if (i <= 5) hidden.push_back("CONDITION_" + weapon);
+  }
+  const std::vector<unsigned char> original = b.Build(2000);
+  const auto positions = b.ValuePositions();
+  WriteIndex(testdata::kWeaponConditionIndex, index);
+
+  auto stream = DataStream::FromBytes(original);
+  ScaleWeaponCondition(*stream, 150, missing_);
+  std::vector<unsigned char> expected = original;
+  SetWord(expected, positions.at("CONDITION_SWORD_6"), 30);
+  SetWord(expected, positions.at("CONDITION_SWORD_7"), 30);
+  EXPECT_EQ(testdata::StreamBytes(*stream), expected);
+  EXPECT_EQ(missing_, hidden);
+}
+
+// Where a search from the start of the file finds a name depends on what was written before it:
+// the swarm's value, written as "PL", spells SPL_FREEZE_DAMAGE with the byte before it and the
+// bytes after it, in front of the constant that the first entry found.
+TEST_F(IndexAppliers, AWriteThatMakesAnEarlierOccurrenceMovesTheNextSearchFromTheStart) {
+  const std::string made = "SPL_SWARM_DAMAGE\n" + std::string(27, '\0') + "S" + std::string(2, '\0') + "_FREEZE_DAMAGE\n" +
+                           std::string(28, '\0') + std::string("\x07\0\0\0", 4);
+  ScriptDataBuilder b;
+  b.Raw(made).Int("SPL_FREEZE_DAMAGE", 100);
+  const std::vector<unsigned char> original = b.Build(2000);
+  const std::string text(original.begin(), original.end());
+  const auto swarmValue = static_cast<std::int32_t>(text.find("SPL_SWARM_DAMAGE\n") + 17 + 28);
+  const auto madeValue = static_cast<std::int32_t>(text.find("_FREEZE_DAMAGE\n") + 15 + 28);
+  const std::int32_t freezeValue = b.ValuePositions().at("SPL_FREEZE_DAMAGE");
+  ASSERT_LT(madeValue, freezeValue);
+  WriteIndex(testdata::kSpecialSpellIndex,
+             Entry("SPL_FREEZE_DAMAGE", 100) + Entry("SPL_SWARM_DAMAGE", 0x4C50 / 2) + Entry("SPL_FREEZE_DAMAGE", 100));
+
+  auto stream = DataStream::FromBytes(original);
+  ScaleSpecialSpellDamage(*stream, 200, missing_);
+  std::vector<unsigned char> expected = original;
+  SetWord(expected, freezeValue, 200);
+  SetWord(expected, swarmValue, 0x4C50);  // "PL"
+  SetWord(expected, madeValue, 200);
+  EXPECT_EQ(testdata::StreamBytes(*stream), expected);
+  EXPECT_TRUE(missing_.empty());
+}
+
+// The constant named by a prefix alone gives its index an entry with an empty name, which is
+// searched as the prefix and a line feed. Without a prefix that would be a bare line feed, the end
+// of every name: spelld2.dat's is reported and writes nothing.
+TEST_F(IndexAppliers, AnEmptyNameUnderAPrefixIsTheConstantThePrefixNames) {
+  for (const Applier& applier : kAppliers) {
+    ScriptDataBuilder b;
+    if (!applier.prefix.empty()) b.Int(applier.prefix, 20);
+    b.Int(applier.prefix + "SPL_FREEZE_DAMAGE", 30);
+    const std::vector<unsigned char> original = b.Build(2000);
+    const auto positions = b.ValuePositions();
+    WriteIndex(applier.index, Entry("", 20) + Entry("SPL_FREEZE_DAMAGE", 30));
+
+    auto stream = DataStream::FromBytes(original);
+    MissingNames missing;
+    applier.run(*stream, 300, 1, missing);
+    std::vector<unsigned char> expected = original;
+    SetWord(expected, positions.at(applier.prefix + "SPL_FREEZE_DAMAGE"), 90);
+    if (!applier.prefix.empty()) SetWord(expected, positions.at(applier.prefix), 60);
+    EXPECT_EQ(testdata::StreamBytes(*stream), expected) << applier.index;
+    EXPECT_EQ(missing, applier.prefix.empty() ? MissingNames{"(an empty name)"} : MissingNames{}) << applier.index;
+  }
+}
+
 TEST_F(IndexAppliers, EmptyOrAbsentIndexWritesNothing) {
   ScriptDataBuilder b;
   for (const Applier& applier : kAppliers) b.Int(applier.prefix + "SOME", 5);

@@ -221,6 +221,40 @@ TEST_F(IndexBuilders, WeaponWithoutDamageIsLeftOutAndTheNextIsStillFound) {
   EXPECT_EQ(missing_, MissingNames{"DAMAGE_GONE"});
 }
 
+// The second pass finds each weapon's damage constant where the scan finds it: behind names a
+// doubled first letter hides from the scan, and for the empty name the prefix alone.
+TEST_F(IndexBuilders, WeaponDamageRecordsWhatTheScanFinds) {
+  ScriptDataBuilder hidden;
+  MissingNames hiddenNames;
+  std::vector<std::string> weapons;
+  for (int i = 1; i <= 7; ++i) weapons.push_back("SWORD_" + std::to_string(i));
+  for (const std::string& weapon : weapons) hidden.Int("CONDITION_" + weapon, 20);
+  for (std::size_t i = 0; i < weapons.size(); ++i) {
+    const std::string damage = "DAMAGE_" + weapons[i];
+    hidden.Int(i < 5 ? "D" + damage : damage, 41 + static_cast<std::int32_t>(i));
+    if (i < 5) hiddenNames.push_back(damage);
+  }
+  ScriptDataBuilder empty;
+  empty.Int("CONDITION_", 20).Int("CONDITION_AXE", 30).Int("DAMAGE_", 40).Int("DAMAGE_AXE", 50);
+
+  const struct {
+    const ScriptDataBuilder& data;
+    std::string expected;
+    MissingNames missing;
+  } cases[] = {
+      {hidden, Entry("SWORD_6", 46) + Entry("SWORD_7", 47), hiddenNames},
+      {empty, Entry("", 40) + Entry("AXE", 50), {}},
+  };
+  for (const auto& c : cases) {
+    auto stream = StreamOf(c.data);
+    MissingNames missing;
+    ASSERT_TRUE(BuildWeaponConditionIndex(*stream));
+    ASSERT_TRUE(BuildWeaponDamageIndex(*stream, missing));
+    EXPECT_EQ(Index(testdata::kWeaponDamageIndex), c.expected);
+    EXPECT_EQ(missing, c.missing);
+  }
+}
+
 TEST_F(IndexBuilders, WeaponDamageNeedsTheConditionIndex) {
   ScriptDataBuilder b;
   b.Int("CONDITION_AXE", 3).Int("DAMAGE_AXE", 50);
