@@ -15,6 +15,7 @@
 #include "patch/datafile/kept_copy.h"
 #include "patch/index/categories.h"
 #include "patch/index/index_agreement.h"
+#include "patch/index/index_appliers.h"
 #include "platform/atomic_file.h"
 #include "platform/file_ops.h"
 #include "platform/message_sink.h"
@@ -53,14 +54,30 @@ struct BlocksOutcome {
 
 // Where the blocks take the game's own values from.
 struct Originals {
-  // A kept copy of the data file's version: every index is built from it, and every index applied
-  // holds its values. Without one, indexes are built from the data file, through the guard.
-  DataStream* kept = nullptr;
+  std::string dataFile;
+  // A kept copy of the data file's version, found at the start or made in this run from the data
+  // file as it was opened: every index is built from it, and every index applied must hold its
+  // values. Without one, indexes are built from the data file, through the guard.
+  bool kept = false;
+  // Where the kept copy differs from the data file as it was read; none for one made now.
+  std::vector<ValueDifference> differences;
   // A kept copy of another version was found: every existing index is due for a rebuild.
   bool newVersion = false;
   // No kept copy of this version was found: a size other than the one on record tells a new
   // version, as it always has (also when this run makes the kept copy).
   bool sizeTellsVersion = true;
+
+  // The kept copy to build from, or nullptr for none. While it differs from the data file in
+  // nothing, the data file itself is it: reading the copy would cost as much again.
+  DataStream* ForBuilds(DataStream& data) {
+    if (!kept) return nullptr;
+    if (differences.empty() && !data.Changed()) return &data;
+    if (!snapshot) snapshot = FindKeptCopy(dataFile).stream;
+    return snapshot.get();
+  }
+
+ private:
+  std::unique_ptr<DataStream> snapshot;  // read when a build first needs it
 };
 
 // A new version of the data file: told by a kept copy of another version, or without one of this
@@ -89,7 +106,7 @@ bool AtTheGamesOwnValues(DataStream& stream, const ReferenceValues& references, 
 // would never give the original game back. `storedSize`: the size on record when the command
 // began, which every block compares against. `references`: read before any write, when a block
 // may need them.
-BlocksOutcome RunIndexBlocks(DataStream& stream, const Originals& originals, const DurodivavuSettings& settings,
+BlocksOutcome RunIndexBlocks(DataStream& stream, Originals& originals, const DurodivavuSettings& settings,
                              DataFileClass sizeClass, std::int32_t storedSize,
                              std::optional<ReferenceValues>& references, platform::MessageSink& messages,
                              MissingNames& missing) {
@@ -101,7 +118,7 @@ BlocksOutcome RunIndexBlocks(DataStream& stream, const Originals& originals, con
                                                    [](const IndexedCategory* category) {
                                                      return platform::FileNotFound(category->indexFile);
                                                    });
-  if (originals.kept == nullptr && mayBuild && !references) references.emplace(stream, sizeClass);
+  if (!originals.kept && mayBuild && !references) references.emplace(stream, sizeClass);
   BuildOptions build{sizeClass};
   const auto buildIndex = [&](const IndexedCategory& category, DataStream& from, bool firstUse) {
     messages.ShowMessage(firstUse ? category.firstUse : category.rebuild, firstUse ? kCaptionFirstUse : nullptr);
@@ -119,8 +136,9 @@ BlocksOutcome RunIndexBlocks(DataStream& stream, const Originals& originals, con
     // Put in place by another run in this folder between the two looks: it can be read now.
     if (!readable && !firstUse) readable = platform::FileReadable(indexFile);
     const bool rebuildDue = !firstUse && rebuildsDue;
-    if (originals.kept != nullptr && (firstUse || rebuildDue)) {
-      if (!buildIndex(*category, *originals.kept, firstUse)) return outcome;
+    DataStream* kept = firstUse || rebuildDue ? originals.ForBuilds(stream) : nullptr;
+    if (kept != nullptr) {
+      if (!buildIndex(*category, *kept, firstUse)) return outcome;
       if (firstUse) continue;  // scaled from the next Apply on, as on every first use
     } else if (firstUse || rebuildDue) {
       if (!references) references.emplace(stream, sizeClass);  // an index removed by another program meanwhile
@@ -142,15 +160,26 @@ BlocksOutcome RunIndexBlocks(DataStream& stream, const Originals& originals, con
     } else if (!readable) {
       messages.ShowMessage(std::string(indexFile) + kUnreadableIndex, kCaptionError);
       continue;
-    } else if (originals.kept != nullptr && !HoldsRecordedValues(*originals.kept, *category)) {
-      // An index of another file (copied from elsewhere, left from before a restore of another
-      // version): it would scale other values than the game's own.
-      if (!buildIndex(*category, *originals.kept, false)) return outcome;
     }
     stream.Rewind();
-    if (!category->scale(stream, settings, missing)) {
-      messages.ShowMessage(std::string(indexFile) + kDamagedIndex, kCaptionError);
+    MissingNames notFound;
+    std::optional<KeptCopyCheck> check;
+    if (originals.kept) check.emplace(KeptCopyCheck{stream, originals.differences});
+    bool scaled = category->scale(stream, settings, notFound, check ? &*check : nullptr);
+    if (check && !check->holds) {
+      // An index of another file (copied from elsewhere, left from before a restore of another
+      // version): its values are not the game's own. Built again from the kept copy and applied:
+      // what it wrote before it was stopped is the kept copy's values scaled, as the new one has.
+      // (A kept copy gone since the start leaves the index to be applied as it is.)
+      if (DataStream* kept = originals.ForBuilds(stream); kept != nullptr && !buildIndex(*category, *kept, false)) {
+        return outcome;
+      }
+      stream.Rewind();
+      notFound.clear();
+      scaled = category->scale(stream, settings, notFound, nullptr);
     }
+    missing.insert(missing.end(), notFound.begin(), notFound.end());
+    if (!scaled) messages.ShowMessage(std::string(indexFile) + kDamagedIndex, kCaptionError);
   }
   return outcome;
 }
@@ -184,24 +213,25 @@ CommandOutcome ApplySettingsCommand(DurodivavuSettings& settings, CommandHost& h
   // The game's own data file kept beside it: of this version, it is where every index comes from;
   // without one, the data file as it was opened becomes it when it holds the game's own values.
   const std::int32_t storedSize = g_nStoredDatSize;  // every block compares against the size on record
-  KeptCopy found = FindKeptCopy(path);
-  const bool thisVersion = found.stream && SameVersion(found.stream->Bytes(), stream->Bytes());
+  KeptCopyVerdict verdict = CompareWithKeptCopy(path, stream->Bytes());
   Originals originals;
-  originals.newVersion = found.stream && !thisVersion;
-  originals.sizeTellsVersion = !thisVersion;
-  std::unique_ptr<DataStream> kept = thisVersion ? std::move(found.stream) : nullptr;
+  originals.dataFile = path;
+  originals.kept = verdict.kind == KeptCopyVerdict::Kind::ThisVersion;
+  originals.differences = std::move(verdict.differences);
+  originals.newVersion = verdict.kind == KeptCopyVerdict::Kind::OtherVersion;
+  originals.sizeTellsVersion = !originals.kept;
   std::optional<ReferenceValues> references;
   bool notKept = false;
-  if (!kept) {
+  if (!originals.kept) {
     references.emplace(*stream, *sizeClass);
     if (AtTheGamesOwnValues(*stream, *references, RebuildsDue(originals, storedSize, *stream))) {
-      if (!found.nameTaken && WriteKeptCopy(path, stream->Bytes(), std::move(found.stream))) {
-        kept = FindKeptCopy(path).stream;
-      }
-      notKept = !kept;
+      // The one of another version is kept once more as the previous one.
+      std::unique_ptr<DataStream> replaced = originals.newVersion ? FindKeptCopy(path).stream : nullptr;
+      originals.kept = verdict.kind != KeptCopyVerdict::Kind::NameTaken && (replaced || !originals.newVersion) &&
+                       WriteKeptCopy(path, stream->Bytes(), std::move(replaced));
+      notKept = !originals.kept;
     }
   }
-  originals.kept = kept.get();
 
   MissingNames missingIndexed;
   const BlocksOutcome blocks =

@@ -81,7 +81,7 @@ DataStream::OpenFailure DataStream::Load() {
 void DataStream::Release() {
   snapshot_.Release();
   given_ = {};
-  replaced_ = {};
+  original_ = {};
   bytes_ = nullptr;
   size_ = 0;
 }
@@ -115,7 +115,7 @@ bool DataStream::WriteByte(unsigned char byte) {
     return false;
   }
   unsigned char& at = bytes_[static_cast<std::size_t>(pos_)];
-  replaced_.emplace_back(pos_, at);
+  original_.try_emplace(pos_, at);
   at = byte;
   ++pos_;
   return true;
@@ -123,14 +123,12 @@ bool DataStream::WriteByte(unsigned char byte) {
 
 void DataStream::WriteBack() {
   // What the file held at each byte that is now different, in file order.
-  std::stable_sort(replaced_.begin(), replaced_.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<Change> changes;
-  for (std::size_t i = 0; i < replaced_.size(); ++i) {
-    if (i > 0 && replaced_[i].first == replaced_[i - 1].first) continue;  // the first write tells the original
-    const auto position = static_cast<std::size_t>(replaced_[i].first);
-    if (bytes_[position] != replaced_[i].second) changes.push_back({position, replaced_[i].second});
+  for (const auto& [written, original] : original_) {
+    const auto position = static_cast<std::size_t>(written);
+    if (bytes_[position] != original) changes.push_back({position, original});
   }
+  std::sort(changes.begin(), changes.end(), [](const Change& a, const Change& b) { return a.position < b.position; });
   std::vector<Range> ranges;
   for (const Change& c : changes) {
     if (!ranges.empty() && c.position <= ranges.back().end + kJoinGap) {

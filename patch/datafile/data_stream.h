@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -62,6 +63,13 @@ class DataStream {
   // Idempotent.
   bool Close();
   bool WriteFailed() const { return failed_; }
+  // Whether anything was written to the snapshot since it was taken.
+  bool Changed() const { return !original_.empty(); }
+  // The byte at `position` as the file held it when it was read, whatever was written since.
+  unsigned char OriginalByte(std::size_t position) const {
+    const auto written = original_.find(static_cast<std::int32_t>(position));
+    return written != original_.end() ? written->second : bytes_[position];
+  }
   // After a close that found the file at the path no longer the file this stream read, or no
   // longer holding what it read: nothing was written to it (or, found only after the writes, the
   // writes did not reach the file at the path).
@@ -99,9 +107,8 @@ class DataStream {
   bool eof_ = false;
   bool failed_ = false;
   bool changedOutside_ = false;
-  // Every write's position and the byte it replaced, in the order they came: the first for a
-  // position holds what the file held there.
-  std::vector<std::pair<std::int32_t, unsigned char>> replaced_;
+  // What the file held at each position written, by position.
+  std::unordered_map<std::int32_t, unsigned char> original_;
 };
 
 }  // namespace durodivavu

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "patch/datafile/constant_layout.h"
 #include "patch/datafile/data_file.h"
@@ -13,6 +14,11 @@ namespace {
 
 std::string_view AsText(std::span<const unsigned char> bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+// A size a kept copy can have: a data file's, too large for none.
+bool KeptCopySize(std::uint64_t size) {
+  return size < DataStream::kSizeLimit && ClassifyDataFileSize(static_cast<std::int64_t>(size)) != DataFileClass::Corrupt;
 }
 
 // A byte of a constant's value: 29 to 32 bytes behind a line feed that ends a name.
@@ -37,14 +43,76 @@ KeptCopy FindKeptCopy(const std::string& dataFile) {
     found.nameTaken = !platform::FileNotFound(path);
     return found;
   }
-  const auto sizeFits = [](std::uint64_t size) {
-    return size < DataStream::kSizeLimit && ClassifyDataFileSize(static_cast<std::int64_t>(size)) != DataFileClass::Corrupt;
-  };
-  if (sizeFits(status.size)) found.stream = DataStream::Open(path, DataStream::Access::ReadOnlyOwnName);
+  if (KeptCopySize(status.size)) found.stream = DataStream::Open(path, DataStream::Access::ReadOnlyOwnName);
   // Replaced by something else between the look and the read: the snapshot tells.
-  if (found.stream && !sizeFits(static_cast<std::uint64_t>(found.stream->Size()))) found.stream.reset();
+  if (found.stream && !KeptCopySize(static_cast<std::uint64_t>(found.stream->Size()))) found.stream.reset();
   found.nameTaken = !found.stream;
   return found;
+}
+
+namespace {
+
+// One reading of an open kept copy beside `data`: its verdict, but that a change while it is read
+// is told by the caller.
+KeptCopyVerdict ComparePieces(platform::FileHandle* file, std::span<const unsigned char> data) {
+  constexpr std::size_t kPiece = 256 * 1024;
+  std::unique_ptr<unsigned char[]> piece(new unsigned char[kPiece]);
+  KeptCopyVerdict verdict{KeptCopyVerdict::Kind::ThisVersion, {}};
+  // The kept copy's byte behind a difference may lie in an earlier piece: it is the data file's
+  // there but where an earlier difference says otherwise.
+  const auto keptAt = [&](std::size_t at, std::size_t pieceStart) -> unsigned char {
+    if (at >= pieceStart) return piece[at - pieceStart];
+    for (auto d = verdict.differences.rbegin(); d != verdict.differences.rend() && d->position >= at; ++d) {
+      if (d->position == at) return d->kept;
+    }
+    return data[at];
+  };
+  for (std::size_t start = 0; start < data.size(); start += kPiece) {
+    const std::size_t count = std::min(kPiece, data.size() - start);
+    if (!platform::FileReadAt(file, start, piece.get(), count)) return {KeptCopyVerdict::Kind::NameTaken, {}};
+    if (std::memcmp(piece.get(), data.data() + start, count) == 0) continue;
+    for (std::size_t i = 0; i < count; ++i) {
+      if (piece[i] == data[start + i]) continue;
+      const std::size_t at = start + i;
+      bool inValue = false;
+      for (std::size_t behind = kNameToValue; behind < kNameToValue + 4 && behind < at && !inValue; ++behind) {
+        const std::size_t lineFeed = at - behind;
+        inValue = keptAt(lineFeed, start) == '\n' && IsConstantNameByte(keptAt(lineFeed - 1, start));
+      }
+      if (!inValue) return {KeptCopyVerdict::Kind::OtherVersion, {}};
+      verdict.differences.push_back({at, piece[i]});
+    }
+  }
+  return verdict;
+}
+
+}  // namespace
+
+KeptCopyVerdict CompareWithKeptCopy(const std::string& dataFile, std::span<const unsigned char> data) {
+  const std::string path = KeptCopyPath(dataFile);
+  platform::FileStatus status;
+  if (!platform::RegularFileAt(path, status)) {
+    return {platform::FileNotFound(path) ? KeptCopyVerdict::Kind::None : KeptCopyVerdict::Kind::NameTaken, {}};
+  }
+  if (!KeptCopySize(status.size)) return {KeptCopyVerdict::Kind::NameTaken, {}};
+  platform::FileHandle* file = platform::FileOpen(path, platform::FileMode::ReadOwnName);
+  if (file == nullptr) return {KeptCopyVerdict::Kind::NameTaken, {}};
+  KeptCopyVerdict verdict{KeptCopyVerdict::Kind::NameTaken, {}};
+  // Read as the data file is: a kept copy that changes while it is read is read once more.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    platform::FileStatus before, after;
+    if (!platform::FileStatusOf(file, before)) break;
+    if (!KeptCopySize(before.size)) break;
+    verdict = before.size == data.size() ? ComparePieces(file, data) : KeptCopyVerdict{KeptCopyVerdict::Kind::OtherVersion, {}};
+    if (!platform::FileStatusOf(file, after)) {
+      verdict = {KeptCopyVerdict::Kind::NameTaken, {}};
+      break;
+    }
+    if (after == before) break;
+    verdict = {KeptCopyVerdict::Kind::NameTaken, {}};
+  }
+  platform::FileClose(file);
+  return verdict;
 }
 
 bool SameVersion(std::span<const unsigned char> kept, std::span<const unsigned char> data) {

@@ -31,6 +31,26 @@ KeptCopy FindKeptCopy(const std::string& dataFile);
 // a run of name bytes.
 bool SameVersion(std::span<const unsigned char> kept, std::span<const unsigned char> data);
 
+// A byte of a constant's value in which the kept copy differs from the data file.
+struct ValueDifference {
+  std::size_t position;
+  unsigned char kept;
+};
+
+// What the name beside the data file says of the data file's version, read piece by piece beside
+// the data file's bytes as they were read: no second snapshot for the many runs that only compare.
+struct KeptCopyVerdict {
+  enum class Kind {
+    None,          // nothing at the name
+    NameTaken,     // something that is no kept copy, or one that changed while it was read
+    ThisVersion,
+    OtherVersion,
+  } kind = Kind::None;
+  // ThisVersion: every byte in which the kept copy differs, in file order.
+  std::vector<ValueDifference> differences;
+};
+KeptCopyVerdict CompareWithKeptCopy(const std::string& dataFile, std::span<const unsigned char> data);
+
 // Writes `bytes` as the kept copy beside the data file (a temporary file in that folder, then a
 // rename that changes nothing but the kept copy's name). `replaced`: the kept copy it replaces,
 // which is written first as the previous one and then closed, so that a failure at any step

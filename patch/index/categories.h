@@ -13,6 +13,7 @@
 namespace durodivavu {
 
 class DataStream;
+struct KeptCopyCheck;
 
 using EntryFilter = bool (*)(std::string_view nameLine);
 using NameFilter = bool (*)(std::string_view name);
@@ -45,7 +46,8 @@ struct IndexedCategory {
   // Writes the index file; false when it could not be written completely.
   bool (*build)(DataStream& stream, const BuildOptions& options, MissingNames& missing);
   // False, with nothing scaled, when the index file cannot be read or is too large to be one.
-  bool (*scale)(DataStream& stream, const DurodivavuSettings& settings, MissingNames& missing);
+  // `check`: the kept copy the index must hold the values of (index_appliers.h), or nullptr.
+  bool (*scale)(DataStream& stream, const DurodivavuSettings& settings, MissingNames& missing, KeptCopyCheck* check);
   // Apply's boxes for this block: first use (caption "First modification"), rebuild (no caption of
   // its own), builder failed (a critical error).
   const char* firstUse;

@@ -203,6 +203,23 @@ TEST_F(KeptCopyStories, TwoVersionsInTurnSwapTheKeptCopyAndThePreviousOne) {
   }
 }
 
+// Index files that hold other values than the kept copy's (copied from an installation of another
+// version): each is built again from the kept copy, with its rebuild box, before it is applied.
+TEST_F(KeptCopyStories, IndexFilesOfAnotherVersionAreRebuiltFromTheKeptCopy) {
+  testdata::WriteFile(DataFile(), LargerUpdate().bytes);
+  Run("Other", {"apply"}, 0);  // index files of the other version
+  testdata::WriteFile(DataFile(), Original().bytes);
+  fs::remove(KeptCopyPath(DataFile()));
+  Run("A", {"apply"}, 0);  // the kept copy of this version, and this version's indexes
+  fs::copy_file("Other/weaponc.dat", "A/weaponc.dat", fs::copy_options::overwrite_existing);
+  fs::copy_file("Other/questxp.dat", "A/questxp.dat", fs::copy_options::overwrite_existing);
+  const std::string out = Run("A", At(150, true), 0);
+  EXPECT_EQ(Count(out, kNewVersion), 2u) << out;
+  EXPECT_TRUE(Has(out, "New version of Varnok.dat detected. Creating weapon index (conditions)...")) << out;
+  EXPECT_TRUE(Has(out, "New version of Varnok.dat detected. Creating quest index...")) << out;
+  EXPECT_TRUE(Data() == ScaledEverywhere(Original(), Original().bytes, 150));
+}
+
 // A game this program finds already changed, with no kept copy and no index files of its own: no
 // kept copy is made from it, and the guard refuses as it did before.
 TEST_F(KeptCopyStories, NoKeptCopyIsMadeFromAChangedGame) {

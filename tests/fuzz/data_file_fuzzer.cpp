@@ -62,7 +62,7 @@ void ScaleLikeThePlainScan(DataStream& stream, DataStream& plain, const Durodiva
   for (const IndexedCategory* category : kIndexedCategories) {
     MissingNames notFound, plainNotFound;
     stream.Rewind();
-    Require(category->scale(stream, settings, notFound), std::string(category->indexFile) + " cannot be read");
+    Require(category->scale(stream, settings, notFound, nullptr), std::string(category->indexFile) + " cannot be read");
     plain.Rewind();
     fuzz::PlainScale(plain, *category, settings.*category->percentage, LeftOut(*category, settings), plainNotFound);
     Require(testdata::StreamBytes(stream) == testdata::StreamBytes(plain),
