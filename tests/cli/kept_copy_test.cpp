@@ -211,8 +211,9 @@ TEST_F(KeptCopyStories, IndexFilesOfAnotherVersionAreRebuiltFromTheKeptCopy) {
   testdata::WriteFile(DataFile(), Original().bytes);
   fs::remove(KeptCopyPath(DataFile()));
   Run("A", {"apply"}, 0);  // the kept copy of this version, and this version's indexes
-  fs::copy_file("Other/weaponc.dat", "A/weaponc.dat", fs::copy_options::overwrite_existing);
-  fs::copy_file("Other/questxp.dat", "A/questxp.dat", fs::copy_options::overwrite_existing);
+  for (const char* index : {testdata::kWeaponConditionIndex, testdata::kQuestXpIndex}) {
+    testdata::WriteIndex((fs::path("A") / index).string(), testdata::ReadIndex((fs::path("Other") / index).string()));
+  }
   const std::string out = Run("A", At(150, true), 0);
   EXPECT_EQ(Count(out, kNewVersion), 2u) << out;
   EXPECT_TRUE(Has(out, "New version of Varnok.dat detected. Creating weapon index (conditions)...")) << out;
