@@ -8,6 +8,7 @@
 #include "wingui/paint_dc.h"
 #include "res/resource.h"
 #include "settings/settings_file.h"
+#include "ui/restore_menu_item.h"
 
 using namespace durodivavu;
 using namespace wingui;
@@ -60,6 +61,7 @@ bool CDurodivavuDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_P
       MapBnClicked(IDC_MODIFY_NPC_WEAPONS, &D::OnNpcOptionHint),
       MapBnClicked(IDC_MODIFY_NPC_RUNES, &D::OnNpcOptionHint),
       MapWmHelp(&D::OnHelp),
+      MapWmSysCommand(kRestoreOriginalCommandId, &D::OnRestoreOriginal),
   };
   return DispatchMessageMap(*this, kMessageMap, message, wParam, lParam, result);
 }
@@ -117,6 +119,7 @@ BOOL CDurodivavuDlg::OnInitDialog() {
   SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
   // The template places the window at 0, 0; it first shows in the middle of the screen instead.
   CentreInWorkArea(m_hWnd);
+  AddRestoreToSystemMenu();
 
   for (RowId id : kSliderOrder) {
     const RowControls row = Controls(id);

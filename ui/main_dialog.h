@@ -44,6 +44,9 @@ class CDurodivavuDlg : public wingui::CDialog {
   void OnApplySettings();
   void OnImportSettings();
   void OnExitDurodivavu();
+  // The system menu's "Restore the game's original Varnok.dat...".
+  void AddRestoreToSystemMenu();
+  void OnRestoreOriginal();
 
   // The nine setting rows: typing, leaving an edit, dragging a slider, the reset buttons.
   void OnChangeSkillPoints() { OnChangeRow(RowId::SkillPoints); }
