@@ -1,10 +1,13 @@
-// The program started in a second working folder after an Apply in the first: the data file is
-// already changed, so the categories away from 100 % get no index there and the box says why.
+// The program started in a second working folder after an Apply in the first, without the kept
+// copy of the game's own data file (deleted by the player, or never made by an earlier version):
+// the data file is already changed, so the categories away from 100 % get no index there and the
+// box says why.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,6 +45,8 @@ TEST(SecondFolder, AnApplyThereRecordsNoChangedValuesAsTheOriginals) {
   }
   const std::vector<unsigned char> changed = game.DataFileNow();
   ASSERT_NE(changed, game.Generated().bytes);
+  // With it, every index would be built from it.
+  ASSERT_TRUE(std::filesystem::remove(game.DataFilePath() + ".original"));
 
   e2e::Scenario second("second-folder");
   second.WriteSettingsFile(e2e::FirstLaunchSettings(e2e::kRegisteredInstallDir));
