@@ -8,7 +8,6 @@
 #include "wingui/paint_dc.h"
 #include "res/resource.h"
 #include "settings/settings_file.h"
-#include "ui/restore_menu_item.h"
 
 using namespace durodivavu;
 using namespace wingui;

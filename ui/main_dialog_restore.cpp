@@ -3,7 +3,6 @@
 #include "patch/commands/restore_command.h"
 #include "ui/dialog_command_host.h"
 #include "ui/main_dialog.h"
-#include "ui/restore_menu_item.h"
 
 using namespace durodivavu;
 
