@@ -1,5 +1,5 @@
 #pragma once
-// The Apply and Import commands run against a dialog: its message boxes and its data exchange.
+// The core's commands run against a dialog: its message boxes and its data exchange.
 #include <functional>
 #include <string>
 #include <utility>

@@ -60,6 +60,7 @@ bool CDurodivavuDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_P
       MapBnClicked(IDC_MODIFY_NPC_WEAPONS, &D::OnNpcOptionHint),
       MapBnClicked(IDC_MODIFY_NPC_RUNES, &D::OnNpcOptionHint),
       MapWmHelp(&D::OnHelp),
+      MapWmSysCommand(kRestoreOriginalCommandId, &D::OnRestoreOriginal),
   };
   return DispatchMessageMap(*this, kMessageMap, message, wParam, lParam, result);
 }
@@ -117,6 +118,7 @@ BOOL CDurodivavuDlg::OnInitDialog() {
   SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
   // The template places the window at 0, 0; it first shows in the middle of the screen instead.
   CentreInWorkArea(m_hWnd);
+  AddRestoreToSystemMenu();
 
   for (RowId id : kSliderOrder) {
     const RowControls row = Controls(id);

@@ -1,6 +1,7 @@
 #pragma once
 // The program's one window: the settings record bound to the controls of dialog 102. The edit,
-// spin and slider of every setting row show the same value; the commands run from its buttons.
+// spin and slider of every setting row show the same value; the commands run from its buttons,
+// the restore from its system menu.
 #include <windows.h>
 
 #include <array>
@@ -44,6 +45,11 @@ class CDurodivavuDlg : public wingui::CDialog {
   void OnApplySettings();
   void OnImportSettings();
   void OnExitDurodivavu();
+  // The system menu's "Restore the game's original Varnok.dat...", by an id among those the
+  // system leaves to a program: below SC_SIZE, the low four bits clear.
+  static constexpr WPARAM kRestoreOriginalCommandId = 0x0010;
+  void AddRestoreToSystemMenu();
+  void OnRestoreOriginal();
 
   // The nine setting rows: typing, leaving an edit, dragging a slider, the reset buttons.
   void OnChangeSkillPoints() { OnChangeRow(RowId::SkillPoints); }

@@ -8,9 +8,13 @@
 //       MapBnClicked(IDC_APPLY, &CMyDlg::OnApply),
 //   };
 //   return DispatchMessageMap(*this, kMap, message, wParam, lParam, result);
+//
+// A system command the map does not name (Close, Move, ...) is left to the dialog manager.
 #include <windows.h>
 
 #include <cstddef>
+
+#include "common/check.h"
 
 namespace wingui {
 
@@ -22,6 +26,7 @@ struct MessageMapEntry {
   void (TDialog::*onEvent)() = nullptr;
   void (TDialog::*onScroll)(UINT nSBCode, UINT nPos, HWND hScrollBar) = nullptr;
   HCURSOR (TDialog::*onQueryDragIcon)() = nullptr;
+  WPARAM systemCommand = 0;  // WM_SYSCOMMAND only
 };
 
 template <class TDialog>
@@ -44,6 +49,17 @@ constexpr MessageMapEntry<TDialog> MapWmHelp(void (TDialog::*handler)()) {
 template <class TDialog>
 constexpr MessageMapEntry<TDialog> MapWmHScroll(void (TDialog::*handler)(UINT, UINT, HWND)) {
   return {WM_HSCROLL, 0, 0, nullptr, handler, nullptr};
+}
+
+// An item the dialog added to its system menu. Its id lies below SC_SIZE (0xF000) with the low
+// four bits clear: the system uses those bits itself and they are not compared.
+template <class TDialog>
+constexpr MessageMapEntry<TDialog> MapWmSysCommand(WPARAM commandId, void (TDialog::*handler)()) {
+  // In a constant map, an id the system could take for its own does not compile.
+  if (commandId == 0 || commandId >= SC_SIZE || (commandId & 0xF) != 0) {
+    durodivavu::InvariantBroken(__builtin_FILE(), __builtin_LINE());
+  }
+  return {WM_SYSCOMMAND, 0, 0, handler, nullptr, nullptr, commandId};
 }
 
 template <class TDialog>
@@ -74,6 +90,7 @@ bool DispatchMessageMap(TDialog& dialog, const MessageMapEntry<TDialog> (&map)[N
   for (const MessageMapEntry<TDialog>& entry : map) {
     if (entry.message != message) continue;
     if (message == WM_COMMAND && (HIWORD(wParam) != entry.notifyCode || LOWORD(wParam) != entry.controlId)) continue;
+    if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) != entry.systemCommand) continue;
     result = 0;
     if (entry.onScroll != nullptr) {
       (dialog.*entry.onScroll)(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));

@@ -69,6 +69,32 @@ void Driver::CloseWindow() {
   e2e::CloseWindow(mainWindow_);
 }
 
+bool Driver::ChooseLastSystemMenuItem(std::chrono::milliseconds timeout) {
+  transcript_.Line("type key Alt+Space");
+  // A pointer resting where the menu opens would pick the item under it.
+  RECT rect{};
+  ::GetWindowRect(mainWindow_, &rect);
+  ::SetCursorPos(rect.right + 20, rect.bottom + 20);
+  if (!e2e::TypeAltSpace(mainWindow_)) {
+    transcript_.Line("the key could not be sent");
+    return false;
+  }
+  const auto deadline = Clock::now() + timeout;
+  while (ShownPopupMenu(run_.ProcessId()) == nullptr) {
+    if (Clock::now() >= deadline) {
+      transcript_.Line("deadline: no system menu");
+      return false;
+    }
+    std::this_thread::sleep_for(kPoll);
+  }
+  transcript_.Line("system menu open; type keys Up, Enter");
+  if (TypeKeyAsItIs(VK_UP) && TypeKeyAsItIs(VK_RETURN)) return true;
+  transcript_.Line("the keys could not be sent");
+  return false;
+}
+
+void Driver::AnswerQuestions(std::initializer_list<Answer> answers) { answers_.insert(answers_.end(), answers); }
+
 bool Driver::SetText(int controlId, const std::string& text) {
   transcript_.Line("type into " + std::to_string(controlId) + " " + Quoted(text));
   if (SetRemoteText(::GetDlgItem(mainWindow_, controlId), text)) return true;
@@ -181,8 +207,7 @@ bool Driver::AnswerMessageBoxes() {
     const SeenBox box{ReadMessageBox(window), FindMainWindow() != nullptr};
     transcript_.Line("box " + Quoted(box.caption) + ": " + Quoted(box.text));
     boxes_.push_back(box);
-    transcript_.Line("press OK");
-    e2e::ClickButton(::GetDlgItem(window, IDOK));
+    e2e::ClickButton(AnswerButton(window));
     const auto deadline = Clock::now() + kBoxCloseTimeout;
     while (::IsWindow(window) && ::IsWindowVisible(window) && Clock::now() < deadline) {
       std::this_thread::sleep_for(kPoll);
@@ -191,6 +216,21 @@ bool Driver::AnswerMessageBoxes() {
     answered = true;
   }
   return answered;
+}
+
+HWND Driver::AnswerButton(HWND box) {
+  if (const HWND ok = ::GetDlgItem(box, IDOK)) {
+    transcript_.Line("press OK");
+    return ok;
+  }
+  if (answers_.empty()) {
+    transcript_.Line("no answer given for this question: press No");
+    return ::GetDlgItem(box, IDNO);
+  }
+  const Answer answer = answers_.front();
+  answers_.pop_front();
+  transcript_.Line(answer == Answer::Yes ? "press Yes" : "press No");
+  return ::GetDlgItem(box, answer == Answer::Yes ? IDYES : IDNO);
 }
 
 HWND Driver::FindMainWindow() const {

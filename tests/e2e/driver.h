@@ -1,10 +1,11 @@
 #pragma once
 // Drives the program from outside as a player would: waits for its window, reads and answers its
-// message boxes, presses its buttons and keys, and waits for it to end. Every wait has a
-// deadline; every event goes into the transcript.
+// message boxes (OK, or for a question the answer given beforehand), presses its buttons and keys,
+// and waits for it to end. Every wait has a deadline; every event goes into the transcript.
 #include <windows.h>
 
 #include <chrono>
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,12 +18,14 @@ namespace e2e {
 
 inline constexpr const char* kMainWindowCaption = "Varnok II - AotW Durodivavu";
 
+enum class Answer { Yes, No };
+
 class Driver {
  public:
   Driver(std::string programPath, std::string workingDirectory, Transcript& transcript);
 
   bool Start();
-  // Presses OK on every message box that appears on the way. False at the deadline.
+  // Answers every message box that appears on the way. False at the deadline.
   bool WaitForMainWindow(std::chrono::milliseconds timeout);
   HWND MainWindow() const { return mainWindow_; }
 
@@ -34,6 +37,14 @@ class Driver {
   // not be sent.
   bool TypeKey(WORD virtualKey, const char* keyName);
   void CloseWindow();
+  // From the keyboard: Alt+Space opens the main window's system menu, Up moves from its first item
+  // round to its last, Enter chooses that. What the item starts is met by the next wait. False
+  // when the menu did not show by the deadline or a key could not be sent.
+  bool ChooseLastSystemMenuItem(std::chrono::milliseconds timeout);
+
+  // How the next questions (boxes with Yes and No) are answered, in order. A question with no
+  // answer left is answered No.
+  void AnswerQuestions(std::initializer_list<Answer> answers);
 
   // Controls of the main window, each answered within a deadline; false when one was not.
   // Typing into an edit: its change notification has run when this returns.
@@ -46,16 +57,16 @@ class Driver {
   // The main window as the screen shows it, as a BMP file.
   bool SaveWindowImage(const std::string& bmpPath);
 
-  // Presses OK on every message box on the way until one with this caption has been answered and
-  // the program is ready for input again. False at the deadline, or when the program ends first.
+  // Answers every message box on the way until one with this caption has been answered and the
+  // program is ready for input again. False at the deadline, or when the program ends first.
   bool AnswerBoxesUntil(const std::string& caption, std::chrono::milliseconds timeout);
 
   // A visible top-level window of any program whose title holds `titlePart`, such as a viewer
   // the program started; nullptr when none shows by the deadline.
   HWND WaitForWindowTitled(const std::string& titlePart, std::chrono::milliseconds timeout);
 
-  // Presses OK on every message box on the way. At the deadline the program is ended and the
-  // result is nullopt.
+  // Answers every message box on the way. At the deadline the program is ended and the result is
+  // nullopt.
   std::optional<DWORD> WaitForExit(std::chrono::milliseconds timeout);
 
   struct SeenBox : MessageBoxContents {
@@ -69,6 +80,8 @@ class Driver {
  private:
   // Answers the boxes showing now; true when there was one.
   bool AnswerMessageBoxes();
+  // The button that answers the box: OK, or for a question the next answer.
+  HWND AnswerButton(HWND box);
   HWND FindMainWindow() const;
 
   std::string programPath_;
@@ -78,6 +91,7 @@ class Driver {
   HWND mainWindow_ = nullptr;
   std::vector<SeenBox> boxes_;
   std::size_t boxesTaken_ = 0;
+  std::deque<Answer> answers_;
 };
 
 }  // namespace e2e

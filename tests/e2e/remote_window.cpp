@@ -78,6 +78,15 @@ class ProcessHandle {
   HANDLE handle_;
 };
 
+INPUT KeyInput(WORD virtualKey, bool up) {
+  INPUT input{};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = virtualKey;
+  input.ki.wScan = static_cast<WORD>(::MapVirtualKeyA(virtualKey, MAPVK_VK_TO_VSC));
+  input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+  return input;
+}
+
 }  // namespace
 
 std::vector<HWND> TopLevelWindows(DWORD processId) {
@@ -183,16 +192,27 @@ void PressKey(HWND topLevel, WORD virtualKey) {
   ::PostMessageA(target, WM_KEYUP, virtualKey, 1 | (scanCode << 16) | (1u << 30) | (1u << 31));
 }
 
-bool TypeKey(HWND topLevel, WORD virtualKey) {
+bool TypeKey(HWND topLevel, WORD virtualKey) { return ::SetForegroundWindow(topLevel) && TypeKeyAsItIs(virtualKey); }
+
+bool TypeAltSpace(HWND topLevel) {
   if (!::SetForegroundWindow(topLevel)) return false;
-  INPUT inputs[2] = {};
-  for (INPUT& input : inputs) {
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = virtualKey;
-    input.ki.wScan = static_cast<WORD>(::MapVirtualKeyA(virtualKey, MAPVK_VK_TO_VSC));
-  }
-  inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  INPUT inputs[4] = {KeyInput(VK_MENU, false), KeyInput(VK_SPACE, false), KeyInput(VK_SPACE, true),
+                     KeyInput(VK_MENU, true)};
+  return ::SendInput(4, inputs, sizeof(INPUT)) == 4;
+}
+
+bool TypeKeyAsItIs(WORD virtualKey) {
+  INPUT inputs[2] = {KeyInput(virtualKey, false), KeyInput(virtualKey, true)};
   return ::SendInput(2, inputs, sizeof(INPUT)) == 2;
+}
+
+HWND ShownPopupMenu(DWORD processId) {
+  for (const HWND window : TopLevelWindows(processId)) {
+    char className[16] = {};
+    ::GetClassNameA(window, className, sizeof className);
+    if (std::string(className) == "#32768") return window;
+  }
+  return nullptr;
 }
 
 void CloseWindow(HWND topLevel) { ::PostMessageA(topLevel, WM_SYSCOMMAND, SC_CLOSE, 0); }

@@ -47,6 +47,14 @@ void PressKey(HWND topLevel, WORD virtualKey);
 // A key press from the keyboard itself, into the foreground window, which this makes the given
 // one: the system's own handling of the key runs too (F1 becomes a help request, for one).
 bool TypeKey(HWND topLevel, WORD virtualKey);
+// Alt+Space from the keyboard, into the given window made the foreground window: the system opens
+// its system menu.
+bool TypeAltSpace(HWND topLevel);
+// A key press from the keyboard into whatever takes keys now, such as an open menu, whose own loop
+// has them; the foreground window is left as it is.
+bool TypeKeyAsItIs(WORD virtualKey);
+// The popup menu a process shows now, as an open system menu is; nullptr when none shows.
+HWND ShownPopupMenu(DWORD processId);
 // The close box (or the system menu's Close).
 void CloseWindow(HWND topLevel);
 

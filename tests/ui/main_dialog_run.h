@@ -1,7 +1,7 @@
 #pragma once
 // The program's main dialog, run modally with a scenario inside its modal loop. Message boxes
-// are captured; ending the process is recorded and closes the dialog instead; the folder browser
-// answers from a script.
+// are captured, a question answered from a script; ending the process is recorded and closes the
+// dialog instead; the folder browser answers from a script.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -25,6 +25,7 @@ class MainDialog : public ScenarioDialog<CDurodivavuDlg> {
   struct CapturedBox {
     std::string text;
     std::string caption;  // "(none)" for a null caption
+    UINT buttons = MB_OK;
     bool operator==(const CapturedBox&) const = default;
   };
   struct BrowseCall {
@@ -72,12 +73,21 @@ class MainDialog : public ScenarioDialog<CDurodivavuDlg> {
     }
   }
 
-  int MessageBoxA(const char* text, const char* caption, UINT) override {
-    boxes.push_back({text, caption != nullptr ? caption : "(none)"});
-    return IDOK;
+  int MessageBoxA(const char* text, const char* caption, UINT type) override {
+    const UINT buttons = type & MB_TYPEMASK;
+    boxes.push_back({text, caption != nullptr ? caption : "(none)", buttons});
+    if (buttons == MB_OK) return IDOK;
+    if (answers.empty()) {
+      ADD_FAILURE() << "a question no answer was given for: " << text;
+      return IDNO;
+    }
+    const int answer = answers.front();
+    answers.pop_front();
+    return answer;
   }
 
   std::vector<CapturedBox> boxes;
+  std::deque<int> answers;  // IDYES or IDNO, one for each question, in order
   std::optional<UINT> exitCode;
   std::deque<std::optional<std::string>> browseAnswers;  // nullopt: the user cancels
   std::vector<BrowseCall> browseCalls;

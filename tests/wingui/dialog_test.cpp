@@ -38,6 +38,23 @@ TEST_F(Dialog, MessageMapComesBeforeTheBaseHandling) {
             IDOK);
 }
 
+TEST_F(Dialog, SystemCommandEntryTakesItsOwnIdAndLeavesEveryOtherToTheDialogManager) {
+  ASSERT_EQ(TestDialog::Run([](TestDialog& d) {
+              d.events.clear();
+              d.SendMessage(WM_SYSCOMMAND, TestDialog::kSystemItem);
+              // The system's own low four bits are no part of the id.
+              d.SendMessage(WM_SYSCOMMAND, TestDialog::kSystemItem | 0x3);
+              d.SendMessage(WM_SYSCOMMAND, TestDialog::kSystemItem + 0x10);
+              // Close goes on to the dialog manager, which turns it into IDCANCEL.
+              ::PostMessageA(d.m_hWnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+              MSG msg;
+              while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&msg);
+              EXPECT_EQ(d.events, (std::vector<std::string>{"system item", "system item", "cancel"}));
+              EXPECT_TRUE(::IsWindow(d.m_hWnd));
+            }),
+            IDOK);
+}
+
 // What a real message box showed, read by a hook as it opens; the hook then presses its OK.
 struct ShownBox {
   std::string caption, text;

@@ -42,6 +42,9 @@ class TestDialog : public ScenarioDialog<wingui::CDialog> {
   void FocusOn(int id) { SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(id)), TRUE); }
   using wingui::CDialog::UpdateData;
 
+  // The one item the tests' map knows among the system commands.
+  static constexpr WPARAM kSystemItem = 0x0020;
+
   int MessageBoxA(const char* text, const char* caption, UINT type) override {
     boxes.push_back({text, caption != nullptr ? caption : "(none)", type});
     return IDOK;
@@ -86,6 +89,7 @@ class TestDialog : public ScenarioDialog<wingui::CDialog> {
         wingui::MapBnClicked(IDCANCEL, &TestDialog::OnCancelInMap),
         wingui::MapWmHScroll(&TestDialog::OnHScroll),
         wingui::MapWmQueryDragIcon(&TestDialog::OnQueryDragIcon),
+        wingui::MapWmSysCommand(kSystemItem, &TestDialog::OnSystemItem),
     };
     return wingui::DispatchMessageMap(*this, kMessageMap, message, wParam, lParam, result);
   }
@@ -99,6 +103,7 @@ class TestDialog : public ScenarioDialog<wingui::CDialog> {
   void OnCancelInMap() { events.push_back("cancel"); }
   void OnHScroll(UINT, UINT, HWND source) { events.push_back("hscroll " + std::to_string(::GetDlgCtrlID(source))); }
   HCURSOR OnQueryDragIcon() { return dragIcon; }
+  void OnSystemItem() { events.push_back("system item"); }
 
   Scenario scenario_;
 };

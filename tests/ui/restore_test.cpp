@@ -1,0 +1,152 @@
+// The system menu's restore: its item, the question it asks first, and the kept copy of the game's
+// data file put back or left, on a game installed in the test's working directory.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "patch/commands/command_texts.h"
+#include "res/resource.h"
+#include "tests/support/game_data.h"
+#include "tests/support/installed_game.h"
+#include "tests/support/script_data_builder.h"
+#include "tests/ui/dialog_test.h"
+#include "tests/ui/main_dialog_run.h"
+#include "tests/ui/row_expectations.h"
+
+using namespace durodivavu;
+
+namespace {
+
+using Box = MainDialog::CapturedBox;
+
+constexpr const char* kItemText = "Restore the game's original Varnok.dat...";
+const Box kQuestion{"Put the game's original Varnok.dat back? Every change made to the game's data file since its "
+                    "copy was kept is undone; the settings in this window stay as they are.",
+                    "Restore", MB_YESNO};
+const Box kRestored{"The game's original Varnok.dat has been restored.", "Done"};
+
+const testdata::GameData& Game() { return testdata::SmallGameData(); }
+
+std::string MenuItemText(HMENU menu, UINT position) {
+  char text[256] = {};
+  ::GetMenuStringA(menu, position, text, sizeof text, MF_BYPOSITION);
+  return text;
+}
+
+// The id of the system menu's item of that text; 0 when there is none.
+WPARAM IdOfSystemMenuItem(HWND window, const std::string& text) {
+  const HMENU menu = ::GetSystemMenu(window, FALSE);
+  const int count = menu != nullptr ? ::GetMenuItemCount(menu) : 0;
+  for (int position = 0; position < count; ++position) {
+    if (MenuItemText(menu, position) == text) return ::GetMenuItemID(menu, position);
+  }
+  return 0;
+}
+
+// As choosing the item does.
+void ChooseRestore(MainDialog& d) {
+  const WPARAM id = IdOfSystemMenuItem(d.m_hWnd, kItemText);
+  ASSERT_NE(id, 0u) << "no item " << kItemText;
+  d.SendMessage(WM_SYSCOMMAND, id);
+}
+
+class Restore : public DialogTest {
+ protected:
+  std::string InstallDir() const { return (directory_.Path() / "game").string(); }
+  std::string DataFile() const { return testdata::DataFileOf(InstallDir()).string(); }
+  std::string KeptCopy() const { return DataFile() + ".original"; }
+
+  // The game as an Apply leaves it: other values, the same version as the game's own file.
+  static std::vector<unsigned char> ChangedGame() {
+    std::vector<unsigned char> bytes = Game().bytes;
+    for (const char* name : {"LP_PER_LEVEL", "SPL_DAMAGE_INSTANTFIRESTORM", "XP_QUEST5"}) {
+      bytes[Game().valuePositions.at(name)] ^= 0x5A;
+    }
+    return bytes;
+  }
+};
+
+TEST_F(Restore, SystemMenuEndsWithTheItemAfterASeparatorAndKeepsItsClose) {
+  RunDialog([](MainDialog& d) {
+    const HMENU menu = ::GetSystemMenu(d.m_hWnd, FALSE);
+    ASSERT_NE(menu, nullptr);
+    const int count = ::GetMenuItemCount(menu);
+    ASSERT_GE(count, 3);
+    const UINT last = static_cast<UINT>(count - 1);
+    EXPECT_EQ(MenuItemText(menu, last), kItemText);
+    EXPECT_EQ(::GetMenuState(menu, last, MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED | MF_SEPARATOR), 0u);
+    EXPECT_NE(::GetMenuState(menu, last - 1, MF_BYPOSITION) & MF_SEPARATOR, 0u);
+    // WM_SYSCOMMAND leaves a program the ids below the system's own, with the low four bits clear.
+    const UINT id = ::GetMenuItemID(menu, static_cast<int>(last));
+    EXPECT_NE(id, 0u);
+    EXPECT_LT(id, UINT{SC_SIZE});
+    EXPECT_EQ(id & 0xF, 0u);
+    EXPECT_NE(::GetMenuState(menu, SC_CLOSE, MF_BYCOMMAND), UINT(-1));
+  });
+}
+
+TEST_F(Restore, AsksFirstThenPutsTheKeptCopyBackOnlyWhenEveryQuestionIsAnsweredYes) {
+  std::vector<unsigned char> otherVersion = Game().bytes;
+  otherVersion.resize(otherVersion.size() + 4096, 0);
+  const std::vector<unsigned char> changed = ChangedGame();
+  const Box otherVersionQuestion{RestoreOtherVersionQuestion(static_cast<std::int64_t>(otherVersion.size()),
+                                                             static_cast<std::int64_t>(changed.size())),
+                                 "Restore", MB_YESNO};
+  const Box noKeptCopy{kRestoreNoKeptCopy, "Error"};
+  const Box otherVersionRefused{kRestoreOtherVersionRefused, "Error"};
+
+  struct Case {
+    const char* name;
+    const std::vector<unsigned char>* kept;  // nullptr: none beside the data file
+    std::deque<int> answers;
+    std::vector<Box> boxes;
+    bool restored;
+  };
+  const Case cases[] = {
+      {"No: nothing more", &Game().bytes, {IDNO}, {kQuestion}, false},
+      {"Yes", &Game().bytes, {IDYES}, {kQuestion, kRestored}, true},
+      {"Yes without a kept copy", nullptr, {IDYES}, {kQuestion, noKeptCopy}, false},
+      {"Yes, and Yes to another version", &otherVersion, {IDYES, IDYES},
+       {kQuestion, otherVersionQuestion, kRestored}, true},
+      {"Yes, and No to another version", &otherVersion, {IDYES, IDNO},
+       {kQuestion, otherVersionQuestion, otherVersionRefused}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testdata::InstallGame(InstallDir(), changed);
+    std::filesystem::remove(KeptCopy());
+    if (c.kept != nullptr) testdata::WriteFile(KeptCopy(), *c.kept);
+    SettingsLines file;
+    file.installDir = InstallDir();
+    WriteSettings(file);
+    const std::vector<std::string> settingsBefore = ReadSettings();
+
+    EXPECT_EQ(RunDialog([&](MainDialog& d) {
+                d.Type(kSkillPoints.edit, "33");  // not saved yet
+                d.answers = c.answers;
+                ChooseRestore(d);
+                EXPECT_EQ(d.boxes, c.boxes);
+                EXPECT_TRUE(d.answers.empty()) << "a question was not asked";
+                // The window's settings stay as they were, the one typed in too.
+                EXPECT_EQ(d.TextOf(kSkillPoints.edit), "33");
+                EXPECT_EQ(d.Settings().m_nSkillPoints, 33);
+                EXPECT_EQ(d.TextOf(IDC_INSTALL_DIR), InstallDir());
+              }),
+              std::nullopt);
+
+    EXPECT_EQ(testdata::ReadFile(DataFile()), c.restored ? *c.kept : changed);
+    if (c.kept != nullptr) {
+      EXPECT_EQ(testdata::ReadFile(KeptCopy()), *c.kept);
+    }
+    EXPECT_EQ(ReadSettings(), settingsBefore);  // a restore saves nothing
+  }
+}
+
+}  // namespace
