@@ -18,7 +18,8 @@ class DialogCommandHost : public durodivavu::CommandHost {
   void PushSettings() override { dialog_.UpdateData(FALSE); }
   void MoveSliders() override { moveSliders_(); }
   bool AskYesNo(const std::string& text, const char* caption) override {
-    return dialog_.MessageBoxA(text.c_str(), caption, MB_YESNO) == IDYES;
+    // No is the default: every question asks whether to change the game's file.
+    return dialog_.MessageBoxA(text.c_str(), caption, MB_YESNO | MB_DEFBUTTON2) == IDYES;
   }
 
  private:
