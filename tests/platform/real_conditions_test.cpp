@@ -1,7 +1,9 @@
 // Real conditions rather than injected faults: a read-only data file, a read-only working folder
-// and a full file system under the working folder.
+// or game folder, and a full file system under either.
 #ifndef _WIN32
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -80,6 +82,34 @@ class ReadOnly {
   std::optional<fault::ScopedMount> mount_;
 };
 
+// A folder whose write bits are off, binding root too: root's overriding of the permission bits
+// is set aside for as long as this lives (in this thread, which runs the command).
+class FolderWithoutWriteBits {
+ public:
+  explicit FolderWithoutWriteBits(const std::string& folder) : folder_(folder) {
+    fs::permissions(folder_, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    if (geteuid() != 0 || syscall(SYS_capget, &header_, saved_) != 0) return;
+    __user_cap_data_struct bound[2] = {saved_[0], saved_[1]};
+    for (const unsigned capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH}) {
+      bound[capability / 32].effective &= ~(1u << (capability % 32));
+    }
+    overrideSetAside_ = syscall(SYS_capset, &header_, bound) == 0;
+  }
+  ~FolderWithoutWriteBits() {
+    if (overrideSetAside_) syscall(SYS_capset, &header_, saved_);
+    fs::permissions(folder_, fs::perms::owner_write, fs::perm_options::add);
+  }
+  FolderWithoutWriteBits(const FolderWithoutWriteBits&) = delete;
+  FolderWithoutWriteBits& operator=(const FolderWithoutWriteBits&) = delete;
+
+ private:
+  std::string folder_;
+  __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct saved_[2]{};
+  bool overrideSetAside_ = false;
+};
+
 class RealConditions : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -145,6 +175,21 @@ class RealConditions : public ::testing::Test {
     EXPECT_EQ(Data(), data);
     EXPECT_TRUE(NoIndexFiles());
     fs::current_path("..");
+  }
+
+  // A first use in a game folder where no kept copy can be made: Apply goes on without one, says so
+  // once the six blocks are done and leaves nothing behind there; the next Apply scales as ever.
+  void ExpectAppliedWithoutAKeptCopy(const std::string& folder) {
+    const std::vector<Box> boxes = Apply(CommandOutcome::Completed);
+    ASSERT_EQ(boxes.size(), 9u);  // the path, six first uses, the warning, success
+    EXPECT_EQ(boxes[7].caption, "Warning");
+    EXPECT_NE(boxes[7].text.find("could not be kept beside it as Varnok.dat.original"), std::string::npos);
+    EXPECT_EQ(boxes[8].text, kApplied);
+    EXPECT_FALSE(fs::exists(KeptCopyPath(DataPath())));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1) << "something left behind";
+    const Bytes firstUse = Data();
+    EXPECT_EQ(Apply(CommandOutcome::Completed).back().text, kApplied);
+    EXPECT_NE(Data(), firstUse) << "the indexed categories not scaled";
   }
 
   testdata::ScopedProcessValues processValues_;
@@ -251,8 +296,7 @@ TEST_F(RealConditions, FullFileSystemKeepsIndexesAndSettings) {
   ExpectFirstUseFailsWithoutAnyFile();
 }
 
-// A game folder with no room for the kept copy: Apply goes on without one and says so once the six
-// blocks are done; the data file, written in place, takes its changes as ever.
+// No room for the kept copy: the data file, written in place, takes its changes all the same.
 TEST_F(RealConditions, AGameFolderWithoutRoomForTheKeptCopyAppliesAndWarns) {
   const Bytes game = Data();
   const std::string folder = fs::path(DataPath()).parent_path().string();
@@ -260,19 +304,17 @@ TEST_F(RealConditions, AGameFolderWithoutRoomForTheKeptCopyAppliesAndWarns) {
   if (!small.Mounted()) GTEST_SKIP() << "cannot mount a small file system here: " << small.Error();
   testdata::WriteFile(DataPath(), game);
   ASSERT_TRUE(fs::exists(DataPath()));
+  ExpectAppliedWithoutAKeptCopy(folder);
+}
 
-  const std::vector<Box> boxes = Apply(CommandOutcome::Completed);
-  ASSERT_EQ(boxes.size(), 9u);  // the path, six first uses, the warning, success
-  EXPECT_EQ(boxes[7].caption, "Warning");
-  EXPECT_NE(boxes[7].text.find("could not be kept beside it as Varnok.dat.original"), std::string::npos);
-  EXPECT_EQ(boxes[8].text, kApplied);
-  EXPECT_FALSE(fs::exists(KeptCopyPath(DataPath())));
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path() << " left behind";
-  }
-  const std::vector<Box> scaling = Apply(CommandOutcome::Completed);
-  EXPECT_EQ(scaling.back().text, kApplied);
-  EXPECT_NE(Data(), game);
+// A game folder the player may not write in, the data file writable all the same (as an installer
+// may leave it).
+TEST_F(RealConditions, AReadOnlyGameFolderAppliesAndWarns) {
+  const std::string folder = fs::path(DataPath()).parent_path().string();
+  const FolderWithoutWriteBits readOnly(folder);
+  if (FolderWritable(folder)) GTEST_SKIP() << "the permission bits do not bind this process";
+  ASSERT_TRUE(Writable(DataPath()));
+  ExpectAppliedWithoutAKeptCopy(folder);
 }
 
 }  // namespace
