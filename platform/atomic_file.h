@@ -13,7 +13,7 @@ namespace platform {
 // A link is never followed to a file this process holds open or to one of `neverReplace`: false,
 // with nothing written. (A hard link needs no such care: the replace changes only its own name.)
 struct ReplaceOptions {
-  std::span<const std::string> neverReplace;
+  std::span<const std::string> neverReplace{};
   bool notThroughLink = false;    // a link at the name is replaced itself, never followed
   bool keepPermissions = false;   // the new file takes the permission bits of the one it replaces
 };
