@@ -72,7 +72,7 @@ struct Originals {
   DataStream* ForBuilds(DataStream& data) {
     if (!kept) return nullptr;
     if (differences.empty() && !data.Changed()) return &data;
-    if (!snapshot) snapshot = FindKeptCopy(dataFile).stream;
+    if (!snapshot) snapshot = FindKeptCopy(dataFile);
     return snapshot.get();
   }
 
@@ -193,16 +193,9 @@ CommandOutcome ApplySettingsCommand(DurodivavuSettings& settings, CommandHost& h
 
   const std::string path = DataFilePath(settings.m_strInstallDir);
   host.ShowMessage(path, nullptr);
-  DataStream::OpenFailure failure = DataStream::OpenFailure::None;
-  std::unique_ptr<DataStream> stream = DataStream::Open(path, DataStream::Access::ReadWrite, failure);
-  switch (failure) {
-    case DataStream::OpenFailure::None: break;
-    case DataStream::OpenFailure::CannotOpen: host.ShowMessage(kApplyCannotOpen, kCaptionFehler); return CommandOutcome::Completed;
-    case DataStream::OpenFailure::TooLarge: host.ShowMessage(kDataFileTooLarge, kCaptionError); return CommandOutcome::Completed;
-    case DataStream::OpenFailure::ChangedWhileRead:
-      host.ShowMessage(kDataFileChangedMeanwhile, kCaptionError);
-      return CommandOutcome::Completed;
-  }
+  std::unique_ptr<DataStream> stream = OpenDataFile(path, DataStream::Access::ReadWrite, host,
+                                                    {kApplyCannotOpen, kCaptionFehler, kDataFileChangedMeanwhile});
+  if (!stream) return CommandOutcome::Completed;
 
   const std::optional<DataFileClass> sizeClass = CheckDataFileSize(*stream, host, kApplyCorrupt);
   if (!sizeClass) {
@@ -226,7 +219,7 @@ CommandOutcome ApplySettingsCommand(DurodivavuSettings& settings, CommandHost& h
     references.emplace(*stream, *sizeClass);
     if (AtTheGamesOwnValues(*stream, *references, RebuildsDue(originals, storedSize, *stream))) {
       // The one of another version is kept once more as the previous one.
-      std::unique_ptr<DataStream> replaced = originals.newVersion ? FindKeptCopy(path).stream : nullptr;
+      std::unique_ptr<DataStream> replaced = originals.newVersion ? FindKeptCopy(path) : nullptr;
       originals.kept = verdict.kind != KeptCopyVerdict::Kind::NameTaken && (replaced || !originals.newVersion) &&
                        WriteKeptCopy(path, stream->Bytes(), std::move(replaced));
       notKept = !originals.kept;

@@ -8,6 +8,19 @@ namespace durodivavu {
 
 std::uint8_t g_bCompatMode = 0;
 
+std::unique_ptr<DataStream> OpenDataFile(const std::string& path, DataStream::Access access,
+                                         platform::MessageSink& messages, const OpenFailureTexts& texts) {
+  DataStream::OpenFailure failure = DataStream::OpenFailure::None;
+  std::unique_ptr<DataStream> stream = DataStream::Open(path, access, failure);
+  switch (failure) {
+    case DataStream::OpenFailure::None: break;
+    case DataStream::OpenFailure::CannotOpen: messages.ShowMessage(texts.cannotOpen, texts.cannotOpenCaption); break;
+    case DataStream::OpenFailure::TooLarge: messages.ShowMessage(kDataFileTooLarge, kCaptionError); break;
+    case DataStream::OpenFailure::ChangedWhileRead: messages.ShowMessage(texts.changedWhileRead, kCaptionError); break;
+  }
+  return stream;
+}
+
 std::optional<DataFileClass> CheckDataFileSize(const DataStream& stream, platform::MessageSink& messages,
                                                const char* corruptMessage) {
   const DataFileClass sizeClass = ClassifyDataFileSize(stream.Size());

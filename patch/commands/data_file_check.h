@@ -1,19 +1,33 @@
 #pragma once
-// How both commands take the data file's size once it is open.
+// How the commands open the data file and take its size.
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <string>
 
 #include "patch/datafile/data_file.h"
+#include "patch/datafile/data_stream.h"
 #include "platform/message_sink.h"
 
 namespace durodivavu {
-
-class DataStream;
 
 // Set afresh by every Apply and Import from the data file's size: 1 for the base game without
 // the add-on, which holds a reduced set of constants. 0 at process start; never saved. The
 // program's visible state: the code below the commands is given the size class instead.
 extern std::uint8_t g_bCompatMode;
+
+// The boxes a command shows when it cannot take the data file: when it cannot be opened (its text
+// and caption) and when another program changed it while it was read, twice.
+struct OpenFailureTexts {
+  const char* cannotOpen;
+  const char* cannotOpenCaption;
+  const char* changedWhileRead;
+};
+
+// The data file opened for `access`; empty, with the box for what went wrong shown, when it cannot
+// be opened, is too large for a data file or kept changing while it was read.
+std::unique_ptr<DataStream> OpenDataFile(const std::string& path, DataStream::Access access,
+                                         platform::MessageSink& messages, const OpenFailureTexts& texts);
 
 // Classifies the open file by its size. Below 5,000,000 bytes shows `corruptMessage` as a
 // critical error and returns nothing. Otherwise sets g_bCompatMode, with the compatibility warning

@@ -32,17 +32,10 @@ void ReadReferenceConstants(DataStream& stream, DurodivavuSettings& settings, Da
 CommandOutcome ImportSettingsCommand(DurodivavuSettings& settings, CommandHost& host) {
   host.PullSettings();
 
-  DataStream::OpenFailure failure = DataStream::OpenFailure::None;
   const std::unique_ptr<DataStream> stream =
-      DataStream::Open(DataFilePath(settings.m_strInstallDir), DataStream::Access::ReadOnly, failure);
-  switch (failure) {
-    case DataStream::OpenFailure::None: break;
-    case DataStream::OpenFailure::CannotOpen: host.ShowMessage(kImportCannotOpen, kCaptionError); return CommandOutcome::Completed;
-    case DataStream::OpenFailure::TooLarge: host.ShowMessage(kDataFileTooLarge, kCaptionError); return CommandOutcome::Completed;
-    case DataStream::OpenFailure::ChangedWhileRead:
-      host.ShowMessage(kDataFileChangedWhileRead, kCaptionError);
-      return CommandOutcome::Completed;
-  }
+      OpenDataFile(DataFilePath(settings.m_strInstallDir), DataStream::Access::ReadOnly, host,
+                   {kImportCannotOpen, kCaptionError, kDataFileChangedWhileRead});
+  if (!stream) return CommandOutcome::Completed;
 
   const std::optional<DataFileClass> sizeClass = CheckDataFileSize(*stream, host, kImportCorrupt);
   if (!sizeClass) {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "patch/commands/command_texts.h"
+#include "patch/commands/data_file_check.h"
 #include "patch/datafile/data_file.h"
 #include "patch/datafile/data_stream.h"
 #include "patch/datafile/kept_copy.h"
@@ -16,24 +17,17 @@ CommandOutcome RestoreOriginalCommand(DurodivavuSettings& settings, CommandHost&
   host.PullSettings();
   const std::string path = DataFilePath(settings.m_strInstallDir);
   // Opened as Apply opens it, so that a file this program could not change is not replaced either.
-  DataStream::OpenFailure failure = DataStream::OpenFailure::None;
-  std::unique_ptr<DataStream> data = DataStream::Open(path, DataStream::Access::ReadWrite, failure);
-  switch (failure) {
-    case DataStream::OpenFailure::None: break;
-    case DataStream::OpenFailure::CannotOpen: host.ShowMessage(kApplyCannotOpen, kCaptionFehler); return CommandOutcome::Completed;
-    case DataStream::OpenFailure::TooLarge: host.ShowMessage(kDataFileTooLarge, kCaptionError); return CommandOutcome::Completed;
-    case DataStream::OpenFailure::ChangedWhileRead:
-      host.ShowMessage(kRestoreChangedMeanwhile, kCaptionError);
-      return CommandOutcome::Completed;
-  }
+  const std::unique_ptr<DataStream> data = OpenDataFile(path, DataStream::Access::ReadWrite, host,
+                                                        {kApplyCannotOpen, kCaptionFehler, kRestoreChangedMeanwhile});
+  if (!data) return CommandOutcome::Completed;
 
-  const KeptCopy kept = FindKeptCopy(path);
-  if (!kept.stream) {
+  const std::unique_ptr<DataStream> kept = FindKeptCopy(path);
+  if (!kept) {
     host.ShowMessage(kRestoreNoKeptCopy, kCaptionError);
     return CommandOutcome::Completed;
   }
-  if (!SameVersion(kept.stream->Bytes(), data->Bytes()) &&
-      !host.AskYesNo(RestoreOtherVersionQuestion(kept.stream->Size(), data->Size()), kCaptionRestore)) {
+  if (!SameVersion(kept->Bytes(), data->Bytes()) &&
+      !host.AskYesNo(RestoreOtherVersionQuestion(kept->Size(), data->Size()), kCaptionRestore)) {
     host.ShowMessage(kRestoreOtherVersionRefused, kCaptionError);
     return CommandOutcome::Completed;
   }
@@ -43,7 +37,7 @@ CommandOutcome RestoreOriginalCommand(DurodivavuSettings& settings, CommandHost&
     host.ShowMessage(data->ChangedByOtherProgram() ? kRestoreChangedMeanwhile : kRestoreFailed, kCaptionError);
     return CommandOutcome::Completed;
   }
-  const std::span<const unsigned char> bytes = kept.stream->Bytes();
+  const std::span<const unsigned char> bytes = kept->Bytes();
   const std::string_view contents(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   if (!platform::WriteFileAtomically(path, contents, {.keepPermissions = true})) {
     host.ShowMessage(kRestoreFailed, kCaptionError);

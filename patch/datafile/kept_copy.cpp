@@ -21,11 +21,13 @@ bool KeptCopySize(std::uint64_t size) {
   return size < DataStream::kSizeLimit && ClassifyDataFileSize(static_cast<std::int64_t>(size)) != DataFileClass::Corrupt;
 }
 
-// A byte of a constant's value: 29 to 32 bytes behind a line feed that ends a name.
-bool InsideAValue(std::span<const unsigned char> bytes, std::size_t position) {
+// A byte of a constant's value: 29 to 32 bytes behind a line feed that ends a name, in the kept
+// copy's bytes as `keptByte` gives them.
+template <typename KeptByte>
+bool InsideAValue(std::size_t position, const KeptByte& keptByte) {
   for (std::size_t behind = kNameToValue; behind < kNameToValue + 4 && behind < position; ++behind) {
     const std::size_t lineFeed = position - behind;
-    if (bytes[lineFeed] == '\n' && IsConstantNameByte(bytes[lineFeed - 1])) return true;
+    if (keptByte(lineFeed) == '\n' && IsConstantNameByte(keptByte(lineFeed - 1))) return true;
   }
   return false;
 }
@@ -35,19 +37,14 @@ bool InsideAValue(std::span<const unsigned char> bytes, std::size_t position) {
 std::string KeptCopyPath(const std::string& dataFile) { return dataFile + ".original"; }
 std::string PreviousKeptCopyPath(const std::string& dataFile) { return dataFile + ".original.previous"; }
 
-KeptCopy FindKeptCopy(const std::string& dataFile) {
-  KeptCopy found;
+std::unique_ptr<DataStream> FindKeptCopy(const std::string& dataFile) {
   const std::string path = KeptCopyPath(dataFile);
   platform::FileStatus status;
-  if (!platform::RegularFileAt(path, status)) {
-    found.nameTaken = !platform::FileNotFound(path);
-    return found;
-  }
-  if (KeptCopySize(status.size)) found.stream = DataStream::Open(path, DataStream::Access::ReadOnlyOwnName);
+  if (!platform::RegularFileAt(path, status) || !KeptCopySize(status.size)) return nullptr;
+  std::unique_ptr<DataStream> kept = DataStream::Open(path, DataStream::Access::ReadOnlyOwnName);
   // Replaced by something else between the look and the read: the snapshot tells.
-  if (found.stream && !KeptCopySize(static_cast<std::uint64_t>(found.stream->Size()))) found.stream.reset();
-  found.nameTaken = !found.stream;
-  return found;
+  if (kept && !KeptCopySize(static_cast<std::uint64_t>(kept->Size()))) kept.reset();
+  return kept;
 }
 
 namespace {
@@ -74,12 +71,9 @@ KeptCopyVerdict ComparePieces(platform::FileHandle* file, std::span<const unsign
     for (std::size_t i = 0; i < count; ++i) {
       if (piece[i] == data[start + i]) continue;
       const std::size_t at = start + i;
-      bool inValue = false;
-      for (std::size_t behind = kNameToValue; behind < kNameToValue + 4 && behind < at && !inValue; ++behind) {
-        const std::size_t lineFeed = at - behind;
-        inValue = keptAt(lineFeed, start) == '\n' && IsConstantNameByte(keptAt(lineFeed - 1, start));
+      if (!InsideAValue(at, [&](std::size_t behind) { return keptAt(behind, start); })) {
+        return {KeptCopyVerdict::Kind::OtherVersion, {}};
       }
-      if (!inValue) return {KeptCopyVerdict::Kind::OtherVersion, {}};
       verdict.differences.push_back({at, piece[i]});
     }
   }
@@ -124,7 +118,7 @@ bool SameVersion(std::span<const unsigned char> kept, std::span<const unsigned c
     const std::size_t end = std::min(kept.size(), block + kBlock);
     if (std::memcmp(kept.data() + block, data.data() + block, end - block) == 0) continue;
     for (std::size_t at = block; at < end; ++at) {
-      if (kept[at] != data[at] && !InsideAValue(kept, at)) return false;
+      if (kept[at] != data[at] && !InsideAValue(at, [&](std::size_t behind) { return kept[behind]; })) return false;
     }
   }
   return true;

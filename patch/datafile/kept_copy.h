@@ -13,18 +13,11 @@ namespace durodivavu {
 std::string KeptCopyPath(const std::string& dataFile);
 std::string PreviousKeptCopyPath(const std::string& dataFile);
 
-struct KeptCopy {
-  // A snapshot of the kept copy; empty when the name holds none.
-  std::unique_ptr<DataStream> stream;
-  // Something is at the name that is no kept copy (a link, a directory, a file of a size no data
-  // file has): it is never read, written or replaced through.
-  bool nameTaken = false;
-};
-
-// What the name beside the data file holds, looked at without following links. A kept copy is a
-// regular file of 5,000,000 bytes up to but not including 2 GiB; sizes are compared before
-// anything is read.
-KeptCopy FindKeptCopy(const std::string& dataFile);
+// A snapshot of the kept copy beside the data file, looked at without following links; empty when
+// the name holds none. A kept copy is a regular file of 5,000,000 bytes up to but not including
+// 2 GiB; sizes are compared before anything is read. Anything else at the name (a link, a
+// directory, a file of a size no data file has) is never read, written or replaced through.
+std::unique_ptr<DataStream> FindKeptCopy(const std::string& dataFile);
 
 // Whether the kept copy belongs to the data file's version: the same size, and every byte in which
 // they differ lies inside a constant's value, that is, 29 to 32 bytes behind a line feed that ends
