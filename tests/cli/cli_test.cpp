@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <utility>
 
 #include "platform/file_ops.h"
 #include "patch/datafile/kept_copy.h"
@@ -305,12 +306,8 @@ TEST_F(Cli, OptionsApplyInOrderAndApplyThenImportRoundTrips) {
 class CliInFolders : public Cli {
  protected:
   std::string RunIn(const char* folder, std::vector<std::string> args, int expectedStatus) {
-    fs::create_directories(dir_.Path() / folder);
-    fs::current_path(dir_.Path() / folder);
-    args.insert(args.begin(), {"--install-dir", Game()});
-    const CliRun run = RunCli(args);
+    const CliRun run = RunCliIn(dir_.Path() / folder, Game(), std::move(args));
     EXPECT_EQ(run.exitCode, expectedStatus) << folder << "\n" << run.out;
-    fs::current_path(dir_.Path());
     return run.out;
   }
   std::string DataFile() const { return testdata::DataFileOf(Game()).string(); }

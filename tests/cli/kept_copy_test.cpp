@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "patch/constants/scale_word.h"
@@ -95,12 +96,8 @@ class KeptCopyStories : public ::testing::Test {
 
   // The companion in working folder `folder`, on the installed game; its output.
   std::string Run(const char* folder, std::vector<std::string> args, int expectedStatus) {
-    fs::create_directories(dir_.Path() / folder);
-    fs::current_path(dir_.Path() / folder);
-    args.insert(args.begin(), {"--install-dir", Game()});
-    const CliRun run = RunCli(args);
+    const CliRun run = RunCliIn(dir_.Path() / folder, Game(), std::move(args));
     EXPECT_EQ(run.exitCode, expectedStatus) << folder << "\n" << run.out;
-    fs::current_path(dir_.Path());
     return run.out;
   }
   static std::vector<std::string> At(int percentage, bool npc) {

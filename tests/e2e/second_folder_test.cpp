@@ -53,15 +53,10 @@ TEST(SecondFolder, AnApplyThereRecordsNoChangedValuesAsTheOriginals) {
   ASSERT_TRUE(driver.WaitForMainWindow(30s));
   driver.ClickButton(IDC_APPLY_SETTINGS);
   ASSERT_TRUE(driver.AnswerBoxesUntil("Done", 60s));
-  EXPECT_EQ(e2e::CaptionsAndTexts(driver.TakeNewBoxes()),
-            (e2e::ShownBoxes{{"durodivavu", e2e::kDataFileShown},
-                             {"First modification", "Creating spell index..."},
-                             {"First modification", "Creating spell index (part 2)..."},
-                             {"First modification", "Creating rune index..."},
-                             {"First modification", "Creating weapon index (conditions)..."},
-                             {"First modification", "Creating weapon index (damage)..."},
-                             {"First modification", "Creating quest index..."},
-                             {"Done", e2e::kAppliedText}}));
+  e2e::ShownBoxes firstUse{{"durodivavu", e2e::kDataFileShown}};
+  for (const auto& box : e2e::FirstUseBoxes()) firstUse.push_back(box);
+  firstUse.push_back({"Done", e2e::kAppliedText});
+  EXPECT_EQ(e2e::CaptionsAndTexts(driver.TakeNewBoxes()), firstUse);
   driver.ClickButton(IDCANCEL);
   EXPECT_EQ(driver.WaitForExit(20s), std::optional<DWORD>(0));
 
