@@ -1,23 +1,54 @@
 #include "platform/atomic_file.h"
 
-#include "platform/file_ops.h"
+#include <charconv>
+#include <cstdint>
+#include <vector>
+
 #include "platform/process_id.h"
 
 namespace platform {
 
-// Beside the file it replaces, so that the replacement stays on one file system, and named after
-// this process, so that two processes writing the same file at once never share one.
-std::string TemporaryFileName(const std::string& target) {
-  return target + "." + std::to_string(CurrentProcessId()) + ".tmp";
-}
-
 namespace {
 
+// A Windows process's id cannot be looked up on the host system under Wine, nor the host's from a
+// Windows program: each judges only the temporary files of its own kind.
+#ifdef _WIN32
+constexpr std::string_view kSystemMark = "w";
+#else
+constexpr std::string_view kSystemMark = "";
+#endif
+constexpr std::string_view kTemporarySuffix = ".tmp";
+
+std::size_t NameStart(const std::string& path) {
+  const std::size_t separator = path.find_last_of("\\/");
+  return separator == std::string::npos ? 0 : separator + 1;
+}
+
+// The process id in a temporary file's name `name` of a replacement of `base`, and whether it is
+// this system's; nullopt for any other name.
+struct TemporaryOwner {
+  std::uint32_t id;
+  bool thisSystem;
+};
+std::optional<TemporaryOwner> OwnerOf(std::string_view name, std::string_view base) {
+  if (name.size() <= base.size() + 1 + kTemporarySuffix.size() || !name.starts_with(base) || name[base.size()] != '.' ||
+      !name.ends_with(kTemporarySuffix)) {
+    return std::nullopt;
+  }
+  std::string_view id = name.substr(base.size() + 1, name.size() - base.size() - 1 - kTemporarySuffix.size());
+  const bool marked = id.starts_with('w');
+  if (marked) id.remove_prefix(1);
+  std::uint32_t value = 0;
+  const auto [end, error] = std::from_chars(id.data(), id.data() + id.size(), value);
+  if (id.empty() || error != std::errc() || end != id.data() + id.size()) return std::nullopt;
+  return TemporaryOwner{value, marked == !kSystemMark.empty()};
+}
+
 // Whether a link's target is a file that must not be replaced through it: one a command works on.
-bool Forbidden(const std::string& target, std::span<const std::string> neverReplace) {
+bool Forbidden(const std::string& target, std::span<const std::string> neverReplace, bool heldOpenMeant) {
   FileStatus existing;
   if (!PathStatus(target, existing)) return false;  // nothing there yet, or nothing to tell
-  if (FileOpenInThisProcess(existing)) return true;
+  if (!heldOpenMeant && FileOpenInThisProcess(existing)) return true;
   for (const std::string& name : neverReplace) {
     FileStatus other;
     if (PathStatus(name, other) && other.SameFile(existing)) return true;
@@ -27,22 +58,54 @@ bool Forbidden(const std::string& target, std::span<const std::string> neverRepl
 
 }  // namespace
 
-bool WriteFileAtomically(const std::string& path, std::string_view contents, const ReplaceOptions& options) {
+std::string TemporaryFileName(const std::string& target) {
+  return target + "." + std::string(kSystemMark) + std::to_string(CurrentProcessId()) + std::string(kTemporarySuffix);
+}
+
+void RemoveStaleTemporaryFiles(const std::string& target, bool underWriterLock) {
+  std::vector<std::string> names;
+  if (!NamesBeside(target, names)) return;
+  const std::string folder = target.substr(0, NameStart(target));
+  const std::string_view base = std::string_view(target).substr(NameStart(target));
+  for (const std::string& name : names) {
+    const std::optional<TemporaryOwner> owner = OwnerOf(name, base);
+    if (!owner) continue;
+    const bool stale = underWriterLock || (owner->thisSystem && (owner->id == CurrentProcessId() || ProcessGone(owner->id)));
+    // Only a file this program can have written: a link or folder at such a name is left alone.
+    // One that cannot be removed costs nothing but its room.
+    FileStatus status;
+    if (stale && RegularFileAt(folder + name, status)) FileRemove(folder + name);
+  }
+}
+
+FileResult WriteFileAtomically(const std::string& path, std::string_view contents, const ReplaceOptions& options) {
   // A link at the name stays a link: its target is what gets replaced.
   const std::optional<std::string> target = options.notThroughLink ? path : FileReplaceTarget(path);
-  if (!target || (*target != path && Forbidden(*target, options.neverReplace))) return false;
+  if (!target) return {FileError::Refused, 0};
+  if (*target != path && Forbidden(*target, options.neverReplace, options.targetHeldOpen)) return {FileError::Refused, 0};
+  RemoveStaleTemporaryFiles(*target, options.underWriterLock);
   const std::string temporary = TemporaryFileName(*target);
   // Whatever is at the name already, a link or another's file, is neither followed nor replaced.
-  FileHandle* file = FileOpen(temporary, FileMode::CreateNew);
-  if (file == nullptr) return false;
-  bool written = !options.keepPermissions || FileCopyPermissions(*target, file);
-  written = written && (contents.empty() ||
-                        FileWriteAt(file, 0, reinterpret_cast<const unsigned char*>(contents.data()), contents.size()));
-  written = written && FileFlush(file);
-  written = FileClose(file) && written;
-  if (written && FileReplace(temporary, *target)) return true;
-  FileRemove(temporary);
-  return false;
+  FileResult result;
+  FileHandle* file = FileOpen(temporary, FileMode::CreateNew, &result);
+  if (file == nullptr) return result;
+  if (options.keepOwnership) result = FileCopyOwnership(*target, file);
+  if (result && !contents.empty()) {
+    result = FileWriteAt(file, 0, reinterpret_cast<const unsigned char*>(contents.data()), contents.size());
+  }
+  // On the disk before its name may stand for the file: a rename that a crash keeps and a write it
+  // drops would leave the file empty.
+  if (result) result = FileSync(file);
+  if (const FileResult closed = FileClose(file); result && !closed) result = closed;
+  if (result) result = FileReplace(temporary, *target, options.targetHeldOpen);
+  if (!result) {
+    FileRemove(temporary);
+    return result;
+  }
+  // The file at the name is the new one, whole, whatever the folder's sync gives: one that fails
+  // leaves the old one whole at the name after a crash, which a later run tells as it tells any.
+  FolderSync(*target);
+  return {};
 }
 
 bool FileReadable(const std::string& path) {

@@ -1,13 +1,19 @@
 #pragma once
-// What an open file is on every system: a C library stream over a file the system's own call
-// opened (file_ops_posix.cpp, file_ops_win32.cpp). Shared by those files and the operations on
-// the open stream (file_ops_stream.cpp) only.
-#include <cstdio>
+// What an open file is: the system's own handle, and whether this process holds its byte lock.
+// Shared by each system's file operations (file_ops_posix.cpp, file_ops_win32.cpp) and the parts
+// they have in common (file_ops_shared.cpp) only.
+#include <cstdint>
+#include <optional>
 
 namespace platform {
 
 struct FileHandle {
-  std::FILE* stream;
+#ifdef _WIN32
+  void* handle;  // a HANDLE
+#else
+  int fd;
+#endif
+  std::optional<std::uint64_t> lockedByte;
 };
 
 }  // namespace platform

@@ -1,6 +1,8 @@
 #pragma once
-// The file access the portable core needs, on every platform. A thin layer over the OS so that
-// every operation reports its own success; the core decides what a failure means to the user.
+// The file access the portable core needs, on every platform. A thin layer over the OS: reads and
+// writes at an offset on the system's own handle (no buffer of a C library in between), and every
+// operation reports its own result, with the cause of a failure and the system's code for it; the
+// core decides what a failure means to the user.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -14,6 +16,29 @@ enum class FileMode {
   ReadOwnName,  // existing file at the name itself, reading only: a symbolic link there is not followed
   ReadWrite,    // existing file, reading and writing in place, never truncated
   CreateNew,    // a file that does not exist yet, writing only: never an existing file or link
+};
+
+// Why an operation failed.
+enum class FileError {
+  None,
+  NotFound,     // nothing at the name, or no folder on the way to it
+  Denied,       // permissions, a read-only file or file system
+  Busy,         // another program holds the file open in a way that excludes this use (a Windows share mode)
+  Locked,       // another holder has the byte lock asked for
+  NoSpace,      // the disk or a quota is full
+  Refused,      // not a regular file, a link where none may be, a name already taken, a path with a NUL byte
+  Short,        // the file ended before the bytes asked for
+  Unsupported,  // the file system cannot do it (byte locks on some network or user-space file systems)
+  Other,        // any other failure of the system call
+};
+
+// The result of one operation: success, or the cause and the system's own code (errno, or
+// GetLastError on Windows) of the call that failed.
+struct FileResult {
+  FileError error = FileError::None;
+  std::uint32_t code = 0;
+
+  explicit operator bool() const { return error == FileError::None; }
 };
 
 struct FileHandle;  // an open OS file; owned by whoever opened it
@@ -41,43 +66,62 @@ inline constexpr const char* kLineBreak = "\n";
 // only up to that byte, another file's name. In the native build a backslash in a path is a
 // directory separator, so Windows-style installation directories work there as well.
 
-// Returns nullptr when the file cannot be opened. Only a regular file is opened: a directory, FIFO
-// or device counts as a file that cannot be opened, and the open never waits for another program.
-// On Windows the file is shared for reading only while it is open.
-FileHandle* FileOpen(const std::string& path, FileMode mode);
+// Returns nullptr when the file cannot be opened, with the cause in `result` when one is given.
+// Only a regular file is opened: a directory, FIFO or device counts as a file that cannot be
+// opened, and the open never waits for another program. On Windows the file is shared for
+// reading only while it is open, and an open that meets another program's share mode is tried
+// again for about a second (indexers and virus scanners hold files for a moment).
+FileHandle* FileOpen(const std::string& path, FileMode mode, FileResult* result = nullptr);
 // Reads the file from its start: all of it, or its first `limit` bytes when it is longer. No more
 // than 64 KiB beyond what is read is allocated.
-bool FileReadAll(FileHandle* file, std::vector<unsigned char>& contents, std::size_t limit);
-bool FileWriteAt(FileHandle* file, std::size_t offset, const unsigned char* bytes, std::size_t count);
-// Reads exactly `count` bytes from `offset`.
-bool FileReadAt(FileHandle* file, std::size_t offset, unsigned char* bytes, std::size_t count);
+FileResult FileReadAll(FileHandle* file, std::vector<unsigned char>& contents, std::size_t limit);
+// Exactly `count` bytes at `offset`, or Short when the file ends before them.
+FileResult FileReadAt(FileHandle* file, std::uint64_t offset, unsigned char* bytes, std::size_t count);
+FileResult FileWriteAt(FileHandle* file, std::uint64_t offset, const unsigned char* bytes, std::size_t count);
 // The file's first `size` bytes as they are now, in `snapshot` (FileSnapshot::Take).
-bool FileTakeSnapshot(FileHandle* file, std::size_t size, FileSnapshot& snapshot);
+FileResult FileTakeSnapshot(FileHandle* file, std::size_t size, FileSnapshot& snapshot);
 // The open file's status as the OS knows it now.
-bool FileStatusOf(FileHandle* file, FileStatus& status);
-// The status of the file the name leads to now (through a symbolic link, as an open would go);
-// false when there is none or it cannot be told.
-bool PathStatus(const std::string& path, FileStatus& status);
-// The status of the regular file at the name itself; false when there is none: nothing, a link
-// (followed nowhere), a directory, anything but a regular file, or nothing that can be told.
-bool RegularFileAt(const std::string& path, FileStatus& status);
-// Gives the open file the permission bits of the file at `like` (nothing to do on Windows, where
-// a new file takes its folder's).
-bool FileCopyPermissions(const std::string& like, FileHandle* file);
+FileResult FileStatusOf(FileHandle* file, FileStatus& status);
+// The status of the file the name leads to now (through a symbolic link, as an open would go).
+FileResult PathStatus(const std::string& path, FileStatus& status);
+// The status of the regular file at the name itself; Refused for a link (followed nowhere), a
+// directory or anything but a regular file.
+FileResult RegularFileAt(const std::string& path, FileStatus& status);
+// Gives the open file the permission bits of the file at `like`, and its owner and group where
+// this process may give them (nothing to do on Windows, where a new file takes its folder's).
+FileResult FileCopyOwnership(const std::string& like, FileHandle* file);
+// Puts what was written to the file on the disk: after it returns, a crash or power cut cannot
+// take it back.
+FileResult FileSync(FileHandle* file);
+// Puts the names in the folder that holds `path` on the disk: a file created, renamed or removed
+// there stays so after a crash. Nothing to do on Windows, where a rename is written through.
+FileResult FolderSync(const std::string& path);
+// Takes an exclusive lock on the one byte at `offset` (which may lie past the file's end) for as
+// long as the handle is open; Locked, at once, when another holder has it. The lock excludes other
+// processes and other handles alike, and on POSIX systems the locks Wine takes for Windows programs
+// as well. The file must be open for writing.
+FileResult FileLockByte(FileHandle* file, std::uint64_t offset);
+// Whether another holder has the byte lock at `offset` of the file at `path`: Locked when it is
+// held, success when it is free. Opens the file for reading whatever share mode holds it.
+FileResult ByteLockedElsewhere(const std::string& path, std::uint64_t offset);
 // Whether a handle of this process is open on that file: a file the process holds open is never
 // replaced under it.
 bool FileOpenInThisProcess(const FileStatus& file);
-bool FileFlush(FileHandle* file);
-// Releases the handle whatever the result.
-bool FileClose(FileHandle* file);
-// Puts `from` in place of `to`, replacing an existing `to` in one step.
-bool FileReplace(const std::string& from, const std::string& to);
+// Releases the handle (and its lock) whatever the result.
+FileResult FileClose(FileHandle* file);
+// Puts `from` in place of `to`, replacing an existing `to` in one step. `toHeldOpen`: this process
+// holds `to` open (FileMode::ReadWrite), and replaces it all the same; on Windows the replaced file
+// then keeps its attributes and security. On Windows a replace that meets another program's hold on
+// either file is tried again for about a second.
+FileResult FileReplace(const std::string& from, const std::string& to, bool toHeldOpen = false);
 // The file a replacement of `path` must go to: `path` itself, or where a symbolic link there
 // finally points, so that the link stays a link. nullopt when a link cannot be followed.
 std::optional<std::string> FileReplaceTarget(const std::string& path);
-bool FileRemove(const std::string& path);
+FileResult FileRemove(const std::string& path);
 // True only when the OS reports that nothing exists at `path`; false when something does, or when
 // that cannot be told. A file that cannot be opened is not thereby absent.
 bool FileNotFound(const std::string& path);
+// The names in the folder that holds `path` (not the folder itself), in no order.
+FileResult NamesBeside(const std::string& path, std::vector<std::string>& names);
 
 }  // namespace platform

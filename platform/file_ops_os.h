@@ -5,26 +5,34 @@
 
 namespace platform::os {
 
-FileHandle* FileOpen(const std::string& path, FileMode mode);
-bool FileReadAll(FileHandle* file, std::vector<unsigned char>& contents, std::size_t limit);
-bool FileWriteAt(FileHandle* file, std::size_t offset, const unsigned char* bytes, std::size_t count);
-bool FileReadAt(FileHandle* file, std::size_t offset, unsigned char* bytes, std::size_t count);
-bool FileTakeSnapshot(FileHandle* file, std::size_t size, FileSnapshot& snapshot);
-bool FileStatusOf(FileHandle* file, FileStatus& status);
-bool PathStatus(const std::string& path, FileStatus& status);
-bool RegularFileAt(const std::string& path, FileStatus& status);
-bool FileCopyPermissions(const std::string& like, FileHandle* file);
+FileHandle* FileOpen(const std::string& path, FileMode mode, FileResult* result);
+FileResult FileReadAll(FileHandle* file, std::vector<unsigned char>& contents, std::size_t limit);
+FileResult FileReadAt(FileHandle* file, std::uint64_t offset, unsigned char* bytes, std::size_t count);
+FileResult FileWriteAt(FileHandle* file, std::uint64_t offset, const unsigned char* bytes, std::size_t count);
+FileResult FileTakeSnapshot(FileHandle* file, std::size_t size, FileSnapshot& snapshot);
+FileResult FileStatusOf(FileHandle* file, FileStatus& status);
+FileResult PathStatus(const std::string& path, FileStatus& status);
+FileResult RegularFileAt(const std::string& path, FileStatus& status);
+FileResult FileCopyOwnership(const std::string& like, FileHandle* file);
+FileResult FileSync(FileHandle* file);
+FileResult FolderSync(const std::string& path);
+FileResult FileLockByte(FileHandle* file, std::uint64_t offset);
+FileResult ByteLockedElsewhere(const std::string& path, std::uint64_t offset);
 bool FileOpenInThisProcess(const FileStatus& file);
-bool FileFlush(FileHandle* file);
-bool FileClose(FileHandle* file);
-bool FileReplace(const std::string& from, const std::string& to);
+FileResult FileClose(FileHandle* file);
+FileResult FileReplace(const std::string& from, const std::string& to, bool toHeldOpen);
 std::optional<std::string> FileReplaceTarget(const std::string& path);
-bool FileRemove(const std::string& path);
+FileResult FileRemove(const std::string& path);
 bool FileNotFound(const std::string& path);
+FileResult NamesBeside(const std::string& path, std::vector<std::string>& names);
 
-// Shared by each system's opening and the operations on an open stream: the handles this process
-// holds open.
-FileHandle* RegisterOpenFile(std::FILE* stream);
+// Shared by each system's operations and the parts they have in common (file_ops_shared.cpp).
+// Up to `count` bytes at `offset`; `got` is less only at the end of the file.
+FileResult ReadUpTo(FileHandle* file, std::uint64_t offset, unsigned char* bytes, std::size_t count, std::size_t& got);
+// The handles this process holds open.
+void RegisterOpenFile(FileHandle* file);
+void UnregisterOpenFile(FileHandle* file);
 bool HasNul(const std::string& path);
+inline FileResult Failed(FileError error, std::uint32_t code = 0) { return {error, code}; }
 
 }  // namespace platform::os

@@ -1,5 +1,6 @@
-// The file operations on a POSIX system, over the C library's streams. A Windows-style path works
-// here as well: a backslash is taken as a directory separator.
+// The file operations on a POSIX system, over file descriptors. A Windows-style path works here as
+// well: a backslash is taken as a directory separator.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include "platform/file_handle.h"
 #include "platform/file_ops_os.h"
@@ -25,6 +27,35 @@ std::string NativePath(const std::string& path) {
   return converted;
 }
 
+// The folder that holds `path`, as a name the system can open.
+std::string FolderOf(const std::string& path) {
+  const std::string native = NativePath(path);
+  const std::size_t slash = native.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : native.substr(0, slash);
+}
+
+FileResult FromErrno(int error) {
+  const auto code = static_cast<std::uint32_t>(error);
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR: return Failed(FileError::NotFound, code);
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY: return Failed(FileError::Denied, code);
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return Failed(FileError::NoSpace, code);
+    case EEXIST:
+    case ELOOP:
+    case EISDIR: return Failed(FileError::Refused, code);
+    default: return Failed(FileError::Other, code);
+  }
+}
+
+FileResult LastError() { return FromErrno(errno); }
+
 int OpenFlags(FileMode mode) {
   switch (mode) {
     case FileMode::Read: return O_RDONLY;
@@ -36,16 +67,6 @@ int OpenFlags(FileMode mode) {
   return O_RDONLY;
 }
 
-const char* ModeString(FileMode mode) {
-  switch (mode) {
-    case FileMode::Read:
-    case FileMode::ReadOwnName: return "rb";
-    case FileMode::ReadWrite: return "r+b";
-    case FileMode::CreateNew: return "wb";
-  }
-  return "rb";
-}
-
 // The change time counts any change of the contents, the size or the attributes, by any program.
 FileStatus StatusFrom(const struct stat& s) {
   return {static_cast<std::uint64_t>(s.st_dev), static_cast<std::uint64_t>(s.st_ino),
@@ -53,57 +74,183 @@ FileStatus StatusFrom(const struct stat& s) {
           static_cast<std::int64_t>(s.st_ctim.tv_sec) * 1'000'000'000 + s.st_ctim.tv_nsec};
 }
 
+// Open file description locks: owned by the open file, not the process, so that two handles of
+// one process exclude each other too, and seen by the record locks Wine's server takes for
+// Windows programs (which flock's are not).
+struct flock ByteLock(short type, std::uint64_t offset) {
+  struct flock lock {};
+  lock.l_type = type;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = static_cast<off_t>(offset);
+  lock.l_len = 1;
+  return lock;
+}
+
+FileResult FromLockErrno(int error) {
+  if (error == EAGAIN || error == EACCES) return Failed(FileError::Locked, static_cast<std::uint32_t>(error));
+  if (error == EINVAL || error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS) {
+    return Failed(FileError::Unsupported, static_cast<std::uint32_t>(error));
+  }
+  return FromErrno(error);
+}
+
 }  // namespace
 
-FileHandle* FileOpen(const std::string& path, FileMode mode) {
-  if (HasNul(path)) return nullptr;
+FileHandle* FileOpen(const std::string& path, FileMode mode, FileResult* result) {
+  FileResult ignored;
+  FileResult& outcome = result != nullptr ? *result : ignored;
+  outcome = {};
+  if (HasNul(path)) {
+    outcome = Failed(FileError::Refused);
+    return nullptr;
+  }
   // Non-blocking, so that a FIFO at the name cannot hold the open; it is refused just below.
   const int fd = open(NativePath(path).c_str(), OpenFlags(mode) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-  if (fd < 0) return nullptr;
+  if (fd < 0) {
+    outcome = LastError();
+    return nullptr;
+  }
   struct stat status;
   // Of the flags a file's status can change, the open set none but O_NONBLOCK.
   if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < 0 || fcntl(fd, F_SETFL, 0) != 0) {
+    outcome = Failed(FileError::Refused);
     close(fd);
     return nullptr;
   }
-  std::FILE* stream = fdopen(fd, ModeString(mode));
-  if (stream == nullptr) {
-    close(fd);
-    return nullptr;
+  FileHandle* file = new FileHandle{fd, std::nullopt};
+  RegisterOpenFile(file);
+  return file;
+}
+
+FileResult ReadUpTo(FileHandle* file, std::uint64_t offset, unsigned char* bytes, std::size_t count, std::size_t& got) {
+  got = 0;
+  while (got < count) {
+    const std::size_t piece = std::min<std::size_t>(count - got, std::size_t{1} << 30);
+    const ssize_t n = pread(file->fd, bytes + got, piece, static_cast<off_t>(offset + got));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return LastError();
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
   }
-  return RegisterOpenFile(stream);
+  return {};
 }
 
-bool FileStatusOf(FileHandle* file, FileStatus& status) {
+FileResult FileWriteAt(FileHandle* file, std::uint64_t offset, const unsigned char* bytes, std::size_t count) {
+  std::size_t written = 0;
+  while (written < count) {
+    const std::size_t piece = std::min<std::size_t>(count - written, std::size_t{1} << 30);
+    const ssize_t n = pwrite(file->fd, bytes + written, piece, static_cast<off_t>(offset + written));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return LastError();
+    }
+    if (n == 0) return Failed(FileError::NoSpace);
+    written += static_cast<std::size_t>(n);
+  }
+  return {};
+}
+
+FileResult FileStatusOf(FileHandle* file, FileStatus& status) {
   struct stat s;
-  if (fstat(fileno(file->stream), &s) != 0 || s.st_size < 0) return false;
+  if (fstat(file->fd, &s) != 0) return LastError();
+  if (s.st_size < 0) return Failed(FileError::Other);
   status = StatusFrom(s);
-  return true;
+  return {};
 }
 
-bool PathStatus(const std::string& path, FileStatus& status) {
+FileResult PathStatus(const std::string& path, FileStatus& status) {
   struct stat s;
-  if (HasNul(path) || stat(NativePath(path).c_str(), &s) != 0 || s.st_size < 0) return false;
+  if (HasNul(path)) return Failed(FileError::Refused);
+  if (stat(NativePath(path).c_str(), &s) != 0) return LastError();
+  if (s.st_size < 0) return Failed(FileError::Other);
   status = StatusFrom(s);
-  return true;
+  return {};
 }
 
-bool RegularFileAt(const std::string& path, FileStatus& status) {
+FileResult RegularFileAt(const std::string& path, FileStatus& status) {
   struct stat s;
-  if (HasNul(path) || lstat(NativePath(path).c_str(), &s) != 0 || !S_ISREG(s.st_mode) || s.st_size < 0) return false;
+  if (HasNul(path)) return Failed(FileError::Refused);
+  if (lstat(NativePath(path).c_str(), &s) != 0) return LastError();
+  if (!S_ISREG(s.st_mode) || s.st_size < 0) return Failed(FileError::Refused);
   status = StatusFrom(s);
-  return true;
+  return {};
 }
 
-bool FileCopyPermissions(const std::string& like, FileHandle* file) {
+FileResult FileCopyOwnership(const std::string& like, FileHandle* file) {
   struct stat s;
-  if (HasNul(like) || stat(NativePath(like).c_str(), &s) != 0) return false;
-  return fchmod(fileno(file->stream), s.st_mode & 07777) == 0;
+  if (HasNul(like)) return Failed(FileError::Refused);
+  if (stat(NativePath(like).c_str(), &s) != 0) return LastError();
+  // Owner and group first, as far as this process may give them (only the superuser gives a file
+  // away; its owner may give it any group it belongs to): a change of owner clears the set-user-ID
+  // bits that the permissions then put back. What cannot be given is kept as the creation made it.
+  if (fchown(file->fd, s.st_uid, s.st_gid) != 0) (void)fchown(file->fd, static_cast<uid_t>(-1), s.st_gid);
+  if (fchmod(file->fd, s.st_mode & 07777) != 0) return LastError();
+  return {};
 }
 
-bool FileReplace(const std::string& from, const std::string& to) {
-  if (HasNul(from) || HasNul(to)) return false;
-  return std::rename(NativePath(from).c_str(), NativePath(to).c_str()) == 0;
+FileResult FileSync(FileHandle* file) {
+  // The data and what is needed to read it back (its size); the times may wait.
+  while (fdatasync(file->fd) != 0) {
+    if (errno != EINTR) return LastError();
+  }
+  return {};
+}
+
+FileResult FolderSync(const std::string& path) {
+  if (HasNul(path)) return Failed(FileError::Refused);
+  const int fd = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return LastError();
+  FileResult result;
+  while (fsync(fd) != 0) {
+    if (errno == EINTR) continue;
+    // Some file systems cannot sync a folder: their names are as safe as they can be made.
+    if (errno != EINVAL && errno != EROFS) result = LastError();
+    break;
+  }
+  close(fd);
+  return result;
+}
+
+FileResult FileLockByte(FileHandle* file, std::uint64_t offset) {
+  struct flock lock = ByteLock(F_WRLCK, offset);
+  while (fcntl(file->fd, F_OFD_SETLK, &lock) != 0) {
+    if (errno != EINTR) return FromLockErrno(errno);
+  }
+  file->lockedByte = offset;
+  return {};
+}
+
+FileResult ByteLockedElsewhere(const std::string& path, std::uint64_t offset) {
+  if (HasNul(path)) return Failed(FileError::Refused);
+  const int fd = open(NativePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return LastError();
+  struct flock lock = ByteLock(F_WRLCK, offset);
+  FileResult result;
+  if (fcntl(fd, F_OFD_GETLK, &lock) != 0) {
+    result = FromLockErrno(errno);
+  } else if (lock.l_type != F_UNLCK) {
+    result = Failed(FileError::Locked);
+  }
+  close(fd);
+  return result;
+}
+
+FileResult FileClose(FileHandle* file) {
+  UnregisterOpenFile(file);
+  // The byte lock goes with the last descriptor of the open file, which this is.
+  const bool closed = close(file->fd) == 0;
+  const FileResult result = closed ? FileResult{} : LastError();
+  delete file;
+  return result;
+}
+
+// A file held open is replaced as any other: the open file goes on without a name.
+FileResult FileReplace(const std::string& from, const std::string& to, bool) {
+  if (HasNul(from) || HasNul(to)) return Failed(FileError::Refused);
+  if (std::rename(NativePath(from).c_str(), NativePath(to).c_str()) != 0) return LastError();
+  return {};
 }
 
 std::optional<std::string> FileReplaceTarget(const std::string& path) {
@@ -116,7 +263,11 @@ std::optional<std::string> FileReplaceTarget(const std::string& path) {
   return std::string(target);
 }
 
-bool FileRemove(const std::string& path) { return !HasNul(path) && std::remove(NativePath(path).c_str()) == 0; }
+FileResult FileRemove(const std::string& path) {
+  if (HasNul(path)) return Failed(FileError::Refused);
+  if (unlink(NativePath(path).c_str()) != 0) return LastError();
+  return {};
+}
 
 bool FileNotFound(const std::string& path) {
   if (HasNul(path)) return false;
@@ -124,6 +275,19 @@ bool FileNotFound(const std::string& path) {
   // A dangling link is something at the name, not nothing.
   if (lstat(NativePath(path).c_str(), &status) == 0) return false;
   return errno == ENOENT || errno == ENOTDIR;
+}
+
+FileResult NamesBeside(const std::string& path, std::vector<std::string>& names) {
+  names.clear();
+  if (HasNul(path)) return Failed(FileError::Refused);
+  const std::unique_ptr<DIR, int (*)(DIR*)> folder(opendir(FolderOf(path).c_str()), closedir);
+  if (!folder) return LastError();
+  errno = 0;
+  while (const dirent* entry = readdir(folder.get())) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  return errno == 0 ? FileResult{} : LastError();
 }
 
 }  // namespace os

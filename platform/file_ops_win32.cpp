@@ -1,11 +1,8 @@
-// The file operations on Windows, over the C library's streams on handles opened by the system;
-// paths are taken as given.
-#include <fcntl.h>
-#include <io.h>
+// The file operations on Windows, over the system's handles; paths are taken as given.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
-#include <cstdio>
 
 #include "platform/file_handle.h"
 #include "platform/file_ops_os.h"
@@ -19,100 +16,256 @@ struct OpenWay {
   DWORD access;
   DWORD disposition;
   DWORD flags;
-  int crtFlags;
-  const char* mode;
 };
 
 OpenWay WayOf(FileMode mode) {
   switch (mode) {
-    case FileMode::Read: return {GENERIC_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, _O_RDONLY, "rb"};
+    case FileMode::Read: return {GENERIC_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL};
     // The link itself is opened, and refused below.
-    case FileMode::ReadOwnName: return {GENERIC_READ, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, _O_RDONLY, "rb"};
-    case FileMode::ReadWrite: return {GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, _O_RDWR, "r+b"};
+    case FileMode::ReadOwnName: return {GENERIC_READ, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT};
+    case FileMode::ReadWrite: return {GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL};
     // CREATE_NEW fails on any existing name, a symbolic link included.
-    case FileMode::CreateNew: return {GENERIC_WRITE, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, _O_WRONLY, "wb"};
+    case FileMode::CreateNew: return {GENERIC_WRITE, CREATE_NEW, FILE_ATTRIBUTE_NORMAL};
   }
-  return {GENERIC_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, _O_RDONLY, "rb"};
+  return {GENERIC_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL};
 }
 
+FileResult FromError(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE: return Failed(FileError::NotFound, error);
+    case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT: return Failed(FileError::Denied, error);
+    case ERROR_SHARING_VIOLATION: return Failed(FileError::Busy, error);
+    case ERROR_LOCK_VIOLATION: return Failed(FileError::Locked, error);
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return Failed(FileError::NoSpace, error);
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+    case ERROR_INVALID_NAME: return Failed(FileError::Refused, error);
+    case ERROR_HANDLE_EOF: return Failed(FileError::Short, error);
+    case ERROR_NOT_SUPPORTED:
+    case ERROR_INVALID_FUNCTION: return Failed(FileError::Unsupported, error);
+    default: return Failed(FileError::Other, error);
+  }
+}
+
+FileResult LastError() { return FromError(GetLastError()); }
+
+// Indexers and virus scanners open a file for a moment, some without sharing it: a call that
+// meets such a hold is made again a few times, over about a second in all.
+template <typename Call>
+bool WithRetries(Call call, bool accessDeniedToo) {
+  constexpr int kRetries = 8;
+  constexpr DWORD kFirstDelayMs = 25;
+  for (int attempt = 0;; ++attempt) {
+    if (call()) return true;
+    const DWORD error = GetLastError();
+    const bool held = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
+                      (accessDeniedToo && error == ERROR_ACCESS_DENIED);
+    if (!held || attempt == kRetries) {
+      SetLastError(error);
+      return false;
+    }
+    Sleep(kFirstDelayMs * static_cast<DWORD>(attempt + 1));
+  }
+}
+
+OVERLAPPED At(std::uint64_t offset) {
+  OVERLAPPED at{};
+  at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
+  at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+  return at;
+}
+
+HANDLE Os(FileHandle* file) { return static_cast<HANDLE>(file->handle); }
+
 // Which file a handle is on: the volume and the file's index on it, its size and the time it was
-// last written (a file open here is shared for reading only, so nobody else writes it meanwhile).
-bool StatusOfHandle(HANDLE handle, FileStatus& status) {
+// last written (a file open here is shared for reading only, so no other Windows program writes it
+// meanwhile).
+FileResult StatusOfHandle(HANDLE handle, FileStatus& status) {
   BY_HANDLE_FILE_INFORMATION info;
-  if (!GetFileInformationByHandle(handle, &info)) return false;
+  if (!GetFileInformationByHandle(handle, &info)) return LastError();
   status.device = info.dwVolumeSerialNumber;
   status.inode = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
   status.size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
   status.changed = static_cast<std::int64_t>((std::uint64_t{info.ftLastWriteTime.dwHighDateTime} << 32) |
                                              info.ftLastWriteTime.dwLowDateTime);
-  return true;
+  return {};
 }
 
-HANDLE OsHandle(FileHandle* file) { return reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file->stream))); }
+std::string FolderOf(const std::string& path) {
+  const std::size_t separator = path.find_last_of("\\/");
+  if (separator == std::string::npos) return ".";
+  return path.substr(0, separator == 0 ? 1 : separator);
+}
 
 }  // namespace
 
-FileHandle* FileOpen(const std::string& path, FileMode mode) {
-  if (HasNul(path)) return nullptr;
+FileHandle* FileOpen(const std::string& path, FileMode mode, FileResult* result) {
+  FileResult ignored;
+  FileResult& outcome = result != nullptr ? *result : ignored;
+  outcome = {};
+  if (HasNul(path)) {
+    outcome = Failed(FileError::Refused);
+    return nullptr;
+  }
   const OpenWay way = WayOf(mode);
-  // Others may read the file while it is open, but not change it under the command.
-  HANDLE handle = CreateFileA(path.c_str(), way.access, FILE_SHARE_READ, nullptr, way.disposition, way.flags, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return nullptr;
+  HANDLE handle = INVALID_HANDLE_VALUE;
+  // Others may read the file while it is open, but not change it under the command; a file open
+  // for writing may be renamed, so that a restore can put another in its place while it holds it.
+  const DWORD share = mode == FileMode::ReadWrite ? FILE_SHARE_READ | FILE_SHARE_DELETE : FILE_SHARE_READ;
+  const bool opened = WithRetries(
+      [&] {
+        handle = CreateFileA(path.c_str(), way.access, share, nullptr, way.disposition, way.flags, nullptr);
+        return handle != INVALID_HANDLE_VALUE;
+      },
+      false);
+  if (!opened) {
+    outcome = LastError();
+    return nullptr;
+  }
   BY_HANDLE_FILE_INFORMATION info;
   const bool link = mode == FileMode::ReadOwnName &&
                     (!GetFileInformationByHandle(handle, &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0);
   if (GetFileType(handle) != FILE_TYPE_DISK || link) {  // a pipe or a device: no file of ours
     CloseHandle(handle);
+    outcome = Failed(FileError::Refused);
     return nullptr;
   }
-  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), way.crtFlags | _O_BINARY);
-  if (fd < 0) {
-    CloseHandle(handle);
-    return nullptr;
-  }
-  std::FILE* stream = _fdopen(fd, way.mode);
-  if (stream == nullptr) {
-    _close(fd);  // closes the handle as well
-    return nullptr;
-  }
-  return RegisterOpenFile(stream);
+  FileHandle* file = new FileHandle{handle, std::nullopt};
+  RegisterOpenFile(file);
+  return file;
 }
 
-bool FileStatusOf(FileHandle* file, FileStatus& status) {
-  const HANDLE os = OsHandle(file);
-  return os != INVALID_HANDLE_VALUE && StatusOfHandle(os, status);
+FileResult ReadUpTo(FileHandle* file, std::uint64_t offset, unsigned char* bytes, std::size_t count, std::size_t& got) {
+  got = 0;
+  while (got < count) {
+    const DWORD piece = static_cast<DWORD>(std::min<std::size_t>(count - got, DWORD{1} << 30));
+    OVERLAPPED at = At(offset + got);
+    DWORD read = 0;
+    if (!ReadFile(Os(file), bytes + got, piece, &read, &at)) {
+      if (GetLastError() == ERROR_HANDLE_EOF) break;
+      return LastError();
+    }
+    if (read == 0) break;
+    got += read;
+  }
+  return {};
 }
 
-bool PathStatus(const std::string& path, FileStatus& status) {
-  if (HasNul(path)) return false;
+FileResult FileWriteAt(FileHandle* file, std::uint64_t offset, const unsigned char* bytes, std::size_t count) {
+  std::size_t written = 0;
+  while (written < count) {
+    const DWORD piece = static_cast<DWORD>(std::min<std::size_t>(count - written, DWORD{1} << 30));
+    OVERLAPPED at = At(offset + written);
+    DWORD wrote = 0;
+    if (!WriteFile(Os(file), bytes + written, piece, &wrote, &at)) return LastError();
+    if (wrote == 0) return Failed(FileError::NoSpace);
+    written += wrote;
+  }
+  return {};
+}
+
+FileResult FileStatusOf(FileHandle* file, FileStatus& status) { return StatusOfHandle(Os(file), status); }
+
+FileResult PathStatus(const std::string& path, FileStatus& status) {
+  if (HasNul(path)) return Failed(FileError::Refused);
   // No access asked for, so that a file others hold open can still be told.
   HANDLE handle = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return false;
-  const bool told = StatusOfHandle(handle, status);
+  if (handle == INVALID_HANDLE_VALUE) return LastError();
+  const FileResult told = StatusOfHandle(handle, status);
   CloseHandle(handle);
   return told;
 }
 
-bool RegularFileAt(const std::string& path, FileStatus& status) {
-  if (HasNul(path)) return false;
+FileResult RegularFileAt(const std::string& path, FileStatus& status) {
+  if (HasNul(path)) return Failed(FileError::Refused);
   WIN32_FILE_ATTRIBUTE_DATA data;
-  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) ||
-      (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)) != 0) {
-    return false;
+  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return LastError();
+  if ((data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)) != 0) {
+    return Failed(FileError::Refused);
   }
   status = {};
   status.size = (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
   status.changed = static_cast<std::int64_t>((std::uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32) |
                                              data.ftLastWriteTime.dwLowDateTime);
-  return true;
+  return {};
 }
 
-bool FileCopyPermissions(const std::string&, FileHandle*) { return true; }
+// The attributes a player may have given the file (hidden, system, archive, not indexed): the
+// replace of a file held open keeps the rest where the system does, and Wine keeps no more.
+FileResult FileCopyOwnership(const std::string& like, FileHandle* file) {
+  if (HasNul(like)) return Failed(FileError::Refused);
+  const DWORD attributes = GetFileAttributesA(like.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return LastError();
+  constexpr DWORD kKept =
+      FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+  FILE_BASIC_INFO info{};
+  info.FileAttributes = (attributes & kKept) != 0 ? attributes & kKept : FILE_ATTRIBUTE_NORMAL;
+  if (!SetFileInformationByHandle(Os(file), FileBasicInfo, &info, sizeof info)) return LastError();
+  return {};
+}
 
-bool FileReplace(const std::string& from, const std::string& to) {
-  if (HasNul(from) || HasNul(to)) return false;
-  return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+FileResult FileSync(FileHandle* file) { return FlushFileBuffers(Os(file)) ? FileResult{} : LastError(); }
+
+FileResult FolderSync(const std::string& path) { return HasNul(path) ? Failed(FileError::Refused) : FileResult{}; }
+
+FileResult FileLockByte(FileHandle* file, std::uint64_t offset) {
+  OVERLAPPED at = At(offset);
+  if (!LockFileEx(Os(file), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
+    const DWORD error = GetLastError();
+    return error == ERROR_IO_PENDING ? Failed(FileError::Locked, error) : FromError(error);
+  }
+  file->lockedByte = offset;
+  return {};
+}
+
+FileResult ByteLockedElsewhere(const std::string& path, std::uint64_t offset) {
+  if (HasNul(path)) return Failed(FileError::Refused);
+  // Shared with every use, so that the holder's share mode lets this open through.
+  HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return LastError();
+  OVERLAPPED at = At(offset);
+  FileResult result;
+  if (LockFileEx(handle, LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
+    UnlockFileEx(handle, 0, 1, 0, &at);
+  } else {
+    const DWORD error = GetLastError();
+    result = error == ERROR_IO_PENDING ? Failed(FileError::Locked, error) : FromError(error);
+  }
+  CloseHandle(handle);
+  return result;
+}
+
+FileResult FileClose(FileHandle* file) {
+  UnregisterOpenFile(file);
+  // Unlocked first: the system releases the locks of a closed handle only when it gets round to it.
+  if (file->lockedByte) {
+    OVERLAPPED at = At(*file->lockedByte);
+    UnlockFileEx(Os(file), 0, 1, 0, &at);
+  }
+  const FileResult result = CloseHandle(Os(file)) ? FileResult{} : LastError();
+  delete file;
+  return result;
+}
+
+FileResult FileReplace(const std::string& from, const std::string& to, bool toHeldOpen) {
+  if (HasNul(from) || HasNul(to)) return Failed(FileError::Refused);
+  // A file open anywhere is not renamed over (Wine refuses it whatever the share mode); the
+  // replace of a file shared for deleting moves it aside instead, to go when its last handle does.
+  const bool moved = WithRetries(
+      [&] {
+        if (toHeldOpen) {
+          return ReplaceFileA(to.c_str(), from.c_str(), nullptr, REPLACEFILE_WRITE_THROUGH, nullptr, nullptr) != 0;
+        }
+        return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+      },
+      true);
+  return moved ? FileResult{} : LastError();
 }
 
 std::optional<std::string> FileReplaceTarget(const std::string& path) {
@@ -131,13 +284,31 @@ std::optional<std::string> FileReplaceTarget(const std::string& path) {
   return resolved;
 }
 
-bool FileRemove(const std::string& path) { return !HasNul(path) && std::remove(path.c_str()) == 0; }
+FileResult FileRemove(const std::string& path) {
+  if (HasNul(path)) return Failed(FileError::Refused);
+  return DeleteFileA(path.c_str()) ? FileResult{} : LastError();
+}
 
 bool FileNotFound(const std::string& path) {
   if (HasNul(path)) return false;
   if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
   const DWORD error = GetLastError();
   return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
+FileResult NamesBeside(const std::string& path, std::vector<std::string>& names) {
+  names.clear();
+  if (HasNul(path)) return Failed(FileError::Refused);
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA((FolderOf(path) + "\\*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND ? FileResult{} : LastError();
+  do {
+    const std::string name = found.cFileName;
+    if (name != "." && name != "..") names.push_back(name);
+  } while (FindNextFileA(search, &found));
+  const DWORD error = GetLastError();
+  FindClose(search);
+  return error == ERROR_NO_MORE_FILES ? FileResult{} : FromError(error);
 }
 
 }  // namespace os

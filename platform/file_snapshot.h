@@ -1,9 +1,11 @@
 #pragma once
 // The whole of an open file as it is at one moment, in memory of this process's own: a change to
-// it never reaches the file. On POSIX systems the file is read into fresh pages (other programs may
-// change the file meanwhile; the caller compares its status before and after). On Windows it is a
-// copy-on-write view of the file, which no other program can write or cut while it is open here.
+// it never reaches the file, and nothing another program does to the file reaches it. The file is
+// read into fresh pages; other programs may change the file meanwhile, so the caller compares its
+// status before and after.
 #include <cstddef>
+
+#include "platform/file_ops.h"
 
 namespace platform {
 
@@ -16,9 +18,9 @@ class FileSnapshot {
   FileSnapshot(const FileSnapshot&) = delete;
   FileSnapshot& operator=(const FileSnapshot&) = delete;
 
-  // The first `size` bytes of the file, in place of what the snapshot held; false, holding
+  // The first `size` bytes of the file, in place of what the snapshot held; a failure, holding
   // nothing, when they cannot be had whole. Taken through FileTakeSnapshot (file_ops.h).
-  bool Take(FileHandle* file, std::size_t size);
+  FileResult Take(FileHandle* file, std::size_t size);
   void Release();
   unsigned char* Bytes() const { return bytes_; }
 

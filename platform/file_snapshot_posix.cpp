@@ -1,5 +1,6 @@
 #include <sys/mman.h>
 
+#include <cerrno>
 #include <cstdint>
 
 #include "platform/file_ops_os.h"
@@ -18,13 +19,13 @@ constexpr std::size_t kHugePagesUpTo = std::size_t{64} << 20;
 
 }  // namespace
 
-bool FileSnapshot::Take(FileHandle* file, std::size_t size) {
+FileResult FileSnapshot::Take(FileHandle* file, std::size_t size) {
   Release();
   // Room to start on a huge page's boundary; the pages before and after it are never touched, so
   // they take no memory.
   const std::size_t reserved = (size == 0 ? 1 : size) + kHugePage;
   void* mapped = mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (mapped == MAP_FAILED) return false;
+  if (mapped == MAP_FAILED) return {FileError::NoSpace, static_cast<std::uint32_t>(errno)};
   mapped_ = static_cast<unsigned char*>(mapped);
   reserved_ = reserved;
   const std::uintptr_t aligned = (reinterpret_cast<std::uintptr_t>(mapped) + kHugePage - 1) & ~(kHugePage - 1);
@@ -33,11 +34,13 @@ bool FileSnapshot::Take(FileHandle* file, std::size_t size) {
   // Only advice: without huge pages the snapshot works as well with small ones.
   if (size <= kHugePagesUpTo) madvise(bytes_, (size + kHugePage - 1) & ~(kHugePage - 1), MADV_HUGEPAGE);
 #endif
-  if (size > 0 && !os::FileReadAt(file, 0, bytes_, size)) {
-    Release();
-    return false;
+  if (size > 0) {
+    if (const FileResult read = os::FileReadAt(file, 0, bytes_, size); !read) {
+      Release();
+      return read;
+    }
   }
-  return true;
+  return {};
 }
 
 void FileSnapshot::Release() {

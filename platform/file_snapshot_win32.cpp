@@ -1,37 +1,30 @@
-#include <io.h>
 #include <windows.h>
 
-#include "platform/file_handle.h"
 #include "platform/file_ops_os.h"
 #include "platform/file_snapshot.h"
 
 namespace platform {
 
-// Copy-on-write, of a file opened shared for reading only: no other program can write or cut it
-// while the view lives, so the view is a snapshot, and one without a copy of the file (under Wine,
-// reading 8 MiB into fresh pages took 64 ms where the view took 9.5). The view keeps the mapping
-// object alive.
-bool FileSnapshot::Take(FileHandle* file, std::size_t size) {
+// Fresh pages read through the handle, not a view of the file: under Wine a program of the host
+// system is not held off by the share mode, and may cut the file (a view's pages past the new end
+// then fault) or rewrite it (a view's untouched pages are the file itself).
+FileResult FileSnapshot::Take(FileHandle* file, std::size_t size) {
   Release();
-  static unsigned char none = 0;
-  if (size == 0) {
-    bytes_ = &none;  // nothing to map, and nothing of it is ever read or written
-    return true;
-  }
-  const HANDLE os = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file->stream)));
-  if (os == INVALID_HANDLE_VALUE) return false;
-  const HANDLE mapping = CreateFileMappingA(os, nullptr, PAGE_WRITECOPY, 0, 0, nullptr);
-  if (mapping == nullptr) return false;
-  void* view = MapViewOfFile(mapping, FILE_MAP_COPY, 0, 0, size);
-  CloseHandle(mapping);
-  if (view == nullptr) return false;
-  bytes_ = mapped_ = static_cast<unsigned char*>(view);
+  void* pages = VirtualAlloc(nullptr, size == 0 ? 1 : size, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+  if (pages == nullptr) return {FileError::NoSpace, GetLastError()};
+  bytes_ = mapped_ = static_cast<unsigned char*>(pages);
   reserved_ = size;
-  return true;
+  if (size > 0) {
+    if (const FileResult read = os::FileReadAt(file, 0, bytes_, size); !read) {
+      Release();
+      return read;
+    }
+  }
+  return {};
 }
 
 void FileSnapshot::Release() {
-  if (mapped_ != nullptr) UnmapViewOfFile(mapped_);
+  if (mapped_ != nullptr) VirtualFree(mapped_, 0, MEM_RELEASE);
   bytes_ = mapped_ = nullptr;
   reserved_ = 0;
 }

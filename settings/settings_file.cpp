@@ -47,7 +47,7 @@ std::optional<std::string> ReadSettingsText() {
   platform::FileHandle* file = platform::FileOpen(kSettingsFileName, platform::FileMode::Read);
   if (file == nullptr) return std::nullopt;
   std::vector<unsigned char> bytes;
-  const bool read = platform::FileReadAll(file, bytes, kSettingsReadLimit);
+  const bool read = static_cast<bool>(platform::FileReadAll(file, bytes, kSettingsReadLimit));
   platform::FileClose(file);
   if (!read) return std::nullopt;
   return std::string(bytes.begin(), bytes.end());

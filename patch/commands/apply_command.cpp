@@ -64,7 +64,7 @@ struct Originals {
   // A kept copy of another version was found: every existing index is due for a rebuild.
   bool newVersion = false;
   // No kept copy of this version was found: a size other than the one on record tells a new
-  // version, as it always has (also when this run makes the kept copy).
+  // version (also when this run makes the kept copy).
   bool sizeTellsVersion = true;
 
   // The kept copy to build from, or nullptr for none. While it differs from the data file in
@@ -184,6 +184,20 @@ BlocksOutcome RunIndexBlocks(DataStream& stream, Originals& originals, const Dur
   return outcome;
 }
 
+// Writes what the command changed into the data file and closes it; false, with the box for what
+// went wrong shown, when the file did not get every change.
+bool WriteDataFile(DataStream& stream, platform::MessageSink& messages) {
+  if (stream.Close()) return true;
+  if (stream.ChangedByOtherProgram()) {
+    messages.ShowMessage(kDataFileChangedMeanwhile, kCaptionError);
+  } else if (stream.ChangedWhileWritten()) {
+    messages.ShowMessage(kDataFileChangedWhileWritten, kCaptionError);
+  } else {
+    messages.ShowMessage(kDataFileNotWrittenCompletely, kCaptionError);
+  }
+  return false;
+}
+
 }  // namespace
 
 CommandOutcome ApplySettingsCommand(DurodivavuSettings& settings, CommandHost& host) {
@@ -198,10 +212,7 @@ CommandOutcome ApplySettingsCommand(DurodivavuSettings& settings, CommandHost& h
   if (!stream) return CommandOutcome::Completed;
 
   const std::optional<DataFileClass> sizeClass = CheckDataFileSize(*stream, host, kApplyCorrupt);
-  if (!sizeClass) {
-    stream->Close();
-    return CommandOutcome::CriticalError;
-  }
+  if (!sizeClass) return CommandOutcome::CriticalError;  // released unwritten
 
   // The game's own data file kept beside it: of this version, it is where every index comes from;
   // without one, the data file as it was opened becomes it when it holds the game's own values.
@@ -230,7 +241,7 @@ CommandOutcome ApplySettingsCommand(DurodivavuSettings& settings, CommandHost& h
   const BlocksOutcome blocks =
       RunIndexBlocks(*stream, originals, settings, *sizeClass, storedSize, references, host, missingIndexed);
   if (!blocks.completed) {
-    stream->Close();  // what the earlier blocks wrote stays
+    WriteDataFile(*stream, host);  // what the earlier blocks wrote stays
     return CommandOutcome::CriticalError;
   }
   if (notKept) host.ShowMessage(kKeptCopyNotWritten, kCaptionWarning);
@@ -245,14 +256,7 @@ CommandOutcome ApplySettingsCommand(DurodivavuSettings& settings, CommandHost& h
   if (!missingDirect.empty()) host.ShowMessage(MissingDirectConstantsMessage(missingDirect, false), kCaptionError);
 
   const std::int32_t size = stream->Size();
-  if (!stream->Close() && stream->ChangedByOtherProgram()) {
-    host.ShowMessage(kDataFileChangedMeanwhile, kCaptionError);
-    return CommandOutcome::Completed;
-  }
-  if (stream->WriteFailed()) {
-    host.ShowMessage(kDataFileNotWrittenCompletely, kCaptionError);
-    return CommandOutcome::Completed;
-  }
+  if (!WriteDataFile(*stream, host)) return CommandOutcome::Completed;
   // The index files now describe this file: keep its size on record, whichever path each took,
   // unless a rebuild was refused, which the next Apply is to try again. Not when the file was
   // not written as this run read it: the next Apply looks at it afresh.

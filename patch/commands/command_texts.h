@@ -37,6 +37,17 @@ inline constexpr const char* kDataFileChangedMeanwhile =
     "Another program changed Varnok.dat while the settings were being applied, so nothing was written to it. "
     "Please close that program and apply again.";
 
+// The writes had begun when the file was found changed, cut or replaced: some may have reached it.
+inline constexpr const char* kDataFileChangedWhileWritten =
+    "Another program changed Varnok.dat while the settings were being written to it, so it may now hold some of "
+    "them and not others. Please close that program and apply again.";
+
+// Apply's and Restore's, when another run of this program (the window or the companion, in this
+// folder or another) kept Varnok.dat for itself for as long as this one waited.
+inline constexpr const char* kDataFileHeldByOtherRun =
+    "Another run of AotW Durodivavu is changing Varnok.dat, so nothing was changed. Please wait until it has "
+    "finished and try again.";
+
 // Import's own words for the same: it reads, it writes nothing.
 inline constexpr const char* kDataFileChangedWhileRead =
     "Another program was changing Varnok.dat while the settings were being read, so none were imported. Please "

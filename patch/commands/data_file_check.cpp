@@ -15,6 +15,7 @@ std::unique_ptr<DataStream> OpenDataFile(const std::string& path, DataStream::Ac
   switch (failure) {
     case DataStream::OpenFailure::None: break;
     case DataStream::OpenFailure::CannotOpen: messages.ShowMessage(texts.cannotOpen, texts.cannotOpenCaption); break;
+    case DataStream::OpenFailure::HeldByOtherRun: messages.ShowMessage(kDataFileHeldByOtherRun, kCaptionError); break;
     case DataStream::OpenFailure::TooLarge: messages.ShowMessage(kDataFileTooLarge, kCaptionError); break;
     case DataStream::OpenFailure::ChangedWhileRead: messages.ShowMessage(texts.changedWhileRead, kCaptionError); break;
   }

@@ -16,9 +16,10 @@ namespace durodivavu {
 CommandOutcome RestoreOriginalCommand(DurodivavuSettings& settings, CommandHost& host) {
   host.PullSettings();
   const std::string path = DataFilePath(settings.m_strInstallDir);
-  // Opened as Apply opens it, so that a file this program could not change is not replaced either.
-  const std::unique_ptr<DataStream> data = OpenDataFile(path, DataStream::Access::ReadWrite, host,
-                                                        {kApplyCannotOpen, kCaptionFehler, kRestoreChangedMeanwhile});
+  // Opened as Apply opens it, under the writer lock, so that a file this program could not change
+  // is not replaced either, and no Apply works on the file while it is replaced.
+  std::unique_ptr<DataStream> data = OpenDataFile(path, DataStream::Access::ReadWrite, host,
+                                                  {kApplyCannotOpen, kCaptionFehler, kRestoreChangedMeanwhile});
   if (!data) return CommandOutcome::Completed;
 
   const std::unique_ptr<DataStream> kept = FindKeptCopy(path);
@@ -31,15 +32,19 @@ CommandOutcome RestoreOriginalCommand(DurodivavuSettings& settings, CommandHost&
     host.ShowMessage(kRestoreOtherVersionRefused, kCaptionError);
     return CommandOutcome::Completed;
   }
-  // Nothing written through the stream: its close only looks whether another program changed the
-  // file meanwhile. Closed before the replace, which Windows refuses for a file open here.
-  if (!data->Close()) {
+  // Nothing is written through the stream: it only tells whether another program changed the
+  // file since it was read, while its lock keeps every other run of this program out until the
+  // new file is in place.
+  if (!data->StillAsRead()) {
     host.ShowMessage(data->ChangedByOtherProgram() ? kRestoreChangedMeanwhile : kRestoreFailed, kCaptionError);
     return CommandOutcome::Completed;
   }
   const std::span<const unsigned char> bytes = kept->Bytes();
   const std::string_view contents(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  if (!platform::WriteFileAtomically(path, contents, {.keepPermissions = true})) {
+  const bool replaced = static_cast<bool>(
+      platform::WriteFileAtomically(path, contents, {.keepOwnership = true, .underWriterLock = true, .targetHeldOpen = true}));
+  data.reset();  // the lock released once the new file stands at the name
+  if (!replaced) {
     host.ShowMessage(kRestoreFailed, kCaptionError);
     return CommandOutcome::Completed;
   }

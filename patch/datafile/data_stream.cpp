@@ -1,45 +1,94 @@
 #include "patch/datafile/data_stream.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <limits>
+#include <thread>
 
 namespace durodivavu {
 namespace {
 
-// Changed ranges this close are written as one: a few large writes instead of one per constant.
-// The unchanged bytes between them are checked like the changed ones before they are written.
-constexpr std::size_t kJoinGap = 4096;
-// The read-back before the writes goes in pieces of this size: no buffer as large as a range.
+// How long a run waits for another run of this program to finish with the data file before it
+// says so, and how often it looks meanwhile.
+constexpr auto kWriterLockWait = std::chrono::seconds(2);
+constexpr auto kWriterLockPoll = std::chrono::milliseconds(25);
+
+// The read-back before the writes reads the file in pieces of at most this size, each covering as
+// many changed ranges as fit: a few reads in place of one per constant.
 constexpr std::size_t kReadBackPiece = 64 * 1024;
 
 struct Range {
   std::size_t begin, end;
 };
 
-// A byte the stream changed: where, and what the file held there when it was read.
-struct Change {
-  std::size_t position;
-  unsigned char original;
-};
+// Whether the name leads to the file the handle is open on.
+bool NameLeadsTo(const std::string& path, platform::FileHandle* file) {
+  platform::FileStatus atPath, handle;
+  return platform::PathStatus(path, atPath) && platform::FileStatusOf(file, handle) && atPath.SameFile(handle);
+}
+
+// The data file open for reading and writing, its writer lock held and its name still leading to
+// it; nullptr, with the cause in `failure`, when it cannot be had.
+platform::FileHandle* OpenUnderWriterLock(const std::string& path, DataStream::OpenFailure& failure) {
+  const auto deadline = std::chrono::steady_clock::now() + kWriterLockWait;
+  for (;;) {
+    platform::FileResult opened;
+    platform::FileHandle* file = platform::FileOpen(path, platform::FileMode::ReadWrite, &opened);
+    if (file == nullptr) {
+      // On Windows another run's share mode keeps this one out: its lock tells it from another
+      // program, which gets the usual box for a file that cannot be opened.
+      const bool otherRun = opened.error == platform::FileError::Busy &&
+                            platform::ByteLockedElsewhere(path, DataStream::kWriterLockByte).error ==
+                                platform::FileError::Locked;
+      if (!otherRun) {
+        failure = DataStream::OpenFailure::CannotOpen;
+        return nullptr;
+      }
+    } else {
+      const platform::FileResult locked = platform::FileLockByte(file, DataStream::kWriterLockByte);
+      // A file system without byte locks leaves the checks before every write to guard the file.
+      if (locked || locked.error == platform::FileError::Unsupported) {
+        // A run that held the lock before may have put another file in its place (a restore): the
+        // lock of the one the name left is no lock of the data file.
+        if (NameLeadsTo(path, file)) return file;
+        platform::FileClose(file);
+        if (platform::FileNotFound(path)) {
+          failure = DataStream::OpenFailure::CannotOpen;
+          return nullptr;
+        }
+        continue;
+      }
+      platform::FileClose(file);
+      if (locked.error != platform::FileError::Locked) {
+        failure = DataStream::OpenFailure::CannotOpen;
+        return nullptr;
+      }
+    }
+    if (std::chrono::steady_clock::now() >= deadline) {
+      failure = DataStream::OpenFailure::HeldByOtherRun;
+      return nullptr;
+    }
+    std::this_thread::sleep_for(kWriterLockPoll);
+  }
+}
 
 }  // namespace
 
 std::unique_ptr<DataStream> DataStream::Open(const std::string& path, Access access, OpenFailure& failure) {
   failure = OpenFailure::CannotOpen;
   const bool writable = access == Access::ReadWrite;
-  const platform::FileMode mode = writable                                ? platform::FileMode::ReadWrite
-                                  : access == Access::ReadOnlyOwnName ? platform::FileMode::ReadOwnName
-                                                                      : platform::FileMode::Read;
-  platform::FileHandle* file = platform::FileOpen(path, mode);
+  platform::FileHandle* file = nullptr;
+  if (writable) {
+    file = OpenUnderWriterLock(path, failure);
+  } else {
+    file = platform::FileOpen(path, access == Access::ReadOnlyOwnName ? platform::FileMode::ReadOwnName
+                                                                      : platform::FileMode::Read);
+  }
   if (file == nullptr) return nullptr;
   std::unique_ptr<DataStream> stream(new DataStream(path, file, writable));
   failure = stream->Load();
-  if (failure != OpenFailure::None) {
-    platform::FileClose(file);
-    stream->file_ = nullptr;
-    stream->Release();
-    return nullptr;
-  }
+  if (failure != OpenFailure::None) return nullptr;  // released by the destructor, nothing written
   return stream;
 }
 
@@ -65,7 +114,7 @@ DataStream::OpenFailure DataStream::Load() {
     // Refused before any memory is taken for it.
     if (before.size >= kSizeLimit) return OpenFailure::TooLarge;
     const auto size = static_cast<std::size_t>(before.size);
-    const bool read = platform::FileTakeSnapshot(file_, size, snapshot_);
+    const bool read = static_cast<bool>(platform::FileTakeSnapshot(file_, size, snapshot_));
     if (!platform::FileStatusOf(file_, after)) return OpenFailure::CannotOpen;
     if (after != before) continue;
     if (!read) return OpenFailure::CannotOpen;
@@ -79,6 +128,10 @@ DataStream::OpenFailure DataStream::Load() {
 }
 
 void DataStream::Release() {
+  if (file_ != nullptr) {
+    platform::FileClose(file_);
+    file_ = nullptr;
+  }
   snapshot_.Release();
   given_ = {};
   original_ = {};
@@ -86,7 +139,7 @@ void DataStream::Release() {
   size_ = 0;
 }
 
-DataStream::~DataStream() { Close(); }
+DataStream::~DataStream() { Release(); }
 
 bool DataStream::Seek(std::int32_t position) {
   if (position < 0) return false;
@@ -121,69 +174,83 @@ bool DataStream::WriteByte(unsigned char byte) {
   return true;
 }
 
+bool DataStream::StillAsRead() {
+  platform::FileStatus atPath, handle;
+  if (!platform::PathStatus(path_, atPath) || !platform::FileStatusOf(file_, handle)) {
+    failed_ = true;
+    return false;
+  }
+  if (atPath.SameFile(read_) && handle.size == read_.size && handle.changed == read_.changed) return true;
+  changedOutside_ = failed_ = true;
+  return false;
+}
+
 void DataStream::WriteBack() {
-  // What the file held at each byte that is now different, in file order.
-  std::vector<Change> changes;
+  // Every byte that is now different, in file order, and the runs of adjacent ones.
+  std::vector<std::size_t> changes;
   for (const auto& [written, original] : original_) {
     const auto position = static_cast<std::size_t>(written);
-    if (bytes_[position] != original) changes.push_back({position, original});
+    if (bytes_[position] != original) changes.push_back(position);
   }
-  std::sort(changes.begin(), changes.end(), [](const Change& a, const Change& b) { return a.position < b.position; });
+  std::sort(changes.begin(), changes.end());
   std::vector<Range> ranges;
-  for (const Change& c : changes) {
-    if (!ranges.empty() && c.position <= ranges.back().end + kJoinGap) {
-      ranges.back().end = c.position + 1;
+  for (const std::size_t at : changes) {
+    if (!ranges.empty() && at == ranges.back().end) {
+      ranges.back().end = at + 1;
     } else {
-      ranges.push_back({c.position, c.position + 1});
+      ranges.push_back({at, at + 1});
     }
   }
 
-  // Whether the name still leads to the file that was read, as it was. A check that cannot be made
-  // is a failure of its own: nothing is written either way.
-  const auto stillTheFile = [this](bool sameChangeTime) {
-    platform::FileStatus atPath, handle;
-    if (!platform::PathStatus(path_, atPath) || !platform::FileStatusOf(file_, handle)) {
-      failed_ = true;
-      return false;
-    }
-    if (atPath.SameFile(read_) && handle.size == read_.size && (!sameChangeTime || handle.changed == read_.changed)) {
-      return true;
-    }
-    changedOutside_ = failed_ = true;
-    return false;
-  };
-  if (!stillTheFile(true)) return;
-  if (ranges.empty()) return;
+  // A check that cannot be made is a failure of its own: nothing is written either way.
+  if (!StillAsRead() || ranges.empty()) return;
 
-  // The file must still hold what was read wherever a write goes, the bytes joined in included.
+  // The file must still hold what was read wherever a write goes, and around it: read back through
+  // the handle, as the file is now.
   std::unique_ptr<unsigned char[]> piece(new unsigned char[kReadBackPiece]);
-  auto change = changes.begin();
-  for (const Range& range : ranges) {
-    for (std::size_t at = range.begin; at < range.end; at += kReadBackPiece) {
-      const std::size_t count = std::min(kReadBackPiece, range.end - at);
-      if (!platform::FileReadAt(file_, at, piece.get(), count)) {
-        failed_ = true;
-        return;
-      }
-      for (std::size_t i = 0; i < count; ++i) {
-        unsigned char expected = bytes_[at + i];
-        if (change != changes.end() && change->position == at + i) expected = (change++)->original;
-        if (piece[i] != expected) {
-          changedOutside_ = failed_ = true;
-          return;
-        }
+  for (std::size_t first = 0; first < ranges.size();) {
+    const std::size_t begin = ranges[first].begin;
+    std::size_t last = first;
+    while (last + 1 < ranges.size() && ranges[last + 1].end - begin <= kReadBackPiece) ++last;
+    const std::size_t end = ranges[last].end;
+    const std::size_t count = end - begin;
+    if (!platform::FileReadAt(file_, begin, piece.get(), count)) {
+      failed_ = true;
+      return;
+    }
+    bool same = true;
+    for (std::size_t r = first; r <= last && same; ++r) {
+      for (std::size_t at = ranges[r].begin; at < ranges[r].end; ++at) {
+        same = same && piece[at - begin] == OriginalByte(at);
+        piece[at - begin] = bytes_[at];
       }
     }
+    if (!same || std::memcmp(piece.get(), bytes_ + begin, count) != 0) {
+      changedOutside_ = failed_ = true;
+      return;
+    }
+    first = last + 1;
   }
 
+  // The last look before the writes: a file cut since is not grown back.
+  platform::FileStatus now;
+  if (!platform::FileStatusOf(file_, now) || now.size < ranges.back().end) {
+    changedOutside_ = now.size < ranges.back().end;
+    failed_ = true;
+    return;
+  }
   for (const Range& range : ranges) {
     Check(range.end <= size_);  // never a byte past what was read
     if (!platform::FileWriteAt(file_, range.begin, bytes_ + range.begin, range.end - range.begin)) failed_ = true;
   }
-  if (!platform::FileFlush(file_)) failed_ = true;
-  // Our own writes changed the change time; the name and the size tell whether they reached the
-  // file at the path.
-  stillTheFile(false);
+  if (!platform::FileSync(file_)) failed_ = true;
+  // Our own writes changed the change time; the name and the size tell whether another program
+  // cut, grew or replaced the file while they were made.
+  platform::FileStatus atPath, handle;
+  if (!platform::PathStatus(path_, atPath) || !platform::FileStatusOf(file_, handle) || !atPath.SameFile(read_) ||
+      handle.size != read_.size) {
+    changedWhileWritten_ = failed_ = true;
+  }
 }
 
 bool DataStream::Close() {

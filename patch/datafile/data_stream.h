@@ -17,23 +17,38 @@ namespace durodivavu {
 
 // The game's data file as one snapshot taken when it is opened (platform/file_snapshot.h), behind
 // the stream behaviour the scanner and its callers rely on: a position, an end-of-file indicator set only by
-// a read that finds no byte and cleared by every seek, and writes that reach the file at close.
-// What a command reads is one snapshot of the file: a file that another program changes while it
-// is read is read once more, and refused when it changes again. The file never grows or shrinks:
-// a write past its end is refused. At close only the bytes this stream changed are written, and
-// only into the file it read: the file at the path must still be that file, of the size and
-// change time it had, holding what was read wherever a write goes. A closed stream holds no bytes.
+// a read that finds no byte and cleared by every seek, and writes that reach the file when the
+// stream is closed. What a command reads is one snapshot of the file: a file that another program
+// changes while it is read is read once more, and refused when it changes again. The file never
+// grows or shrinks: a write past its end is refused. Close writes only the bytes this stream
+// changed, and only into the file it read: the file at the path must still be that file, of the
+// size and change time it had, holding what was read wherever a write goes. A stream destroyed
+// without Close writes nothing. A closed stream holds no bytes.
+//
+// A stream opened to change the file holds the writer lock from its open to its close: one byte
+// far past the data, which every run of this program that changes the data file takes, so that
+// two of them never work on one file at once.
 class DataStream {
  public:
   // ReadOnlyOwnName: the file at the name itself; a symbolic link there is no file to open.
+  // ReadWrite: under the writer lock.
   enum class Access { ReadOnly, ReadOnlyOwnName, ReadWrite };
-  enum class OpenFailure { None, CannotOpen, TooLarge, ChangedWhileRead };
+  enum class OpenFailure {
+    None,
+    CannotOpen,
+    HeldByOtherRun,  // another run of this program held the writer lock for as long as it was waited for
+    TooLarge,
+    ChangedWhileRead,
+  };
 
   // Positions are signed 32-bit numbers: a file this large or larger is no game's data file.
   static constexpr std::uint64_t kSizeLimit = std::uint64_t{1} << 31;
+  // The writer lock's byte: the first a data file can never hold.
+  static constexpr std::uint64_t kWriterLockByte = kSizeLimit;
 
-  // Empty when the file cannot be opened or read whole, when it is too large (never read then) and
-  // when it changed while it was read, twice; `failure` tells which.
+  // Empty when the file cannot be opened or read whole, when another run holds its writer lock,
+  // when it is too large (never read then) and when it changed while it was read, twice; `failure`
+  // tells which.
   static std::unique_ptr<DataStream> Open(const std::string& path, Access access, OpenFailure& failure);
   static std::unique_ptr<DataStream> Open(const std::string& path, Access access);
   // An in-memory stream with no file behind it, for tests and benchmarks.
@@ -41,6 +56,7 @@ class DataStream {
 
   DataStream(const DataStream&) = delete;
   DataStream& operator=(const DataStream&) = delete;
+  // Releases the file and its lock; never writes.
   ~DataStream();
 
   std::int32_t Size() const { return static_cast<std::int32_t>(size_); }
@@ -56,12 +72,16 @@ class DataStream {
 
   // The next byte, or -1 (setting the end-of-file indicator) when there is none.
   int ReadByte();
-  // Changes the snapshot; the file gets the changed bytes when the stream is closed, in file order
-  // and in as few writes as possible: hundreds of two-byte writes would each cost a system call.
+  // Changes the snapshot; the file gets the changed bytes when the stream is closed, in file order,
+  // each run of adjacent changed bytes in one write.
   bool WriteByte(unsigned char byte);
-  // Writes what was changed and closes; false when any check, write, flush or the close failed.
-  // Idempotent.
+  // Writes what was changed, puts it on the disk and closes; false when any check, write, sync or
+  // the close failed. Idempotent.
   bool Close();
+  // Whether the name still leads to the file that was read, of the size and change time it had:
+  // for a command that puts another file in its place under the writer lock. False, and
+  // ChangedByOtherProgram, when it does not.
+  bool StillAsRead();
   bool WriteFailed() const { return failed_; }
   // Whether anything was written to the snapshot since it was taken.
   bool Changed() const { return !original_.empty(); }
@@ -70,10 +90,12 @@ class DataStream {
     const auto written = original_.find(static_cast<std::int32_t>(position));
     return written != original_.end() ? written->second : bytes_[position];
   }
-  // After a close that found the file at the path no longer the file this stream read, or no
-  // longer holding what it read: nothing was written to it (or, found only after the writes, the
-  // writes did not reach the file at the path).
+  // After a close that found, before its first write, the file at the path no longer the file this
+  // stream read or no longer holding what it read: nothing was written to it.
   bool ChangedByOtherProgram() const { return changedOutside_; }
+  // After a close that found, once it had begun to write, the file changed or cut by another
+  // program, or the name leading elsewhere: some of the changes may be in the file and some not.
+  bool ChangedWhileWritten() const { return changedWhileWritten_; }
 
   std::span<const unsigned char> Bytes() const { return {bytes_, size_}; }
   // Kept for the scanner (scan/byte_sample.h) from its first search: which bytes this file holds
@@ -107,6 +129,7 @@ class DataStream {
   bool eof_ = false;
   bool failed_ = false;
   bool changedOutside_ = false;
+  bool changedWhileWritten_ = false;
   // What the file held at each position written, by position.
   std::unordered_map<std::int32_t, unsigned char> original_;
 };

@@ -131,7 +131,7 @@ bool WriteKeptCopy(const std::string& dataFile, std::span<const unsigned char> b
     if (!platform::WriteFileAtomically(PreviousKeptCopyPath(dataFile), AsText(replaced->Bytes()), ownName)) return false;
     replaced.reset();  // closed first: on Windows a file open here cannot be replaced
   }
-  return platform::WriteFileAtomically(KeptCopyPath(dataFile), AsText(bytes), ownName);
+  return static_cast<bool>(platform::WriteFileAtomically(KeptCopyPath(dataFile), AsText(bytes), ownName));
 }
 
 }  // namespace durodivavu

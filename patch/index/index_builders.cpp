@@ -71,7 +71,7 @@ std::string EveryOccurrence(DataStream& stream, std::string_view prefix) {
 }  // namespace
 
 bool BuildSpellDamageIndex(DataStream& stream) {
-  return platform::WriteFileAtomically(kSpellDamageCategory.indexFile, EveryOccurrence(stream, kSpellDamageCategory.prefix));
+  return static_cast<bool>(platform::WriteFileAtomically(kSpellDamageCategory.indexFile, EveryOccurrence(stream, kSpellDamageCategory.prefix)));
 }
 
 bool BuildSpecialSpellIndex(DataStream& stream, DataFileClass sizeClass) {
@@ -82,7 +82,7 @@ bool BuildSpecialSpellIndex(DataStream& stream, DataFileClass sizeClass) {
     LocateSymbol(kSpecialSpells[i], stream, 1, 0);
     if (!stream.Eof()) RecordValueBytes(stream, kSkippedBytes + 1, kSpecialSpells[i], index);
   }
-  return platform::WriteFileAtomically(kSpecialSpellCategory.indexFile, index);
+  return static_cast<bool>(platform::WriteFileAtomically(kSpecialSpellCategory.indexFile, index));
 }
 
 bool BuildRuneCostIndex(DataStream& stream, DataFileClass sizeClass) {
@@ -92,7 +92,7 @@ bool BuildRuneCostIndex(DataStream& stream, DataFileClass sizeClass) {
   // Without it the stream stays at the end and the index empty.
   if (sizeClass != DataFileClass::BaseGame) LocateSymbol("SPL_COST_SCROLL", stream, 0, 0);
   RecordEvery(kRuneCostCategory.prefix, stream, index);
-  return platform::WriteFileAtomically(kRuneCostCategory.indexFile, index);
+  return static_cast<bool>(platform::WriteFileAtomically(kRuneCostCategory.indexFile, index));
 }
 
 bool BuildQuestXpIndex(DataStream& stream, DataFileClass sizeClass) {
@@ -109,11 +109,11 @@ bool BuildQuestXpIndex(DataStream& stream, DataFileClass sizeClass) {
     if (!Found(kQuestXpCategory.prefix, stream) || stream.Tell() - start > kQuestRunGap) break;
     if (!RecordEntry(stream, index)) break;
   }
-  return platform::WriteFileAtomically(kQuestXpCategory.indexFile, index);
+  return static_cast<bool>(platform::WriteFileAtomically(kQuestXpCategory.indexFile, index));
 }
 
 bool BuildWeaponConditionIndex(DataStream& stream) {
-  return platform::WriteFileAtomically(kWeaponConditionCategory.indexFile, EveryOccurrence(stream, kWeaponConditionCategory.prefix));
+  return static_cast<bool>(platform::WriteFileAtomically(kWeaponConditionCategory.indexFile, EveryOccurrence(stream, kWeaponConditionCategory.prefix)));
 }
 
 std::vector<IndexEntry> WeaponConditionEntries(DataStream& stream) {
@@ -148,7 +148,7 @@ bool BuildWeaponDamageIndex(DataStream& stream, const std::vector<IndexEntry>& c
                           AppendIndexEntry(index, weapon.Name(), bytes[value], bytes[value + 1]);
                           return std::nullopt;
                         });
-  return platform::WriteFileAtomically(kWeaponDamageCategory.indexFile, index);
+  return static_cast<bool>(platform::WriteFileAtomically(kWeaponDamageCategory.indexFile, index));
 }
 
 }  // namespace durodivavu

@@ -49,8 +49,8 @@ void StopWatching() { Current().reset(); }
 
 namespace platform {
 
-FileHandle* FileOpen(const std::string& path, FileMode mode) {
-  FileHandle* file = os::FileOpen(path, mode);
+FileHandle* FileOpen(const std::string& path, FileMode mode, FileResult* result) {
+  FileHandle* file = os::FileOpen(path, mode, result);
   auto& watch = fuzz::Current();
   if (file != nullptr && watch && fuzz::Slashed(path) == watch->path) {
     watch->handle = file;
@@ -59,26 +59,26 @@ FileHandle* FileOpen(const std::string& path, FileMode mode) {
   return file;
 }
 
-bool FileReadAll(FileHandle* file, std::vector<unsigned char>& contents, std::size_t limit) {
-  const bool read = os::FileReadAll(file, contents, limit);
+FileResult FileReadAll(FileHandle* file, std::vector<unsigned char>& contents, std::size_t limit) {
+  const FileResult read = os::FileReadAll(file, contents, limit);
   auto& watch = fuzz::Current();
   if (read && watch && watch->handle == file) watch->original = watch->contents = contents;
   return read;
 }
 
-bool FileStatusOf(FileHandle* file, FileStatus& status) { return os::FileStatusOf(file, status); }
-bool PathStatus(const std::string& path, FileStatus& status) { return os::PathStatus(path, status); }
+FileResult FileStatusOf(FileHandle* file, FileStatus& status) { return os::FileStatusOf(file, status); }
+FileResult PathStatus(const std::string& path, FileStatus& status) { return os::PathStatus(path, status); }
 bool FileOpenInThisProcess(const FileStatus& file) { return os::FileOpenInThisProcess(file); }
-bool RegularFileAt(const std::string& path, FileStatus& status) { return os::RegularFileAt(path, status); }
-bool FileCopyPermissions(const std::string& like, FileHandle* file) { return os::FileCopyPermissions(like, file); }
+FileResult RegularFileAt(const std::string& path, FileStatus& status) { return os::RegularFileAt(path, status); }
+FileResult FileCopyOwnership(const std::string& like, FileHandle* file) { return os::FileCopyOwnership(like, file); }
 
-bool FileReadAt(FileHandle* file, std::size_t offset, unsigned char* bytes, std::size_t count) {
+FileResult FileReadAt(FileHandle* file, std::uint64_t offset, unsigned char* bytes, std::size_t count) {
   return os::FileReadAt(file, offset, bytes, count);
 }
 
 // The data file as the stream holds it from its open on.
-bool FileTakeSnapshot(FileHandle* file, std::size_t size, FileSnapshot& snapshot) {
-  const bool taken = os::FileTakeSnapshot(file, size, snapshot);
+FileResult FileTakeSnapshot(FileHandle* file, std::size_t size, FileSnapshot& snapshot) {
+  const FileResult taken = os::FileTakeSnapshot(file, size, snapshot);
   auto& watch = fuzz::Current();
   if (taken && watch && watch->handle == file) {
     watch->original = watch->contents = std::vector<unsigned char>(snapshot.Bytes(), snapshot.Bytes() + size);
@@ -86,15 +86,15 @@ bool FileTakeSnapshot(FileHandle* file, std::size_t size, FileSnapshot& snapshot
   return taken;
 }
 
-bool FileWriteAt(FileHandle* file, std::size_t offset, const unsigned char* bytes, std::size_t count) {
+FileResult FileWriteAt(FileHandle* file, std::uint64_t offset, const unsigned char* bytes, std::size_t count) {
   auto& watch = fuzz::Current();
   if (watch && watch->handle == file) {
     fuzz::Require(offset + count <= watch->contents.size(), "a write past the end of the data file");
-    // The stream writes all its changes when it closes, in file order, nearby ones as one run: a
-    // byte written back as it was is no change, and a changed byte must lie in a value located
-    // in the file as it was opened or as the changes before it have made it.
+    // The stream writes all its changes when it closes, in file order, each run of adjacent
+    // changed bytes as one write: every byte it writes is a change, and must lie in a value
+    // located in the file as it was opened or as the changes before it have made it.
     for (std::size_t i = 0; i < count; ++i) {
-      if (watch->contents[offset + i] == bytes[i]) continue;
+      fuzz::Require(watch->contents[offset + i] != bytes[i], "an unchanged byte written at " + std::to_string(offset + i));
       fuzz::Require(watch->table->CoversValueByte(watch->original, offset + i) ||
                         watch->table->CoversValueByte(watch->contents, offset + i),
                     "write to the data file outside a located value at " + std::to_string(offset + i));
@@ -104,17 +104,25 @@ bool FileWriteAt(FileHandle* file, std::size_t offset, const unsigned char* byte
   return os::FileWriteAt(file, offset, bytes, count);
 }
 
-bool FileFlush(FileHandle* file) { return os::FileFlush(file); }
+FileResult FileSync(FileHandle* file) { return os::FileSync(file); }
+FileResult FolderSync(const std::string& path) { return os::FolderSync(path); }
+FileResult FileLockByte(FileHandle* file, std::uint64_t offset) { return os::FileLockByte(file, offset); }
+FileResult ByteLockedElsewhere(const std::string& path, std::uint64_t offset) {
+  return os::ByteLockedElsewhere(path, offset);
+}
 
-bool FileClose(FileHandle* file) {
+FileResult FileClose(FileHandle* file) {
   auto& watch = fuzz::Current();
   if (watch && watch->handle == file) watch->handle = nullptr;
   return os::FileClose(file);
 }
 
-bool FileReplace(const std::string& from, const std::string& to) { return os::FileReplace(from, to); }
+FileResult FileReplace(const std::string& from, const std::string& to, bool toHeldOpen) {
+  return os::FileReplace(from, to, toHeldOpen);
+}
 std::optional<std::string> FileReplaceTarget(const std::string& path) { return os::FileReplaceTarget(path); }
-bool FileRemove(const std::string& path) { return os::FileRemove(path); }
+FileResult FileRemove(const std::string& path) { return os::FileRemove(path); }
 bool FileNotFound(const std::string& path) { return os::FileNotFound(path); }
+FileResult NamesBeside(const std::string& path, std::vector<std::string>& names) { return os::NamesBeside(path, names); }
 
 }  // namespace platform

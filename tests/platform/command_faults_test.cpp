@@ -312,7 +312,7 @@ TEST_F(CommandFaults, DataFileChecksAtCloseWriteNothingWhenTheyFail) {
     ADD_FAILURE() << "no " << fault::OperationName(operation) << " of the data file";
     return operations.size();
   };
-  const std::size_t nameLooked = onData(fault::FileOperation::PathStatus, 0);
+  const std::size_t nameLooked = onData(fault::FileOperation::PathStatus, onData(fault::FileOperation::Snapshot, 0));
   const std::size_t readBack = onData(fault::FileOperation::ReadAt, nameLooked);
   const std::size_t firstWrite = onData(fault::FileOperation::WriteAt, nameLooked);
   ASSERT_LT(firstWrite, operations.size());

@@ -13,9 +13,10 @@ using namespace durodivavu;
 
 namespace {
 
-// Changed bytes reach the file in file order, whatever order they were written in, and ranges
-// less than 4 KiB apart as one write.
-TEST(DataStreamWrites, InFileOrderWithNearbyRangesJoined) {
+// Changed bytes reach the file in file order, whatever order they were written in, each run of
+// adjacent ones as one write and never an unchanged byte between them: another program's bytes
+// there are never written over with what was read.
+TEST(DataStreamWrites, InFileOrderEachRunOfAdjacentChangesInOneWrite) {
   testdata::ScopedWorkingDirectory dir;
   const std::vector<unsigned char> original(30000, 'o');
   testdata::WriteFile("data.bin", original);
@@ -32,8 +33,8 @@ TEST(DataStreamWrites, InFileOrderWithNearbyRangesJoined) {
     if (op.operation == fault::FileOperation::WriteAt) writes.emplace_back(op.offset, op.count);
   }
   fault::StopRecording();
-  // 4202 lies 4,096 bytes behind the end of 100-105, 8400 one more than that behind 4202.
-  const std::vector<std::pair<std::size_t, std::size_t>> expected = {{100, 4103}, {8400, 601}, {20000, 2}, {29999, 1}};
+  const std::vector<std::pair<std::size_t, std::size_t>> expected = {{100, 1},  {105, 1},   {4202, 1}, {8400, 1},
+                                                                     {9000, 1}, {20000, 2}, {29999, 1}};
   EXPECT_EQ(writes, expected);
 }
 

@@ -50,8 +50,11 @@ bool Fails(FileOperation operation, const platform::FileHandle* file) {
   if (found == handles.end()) return Fails(operation, "<unknown handle>", true);
   if (operation == FileOperation::WriteAt) found->second.writes = true;
   const bool reads = operation == FileOperation::ReadAll || operation == FileOperation::Snapshot ||
-                     operation == FileOperation::Status || operation == FileOperation::ReadAt;
-  return Fails(operation, found->second.path, found->second.writes && !reads);
+                     operation == FileOperation::Status || operation == FileOperation::ReadAt ||
+                     operation == FileOperation::Lock;
+  const bool fails = Fails(operation, found->second.path, found->second.writes && !reads);
+  if (Current().recording && !Current().operations.empty()) Current().operations.back().handle = file;
+  return fails;
 }
 
 }  // namespace
@@ -64,15 +67,19 @@ const char* OperationName(FileOperation operation) {
     case FileOperation::Status: return "status";
     case FileOperation::PathStatus: return "status of a name";
     case FileOperation::RegularFileAt: return "regular file at a name";
-    case FileOperation::Permissions: return "permissions";
+    case FileOperation::Ownership: return "ownership";
     case FileOperation::ReadAt: return "read at";
     case FileOperation::WriteAt: return "write";
-    case FileOperation::Flush: return "flush";
+    case FileOperation::Sync: return "sync";
+    case FileOperation::FolderSync: return "folder sync";
+    case FileOperation::Lock: return "lock";
+    case FileOperation::LockProbe: return "look at a lock";
     case FileOperation::Close: return "close";
     case FileOperation::Replace: return "replace";
     case FileOperation::ReplaceTarget: return "follow link";
     case FileOperation::Remove: return "remove";
     case FileOperation::Find: return "find";
+    case FileOperation::Names: return "list a folder";
   }
   return "?";
 }
@@ -113,85 +120,123 @@ namespace platform {
 
 using fault::FileOperation;
 
-FileHandle* FileOpen(const std::string& path, FileMode mode) {
+namespace {
+
+// What a failed operation reports: an I/O error, as a vanished device gives.
+constexpr FileResult kInjected{FileError::Other, 5};
+
+// The record of the operation just made, to add what it did.
+fault::OperationRecord* Last() {
+  auto& s = fault::Current();
+  return s.recording && !s.operations.empty() ? &s.operations.back() : nullptr;
+}
+
+}  // namespace
+
+FileHandle* FileOpen(const std::string& path, FileMode mode, FileResult* result) {
   const bool writes = mode == FileMode::ReadWrite || mode == FileMode::CreateNew;
-  if (fault::Fails(FileOperation::Open, path, writes)) return nullptr;
-  FileHandle* file = os::FileOpen(path, mode);
-  if (file != nullptr) fault::Current().handles[file] = {FileOperation::Open, path, false};
+  const bool held = fault::Current().recording && fault::Current().held == path;
+  if (fault::Fails(FileOperation::Open, path, writes)) {
+    if (result != nullptr) *result = held ? FileResult{FileError::Busy, 32} : kInjected;
+    return nullptr;
+  }
+  FileHandle* file = os::FileOpen(path, mode, result);
+  if (file != nullptr) {
+    fault::Current().handles[file] = {FileOperation::Open, path, false};
+    if (fault::OperationRecord* op = Last()) op->handle = file;
+  }
   return file;
 }
 
-bool FileReadAll(FileHandle* file, std::vector<unsigned char>& contents, std::size_t limit) {
+FileResult FileReadAll(FileHandle* file, std::vector<unsigned char>& contents, std::size_t limit) {
   if (fault::Fails(FileOperation::ReadAll, file)) {
     contents.clear();
-    return false;
+    return kInjected;
   }
   return os::FileReadAll(file, contents, limit);
 }
 
-bool FileWriteAt(FileHandle* file, std::size_t offset, const unsigned char* bytes, std::size_t count) {
+FileResult FileWriteAt(FileHandle* file, std::uint64_t offset, const unsigned char* bytes, std::size_t count) {
   const bool fails = fault::Fails(FileOperation::WriteAt, file);
-  if (fault::Current().recording) {
-    fault::Current().operations.back().offset = offset;
-    fault::Current().operations.back().count = count;
+  const std::size_t lands = fails ? count / 2 : count;  // torn: the first half lands
+  if (fault::OperationRecord* op = Last()) {
+    op->offset = offset;
+    op->count = count;
+    op->bytes.assign(bytes, bytes + lands);
   }
   if (fails) {
-    if (count > 1) os::FileWriteAt(file, offset, bytes, count / 2);  // torn: the first half lands
-    return false;
+    if (lands > 0) os::FileWriteAt(file, offset, bytes, lands);
+    return kInjected;
   }
   return os::FileWriteAt(file, offset, bytes, count);
 }
 
-bool FileTakeSnapshot(FileHandle* file, std::size_t size, FileSnapshot& snapshot) {
+FileResult FileTakeSnapshot(FileHandle* file, std::size_t size, FileSnapshot& snapshot) {
   if (fault::Fails(FileOperation::Snapshot, file)) {
     snapshot.Release();
-    return false;
+    return kInjected;
   }
   return os::FileTakeSnapshot(file, size, snapshot);
 }
 
-bool FileStatusOf(FileHandle* file, FileStatus& status) {
-  if (fault::Fails(FileOperation::Status, file)) return false;
+FileResult FileStatusOf(FileHandle* file, FileStatus& status) {
+  if (fault::Fails(FileOperation::Status, file)) return kInjected;
   return os::FileStatusOf(file, status);
 }
 
-bool PathStatus(const std::string& path, FileStatus& status) {
-  if (fault::Fails(FileOperation::PathStatus, path, false)) return false;
+FileResult PathStatus(const std::string& path, FileStatus& status) {
+  if (fault::Fails(FileOperation::PathStatus, path, false)) return kInjected;
   return os::PathStatus(path, status);
 }
 
-bool RegularFileAt(const std::string& path, FileStatus& status) {
-  if (fault::Fails(FileOperation::RegularFileAt, path, false)) return false;
+FileResult RegularFileAt(const std::string& path, FileStatus& status) {
+  if (fault::Fails(FileOperation::RegularFileAt, path, false)) return kInjected;
   return os::RegularFileAt(path, status);
 }
 
-bool FileCopyPermissions(const std::string& like, FileHandle* file) {
-  if (fault::Fails(FileOperation::Permissions, file)) return false;
-  return os::FileCopyPermissions(like, file);
+FileResult FileCopyOwnership(const std::string& like, FileHandle* file) {
+  if (fault::Fails(FileOperation::Ownership, file)) return kInjected;
+  return os::FileCopyOwnership(like, file);
 }
 
 // This process's own record, no question to the system: nothing that can fail.
 bool FileOpenInThisProcess(const FileStatus& file) { return os::FileOpenInThisProcess(file); }
 
-bool FileReadAt(FileHandle* file, std::size_t offset, unsigned char* bytes, std::size_t count) {
-  if (fault::Fails(FileOperation::ReadAt, file)) return false;
+FileResult FileReadAt(FileHandle* file, std::uint64_t offset, unsigned char* bytes, std::size_t count) {
+  if (fault::Fails(FileOperation::ReadAt, file)) return kInjected;
   return os::FileReadAt(file, offset, bytes, count);
 }
 
-bool FileFlush(FileHandle* file) {
-  const bool fails = fault::Fails(FileOperation::Flush, file);
-  return os::FileFlush(file) && !fails;
+// Recorded, for the order of what reaches the disk, but never asked of the disk itself: these
+// tests run each command hundreds of times, and what a sync costs is the disk's.
+FileResult FileSync(FileHandle* file) { return fault::Fails(FileOperation::Sync, file) ? kInjected : FileResult{}; }
+
+FileResult FolderSync(const std::string& path) {
+  return fault::Fails(FileOperation::FolderSync, path, false) ? kInjected : FileResult{};
 }
 
-bool FileClose(FileHandle* file) {
+FileResult FileLockByte(FileHandle* file, std::uint64_t offset) {
+  if (fault::Fails(FileOperation::Lock, file)) return kInjected;
+  return os::FileLockByte(file, offset);
+}
+
+FileResult ByteLockedElsewhere(const std::string& path, std::uint64_t offset) {
+  if (fault::Fails(FileOperation::LockProbe, path, false)) return kInjected;
+  return os::ByteLockedElsewhere(path, offset);
+}
+
+FileResult FileClose(FileHandle* file) {
   const bool fails = fault::Fails(FileOperation::Close, file);
   fault::Current().handles.erase(file);
-  return os::FileClose(file) && !fails;
+  const FileResult closed = os::FileClose(file);
+  return fails ? kInjected : closed;
 }
 
-bool FileReplace(const std::string& from, const std::string& to) {
-  if (fault::Fails(FileOperation::Replace, to, true)) return false;
-  return os::FileReplace(from, to);
+FileResult FileReplace(const std::string& from, const std::string& to, bool toHeldOpen) {
+  const bool fails = fault::Fails(FileOperation::Replace, to, true);
+  if (fault::OperationRecord* op = Last()) op->from = from;
+  if (fails) return kInjected;
+  return os::FileReplace(from, to, toHeldOpen);
 }
 
 std::optional<std::string> FileReplaceTarget(const std::string& path) {
@@ -199,14 +244,22 @@ std::optional<std::string> FileReplaceTarget(const std::string& path) {
   return os::FileReplaceTarget(path);
 }
 
-bool FileRemove(const std::string& path) {
-  if (fault::Fails(FileOperation::Remove, path, true)) return false;
+FileResult FileRemove(const std::string& path) {
+  if (fault::Fails(FileOperation::Remove, path, true)) return kInjected;
   return os::FileRemove(path);
 }
 
 bool FileNotFound(const std::string& path) {
   if (fault::Fails(FileOperation::Find, path, false)) return false;  // cannot tell
   return os::FileNotFound(path);
+}
+
+FileResult NamesBeside(const std::string& path, std::vector<std::string>& names) {
+  if (fault::Fails(FileOperation::Names, path, false)) {
+    names.clear();
+    return kInjected;
+  }
+  return os::NamesBeside(path, names);
 }
 
 }  // namespace platform

@@ -435,8 +435,11 @@ TEST_F(HostileFiles, DataFileRewrittenDuringApplyIsLeftAsTheOtherProgramLeftIt) 
     testdata::WriteFile(path + ".update", update);
     fs::rename(path + ".update", path);
   };
-  const auto closeLooks = [](const fault::OperationRecord& op) {
-    return op.operation == fault::FileOperation::PathStatus && op.path.ends_with("Varnok.dat");
+  // The close's first look: the first at the name after the snapshot was taken.
+  bool snapshotTaken = false;
+  const auto closeLooks = [&](const fault::OperationRecord& op) {
+    snapshotTaken = snapshotTaken || op.operation == fault::FileOperation::Snapshot;
+    return snapshotTaken && op.operation == fault::FileOperation::PathStatus && op.path.ends_with("Varnok.dat");
   };
   const auto runeIndexOpens = [](const fault::OperationRecord& op) {
     return op.operation == fault::FileOperation::Open && op.path == testdata::kRuneCostIndex;
@@ -458,6 +461,7 @@ TEST_F(HostileFiles, DataFileRewrittenDuringApplyIsLeftAsTheOtherProgramLeftIt) 
     ASSERT_EQ(Apply().back().text, kApplied);
     fault::StopRecording();
     const std::vector<fault::OperationRecord> operations = fault::RecordedOperations();
+    snapshotTaken = false;
     const auto at = std::find_if(operations.begin(), operations.end(), c.at);
     ASSERT_NE(at, operations.end());
     testdata::WriteFile(path, scaled_);
