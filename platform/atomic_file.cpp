@@ -87,16 +87,16 @@ FileResult WriteFileAtomically(const std::string& path, std::string_view content
   const std::string temporary = TemporaryFileName(*target);
   // Whatever is at the name already, a link or another's file, is neither followed nor replaced.
   FileResult result;
-  FileHandle* file = FileOpen(temporary, FileMode::CreateNew, &result);
-  if (file == nullptr) return result;
-  if (options.keepOwnership) result = FileCopyOwnership(*target, file);
+  OpenFile file = OpenFileAt(temporary, FileMode::CreateNew, &result);
+  if (!file) return result;
+  if (options.keepOwnership) result = FileCopyOwnership(*target, file.get());
   if (result && !contents.empty()) {
-    result = FileWriteAt(file, 0, reinterpret_cast<const unsigned char*>(contents.data()), contents.size());
+    result = FileWriteAt(file.get(), 0, reinterpret_cast<const unsigned char*>(contents.data()), contents.size());
   }
   // On the disk before its name may stand for the file: a rename that a crash keeps and a write it
   // drops would leave the file empty.
-  if (result) result = FileSync(file);
-  if (const FileResult closed = FileClose(file); result && !closed) result = closed;
+  if (result) result = FileSync(file.get());
+  if (const FileResult closed = FileClose(file.release()); result && !closed) result = closed;
   if (result) result = FileReplace(temporary, *target, options.targetHeldOpen);
   if (!result) {
     FileRemove(temporary);
@@ -108,11 +108,6 @@ FileResult WriteFileAtomically(const std::string& path, std::string_view content
   return {};
 }
 
-bool FileReadable(const std::string& path) {
-  FileHandle* file = FileOpen(path, FileMode::Read);
-  if (file == nullptr) return false;
-  FileClose(file);
-  return true;
-}
+bool FileReadable(const std::string& path) { return static_cast<bool>(OpenFileAt(path, FileMode::Read)); }
 
 }  // namespace platform

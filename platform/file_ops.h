@@ -5,6 +5,7 @@
 // core decides what a failure means to the user.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -123,5 +124,15 @@ FileResult FileRemove(const std::string& path);
 bool FileNotFound(const std::string& path);
 // The names in the folder that holds `path` (not the folder itself), in no order.
 FileResult NamesBeside(const std::string& path, std::vector<std::string>& names);
+
+// An open file that is closed (and its lock released) when it goes out of scope, whatever happens
+// meanwhile. Where the result of the close matters, it is released and closed with FileClose.
+struct FileCloser {
+  void operator()(FileHandle* file) const { FileClose(file); }
+};
+using OpenFile = std::unique_ptr<FileHandle, FileCloser>;
+inline OpenFile OpenFileAt(const std::string& path, FileMode mode, FileResult* result = nullptr) {
+  return OpenFile(FileOpen(path, mode, result));
+}
 
 }  // namespace platform

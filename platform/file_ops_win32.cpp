@@ -81,17 +81,21 @@ OVERLAPPED At(std::uint64_t offset) {
 
 HANDLE Os(FileHandle* file) { return static_cast<HANDLE>(file->handle); }
 
-// Which file a handle is on: the volume and the file's index on it, its size and the time it was
-// last written (a file open here is shared for reading only, so no other Windows program writes it
-// meanwhile).
+// Which file a handle is on: the volume and the file's index on it, its size and the time its
+// contents or attributes last changed. That time, unlike the time it was last written, no program
+// can put back (under Wine it is the host's change time), so a rewrite that restores the file's
+// times is still told.
 FileResult StatusOfHandle(HANDLE handle, FileStatus& status) {
   BY_HANDLE_FILE_INFORMATION info;
-  if (!GetFileInformationByHandle(handle, &info)) return LastError();
+  FILE_BASIC_INFO times;
+  if (!GetFileInformationByHandle(handle, &info) ||
+      !GetFileInformationByHandleEx(handle, FileBasicInfo, &times, sizeof times)) {
+    return LastError();
+  }
   status.device = info.dwVolumeSerialNumber;
   status.inode = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
   status.size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
-  status.changed = static_cast<std::int64_t>((std::uint64_t{info.ftLastWriteTime.dwHighDateTime} << 32) |
-                                             info.ftLastWriteTime.dwLowDateTime);
+  status.changed = times.ChangeTime.QuadPart;
   return {};
 }
 

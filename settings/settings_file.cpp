@@ -44,12 +44,10 @@ constexpr std::size_t kSettingsReadLimit = 64 * 1024;
 
 // The settings file, or nullopt when there is none that can be read.
 std::optional<std::string> ReadSettingsText() {
-  platform::FileHandle* file = platform::FileOpen(kSettingsFileName, platform::FileMode::Read);
-  if (file == nullptr) return std::nullopt;
+  const platform::OpenFile file = platform::OpenFileAt(kSettingsFileName, platform::FileMode::Read);
+  if (!file) return std::nullopt;
   std::vector<unsigned char> bytes;
-  const bool read = static_cast<bool>(platform::FileReadAll(file, bytes, kSettingsReadLimit));
-  platform::FileClose(file);
-  if (!read) return std::nullopt;
+  if (!platform::FileReadAll(file.get(), bytes, kSettingsReadLimit)) return std::nullopt;
   return std::string(bytes.begin(), bytes.end());
 }
 
@@ -89,11 +87,7 @@ std::int32_t StoredDatSizeOfOtherFormat(const std::optional<std::string>& text) 
 
 // A settings file the user has made read-only is not replaced, though the folder would allow it.
 bool SettingsFileReadOnly() {
-  platform::FileHandle* file = platform::FileOpen(kSettingsFileName, platform::FileMode::ReadWrite);
-  if (file != nullptr) {
-    platform::FileClose(file);
-    return false;
-  }
+  if (platform::OpenFileAt(kSettingsFileName, platform::FileMode::ReadWrite)) return false;
   return platform::FileReadable(kSettingsFileName);
 }
 

@@ -29,13 +29,13 @@ bool NameLeadsTo(const std::string& path, platform::FileHandle* file) {
 }
 
 // The data file open for reading and writing, its writer lock held and its name still leading to
-// it; nullptr, with the cause in `failure`, when it cannot be had.
-platform::FileHandle* OpenUnderWriterLock(const std::string& path, DataStream::OpenFailure& failure) {
+// it; empty, with the cause in `failure`, when it cannot be had.
+platform::OpenFile OpenUnderWriterLock(const std::string& path, DataStream::OpenFailure& failure) {
   const auto deadline = std::chrono::steady_clock::now() + kWriterLockWait;
   for (;;) {
     platform::FileResult opened;
-    platform::FileHandle* file = platform::FileOpen(path, platform::FileMode::ReadWrite, &opened);
-    if (file == nullptr) {
+    platform::OpenFile file = platform::OpenFileAt(path, platform::FileMode::ReadWrite, &opened);
+    if (!file) {
       // On Windows another run's share mode keeps this one out: its lock tells it from another
       // program, which gets the usual box for a file that cannot be opened.
       const bool otherRun = opened.error == platform::FileError::Busy &&
@@ -46,20 +46,20 @@ platform::FileHandle* OpenUnderWriterLock(const std::string& path, DataStream::O
         return nullptr;
       }
     } else {
-      const platform::FileResult locked = platform::FileLockByte(file, DataStream::kWriterLockByte);
+      const platform::FileResult locked = platform::FileLockByte(file.get(), DataStream::kWriterLockByte);
       // A file system without byte locks leaves the checks before every write to guard the file.
       if (locked || locked.error == platform::FileError::Unsupported) {
         // A run that held the lock before may have put another file in its place (a restore): the
         // lock of the one the name left is no lock of the data file.
-        if (NameLeadsTo(path, file)) return file;
-        platform::FileClose(file);
+        if (NameLeadsTo(path, file.get())) return file;
+        file.reset();
         if (platform::FileNotFound(path)) {
           failure = DataStream::OpenFailure::CannotOpen;
           return nullptr;
         }
         continue;
       }
-      platform::FileClose(file);
+      file.reset();
       if (locked.error != platform::FileError::Locked) {
         failure = DataStream::OpenFailure::CannotOpen;
         return nullptr;
@@ -78,15 +78,12 @@ platform::FileHandle* OpenUnderWriterLock(const std::string& path, DataStream::O
 std::unique_ptr<DataStream> DataStream::Open(const std::string& path, Access access, OpenFailure& failure) {
   failure = OpenFailure::CannotOpen;
   const bool writable = access == Access::ReadWrite;
-  platform::FileHandle* file = nullptr;
-  if (writable) {
-    file = OpenUnderWriterLock(path, failure);
-  } else {
-    file = platform::FileOpen(path, access == Access::ReadOnlyOwnName ? platform::FileMode::ReadOwnName
-                                                                      : platform::FileMode::Read);
-  }
-  if (file == nullptr) return nullptr;
-  std::unique_ptr<DataStream> stream(new DataStream(path, file, writable));
+  platform::OpenFile file =
+      writable ? OpenUnderWriterLock(path, failure)
+               : platform::OpenFileAt(path, access == Access::ReadOnlyOwnName ? platform::FileMode::ReadOwnName
+                                                                              : platform::FileMode::Read);
+  if (!file) return nullptr;
+  std::unique_ptr<DataStream> stream(new DataStream(path, std::move(file), writable));
   failure = stream->Load();
   if (failure != OpenFailure::None) return nullptr;  // released by the destructor, nothing written
   return stream;
@@ -98,7 +95,7 @@ std::unique_ptr<DataStream> DataStream::Open(const std::string& path, Access acc
 }
 
 std::unique_ptr<DataStream> DataStream::FromBytes(std::vector<unsigned char> bytes) {
-  std::unique_ptr<DataStream> stream(new DataStream({}, nullptr, true));
+  std::unique_ptr<DataStream> stream(new DataStream({}, {}, true));
   stream->given_ = std::move(bytes);
   stream->bytes_ = stream->given_.data();
   stream->size_ = stream->given_.size();
@@ -110,12 +107,12 @@ std::unique_ptr<DataStream> DataStream::FromBytes(std::vector<unsigned char> byt
 DataStream::OpenFailure DataStream::Load() {
   for (int attempt = 0; attempt < 2; ++attempt) {
     platform::FileStatus before, after;
-    if (!platform::FileStatusOf(file_, before)) return OpenFailure::CannotOpen;
+    if (!platform::FileStatusOf(file_.get(), before)) return OpenFailure::CannotOpen;
     // Refused before any memory is taken for it.
     if (before.size >= kSizeLimit) return OpenFailure::TooLarge;
     const auto size = static_cast<std::size_t>(before.size);
-    const bool read = static_cast<bool>(platform::FileTakeSnapshot(file_, size, snapshot_));
-    if (!platform::FileStatusOf(file_, after)) return OpenFailure::CannotOpen;
+    const bool read = static_cast<bool>(platform::FileTakeSnapshot(file_.get(), size, snapshot_));
+    if (!platform::FileStatusOf(file_.get(), after)) return OpenFailure::CannotOpen;
     if (after != before) continue;
     if (!read) return OpenFailure::CannotOpen;
     read_ = before;
@@ -128,10 +125,7 @@ DataStream::OpenFailure DataStream::Load() {
 }
 
 void DataStream::Release() {
-  if (file_ != nullptr) {
-    platform::FileClose(file_);
-    file_ = nullptr;
-  }
+  file_.reset();
   snapshot_.Release();
   given_ = {};
   original_ = {};
@@ -176,7 +170,7 @@ bool DataStream::WriteByte(unsigned char byte) {
 
 bool DataStream::StillAsRead() {
   platform::FileStatus atPath, handle;
-  if (!platform::PathStatus(path_, atPath) || !platform::FileStatusOf(file_, handle)) {
+  if (!platform::PathStatus(path_, atPath) || !platform::FileStatusOf(file_.get(), handle)) {
     failed_ = true;
     return false;
   }
@@ -214,7 +208,8 @@ void DataStream::WriteBack() {
     while (last + 1 < ranges.size() && ranges[last + 1].end - begin <= kReadBackPiece) ++last;
     const std::size_t end = ranges[last].end;
     const std::size_t count = end - begin;
-    if (!platform::FileReadAt(file_, begin, piece.get(), count)) {
+    if (const platform::FileResult read = platform::FileReadAt(file_.get(), begin, piece.get(), count); !read) {
+      changedOutside_ = read.error == platform::FileError::Short;  // cut since it was read
       failed_ = true;
       return;
     }
@@ -234,30 +229,29 @@ void DataStream::WriteBack() {
 
   // The last look before the writes: a file cut since is not grown back.
   platform::FileStatus now;
-  if (!platform::FileStatusOf(file_, now) || now.size < ranges.back().end) {
+  if (!platform::FileStatusOf(file_.get(), now) || now.size < ranges.back().end) {
     changedOutside_ = now.size < ranges.back().end;
     failed_ = true;
     return;
   }
   for (const Range& range : ranges) {
     Check(range.end <= size_);  // never a byte past what was read
-    if (!platform::FileWriteAt(file_, range.begin, bytes_ + range.begin, range.end - range.begin)) failed_ = true;
+    if (!platform::FileWriteAt(file_.get(), range.begin, bytes_ + range.begin, range.end - range.begin)) failed_ = true;
   }
-  if (!platform::FileSync(file_)) failed_ = true;
+  if (!platform::FileSync(file_.get())) failed_ = true;
   // Our own writes changed the change time; the name and the size tell whether another program
   // cut, grew or replaced the file while they were made.
   platform::FileStatus atPath, handle;
-  if (!platform::PathStatus(path_, atPath) || !platform::FileStatusOf(file_, handle) || !atPath.SameFile(read_) ||
+  if (!platform::PathStatus(path_, atPath) || !platform::FileStatusOf(file_.get(), handle) || !atPath.SameFile(read_) ||
       handle.size != read_.size) {
     changedWhileWritten_ = failed_ = true;
   }
 }
 
 bool DataStream::Close() {
-  if (file_ != nullptr) {
+  if (file_.get()) {
     if (writable_) WriteBack();
-    if (!platform::FileClose(file_) && writable_) failed_ = true;
-    file_ = nullptr;
+    if (!platform::FileClose(file_.release()) && writable_) failed_ = true;
   }
   Release();
   return !failed_;

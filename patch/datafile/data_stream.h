@@ -110,14 +110,14 @@ class DataStream {
   }
 
  private:
-  DataStream(std::string path, platform::FileHandle* file, bool writable)
-      : path_(std::move(path)), file_(file), writable_(writable) {}
+  DataStream(std::string path, platform::OpenFile file, bool writable)
+      : path_(std::move(path)), file_(std::move(file)), writable_(writable) {}
   OpenFailure Load();
   void WriteBack();
   void Release();
 
   std::string path_;
-  platform::FileHandle* file_;
+  platform::OpenFile file_;
   bool writable_;
   platform::FileStatus read_;               // the file as it was when it was read
   platform::FileSnapshot snapshot_;         // the file's bytes, or

@@ -89,8 +89,9 @@ KeptCopyVerdict CompareWithKeptCopy(const std::string& dataFile, std::span<const
     return {platform::FileNotFound(path) ? KeptCopyVerdict::Kind::None : KeptCopyVerdict::Kind::NameTaken, {}};
   }
   if (!KeptCopySize(status.size)) return {KeptCopyVerdict::Kind::NameTaken, {}};
-  platform::FileHandle* file = platform::FileOpen(path, platform::FileMode::ReadOwnName);
-  if (file == nullptr) return {KeptCopyVerdict::Kind::NameTaken, {}};
+  const platform::OpenFile open = platform::OpenFileAt(path, platform::FileMode::ReadOwnName);
+  if (!open) return {KeptCopyVerdict::Kind::NameTaken, {}};
+  platform::FileHandle* file = open.get();
   KeptCopyVerdict verdict{KeptCopyVerdict::Kind::NameTaken, {}};
   // Read as the data file is: a kept copy that changes while it is read is read once more.
   for (int attempt = 0; attempt < 2; ++attempt) {
@@ -105,7 +106,6 @@ KeptCopyVerdict CompareWithKeptCopy(const std::string& dataFile, std::span<const
     if (after == before) break;
     verdict = {KeptCopyVerdict::Kind::NameTaken, {}};
   }
-  platform::FileClose(file);
   return verdict;
 }
 
@@ -126,7 +126,8 @@ bool SameVersion(std::span<const unsigned char> kept, std::span<const unsigned c
 
 bool WriteKeptCopy(const std::string& dataFile, std::span<const unsigned char> bytes,
                    std::unique_ptr<DataStream> replaced) {
-  const platform::ReplaceOptions ownName{.notThroughLink = true};
+  // Written under the writer lock of the data file, as every kept copy is.
+  const platform::ReplaceOptions ownName{.notThroughLink = true, .underWriterLock = true};
   if (replaced) {
     if (!platform::WriteFileAtomically(PreviousKeptCopyPath(dataFile), AsText(replaced->Bytes()), ownName)) return false;
     replaced.reset();  // closed first: on Windows a file open here cannot be replaced

@@ -41,13 +41,13 @@ std::vector<IndexEntry> ParseIndexEntries(const std::vector<unsigned char>& byte
 }
 
 std::optional<std::vector<IndexEntry>> ReadIndexFile(const std::string& path) {
-  platform::FileHandle* file = platform::FileOpen(path, platform::FileMode::Read);
-  if (file == nullptr) return std::nullopt;
+  const platform::OpenFile file = platform::OpenFileAt(path, platform::FileMode::Read);
+  if (!file) return std::nullopt;
   std::vector<unsigned char> bytes;
   // One byte more than an index can hold tells one that is larger.
-  const bool read = platform::FileReadAll(file, bytes, kIndexFileSizeLimit + 1) && bytes.size() <= kIndexFileSizeLimit;
-  platform::FileClose(file);
-  if (!read) return std::nullopt;
+  if (!platform::FileReadAll(file.get(), bytes, kIndexFileSizeLimit + 1) || bytes.size() > kIndexFileSizeLimit) {
+    return std::nullopt;
+  }
   return ParseIndexEntries(bytes);
 }
 

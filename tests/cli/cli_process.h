@@ -2,6 +2,7 @@
 // One run of the companion program as a script starts it: its arguments as given (no shell),
 // in the current directory, with what it printed on each stream and its exit status.
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,17 @@ struct CliRun {
 };
 
 CliRun RunCli(const std::vector<std::string>& args);
+
+// A companion started and not yet waited for, so that several run at once. What it prints must fit
+// its pipes (a few KiB) until it is finished.
+struct StartedCli;
+struct StartedCliDeleter {
+  void operator()(StartedCli* started) const;
+};
+using CliStarted = std::unique_ptr<StartedCli, StartedCliDeleter>;
+CliStarted StartCli(const std::vector<std::string>& args);
+// Waits for it to end; what it printed and its status.
+CliRun FinishCli(CliStarted started);
 
 // The companion in working folder `folder` (made when missing) on the game installed in `game`;
 // the current directory is as it was afterwards.

@@ -57,16 +57,26 @@ std::string ReadToEnd(HANDLE pipe) {
 
 }  // namespace
 
-CliRun RunCli(const std::vector<std::string>& args) {
+struct StartedCli {
+  Handle process, thread, out, err;
+};
+
+void StartedCliDeleter::operator()(StartedCli* started) const {
+  if (started->process.Get() != nullptr) ::WaitForSingleObject(started->process.Get(), 60'000);
+  delete started;
+}
+
+CliStarted StartCli(const std::vector<std::string>& args) {
+  CliStarted started(new StartedCli);
   const std::string program = WinPath(DURODIVAVU_CLI);
   std::string commandLine = Quoted(program);
   for (const std::string& arg : args) commandLine.append(" ").append(Quoted(arg));
 
-  Handle outRead, outWrite, errRead, errWrite, input;
+  Handle outWrite, errWrite, input;
   SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
   *input.Out() = ::CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable, OPEN_EXISTING,
                                0, nullptr);
-  if (!ChildWritesTo(outRead, outWrite) || !ChildWritesTo(errRead, errWrite)) return {};
+  if (!ChildWritesTo(started->out, outWrite) || !ChildWritesTo(started->err, errWrite)) return started;
 
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
@@ -75,21 +85,25 @@ CliRun RunCli(const std::vector<std::string>& args) {
   startup.hStdOutput = outWrite.Get();
   startup.hStdError = errWrite.Get();
   PROCESS_INFORMATION info{};
-  const BOOL started = ::CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                        nullptr, &startup, &info);
-  outWrite.Close();  // so that each read ends when the child's end closes
-  errWrite.Close();
-  if (!started) return {};
-  Handle process, thread;
-  *process.Out() = info.hProcess;
-  *thread.Out() = info.hThread;
+  if (::CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                       &info)) {
+    *started->process.Out() = info.hProcess;
+    *started->thread.Out() = info.hThread;
+  }
+  return started;  // the writing ends close here, so that each read ends when the child's end closes
+}
 
+CliRun FinishCli(CliStarted started) {
   CliRun run;
-  run.out = ReadToEnd(outRead.Get());  // what it writes to standard error is short: its pipe never fills
-  run.err = ReadToEnd(errRead.Get());
+  if (started->process.Get() == nullptr) return run;
+  run.out = ReadToEnd(started->out.Get());  // what it writes to standard error is short: its pipe never fills
+  run.err = ReadToEnd(started->err.Get());
   DWORD code = 0;
-  if (::WaitForSingleObject(process.Get(), 60'000) == WAIT_OBJECT_0 && ::GetExitCodeProcess(process.Get(), &code)) {
+  if (::WaitForSingleObject(started->process.Get(), 60'000) == WAIT_OBJECT_0 &&
+      ::GetExitCodeProcess(started->process.Get(), &code)) {
     run.exitCode = static_cast<int>(code);
   }
   return run;
 }
+
+CliRun RunCli(const std::vector<std::string>& args) { return FinishCli(StartCli(args)); }

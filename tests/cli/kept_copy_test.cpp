@@ -4,6 +4,13 @@
 // the data file compared byte for byte.
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -261,15 +268,27 @@ TEST_F(KeptCopyStories, RestorePutsTheKeptCopyBackAndAnotherVersionOnlyWhenAsked
 }
 
 #ifndef _WIN32
-// Restore keeps the data file's permission bits, and through a link replaces the link's target.
-TEST_F(KeptCopyStories, RestoreKeepsPermissionsAndReplacesALinksTarget) {
+// Restore keeps the data file's permission bits, its owner and group (where the run may give them:
+// the superuser may), and through a link replaces the link's target.
+TEST_F(KeptCopyStories, RestoreKeepsPermissionsAndOwnershipAndReplacesALinksTarget) {
   Run("A", {"apply"}, 0);
   Run("A", At(200, true), 0);
   const fs::perms mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
   fs::permissions(DataFile(), mode);
+  const bool superuser = geteuid() == 0;
+  if (superuser) {
+    ASSERT_EQ(chown(DataFile().c_str(), 1234, 5678), 0);
+  }
+  struct stat before;
+  ASSERT_EQ(stat(DataFile().c_str(), &before), 0);
   Run("A", {"restore"}, 0);
   EXPECT_TRUE(Data() == Original().bytes);
   EXPECT_EQ(fs::status(DataFile()).permissions() & fs::perms::all, mode);
+  struct stat after;
+  ASSERT_EQ(stat(DataFile().c_str(), &after), 0);
+  EXPECT_NE(after.st_ino, before.st_ino);  // a new file in its place
+  EXPECT_EQ(after.st_uid, before.st_uid);
+  EXPECT_EQ(after.st_gid, before.st_gid);
 
   Run("A", At(200, true), 0);
   fs::create_directory("elsewhere");
@@ -278,6 +297,17 @@ TEST_F(KeptCopyStories, RestoreKeepsPermissionsAndReplacesALinksTarget) {
   Run("A", {"restore"}, 0);
   EXPECT_TRUE(fs::is_symlink(DataFile()));
   EXPECT_TRUE(testdata::ReadFile("elsewhere/Varnok.dat") == Original().bytes);
+}
+#else
+// Restore keeps the attributes a player gave the data file.
+TEST_F(KeptCopyStories, RestoreKeepsTheDataFilesAttributes) {
+  Run("A", {"apply"}, 0);
+  Run("A", At(200, true), 0);
+  ASSERT_TRUE(::SetFileAttributesA(DataFile().c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
+  Run("A", {"restore"}, 0);
+  EXPECT_TRUE(Data() == Original().bytes);
+  EXPECT_EQ(::GetFileAttributesA(DataFile().c_str()) & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY),
+            static_cast<DWORD>(FILE_ATTRIBUTE_HIDDEN));
 }
 #endif
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "patch/commands/apply_command.h"
 #include "patch/commands/import_command.h"
 #include "patch/commands/restore_command.h"
+#include "patch/datafile/data_stream.h"
 #include "patch/datafile/kept_copy.h"
 #include "platform/atomic_file.h"
 #include "settings/settings_file.h"
@@ -249,6 +251,70 @@ TEST_F(CommandFaults, ApplyOverAnAlreadyChangedGameWritesNoIndexOfAChangedCatego
   g_nStoredDatSize = 1234;
   FailEveryOperation("Apply over a changed game with a rebuild due", [this] { return Apply(); },
                      refusedUntouched(Take()));
+}
+
+// An exception thrown at any moment of an Apply (memory running out, say), which the window and
+// the companion catch and report: the data file is left as it was read, never half an Apply, and
+// every other file old or new. (Its writes, at the very end, allocate nothing.)
+TEST_F(CommandFaults, AnExceptionAnywhereInApplyLeavesTheDataFileAsItWasRead) {
+  testdata::WriteFile(DataPath(), fault::OriginalGame().bytes);
+  ASSERT_TRUE(Apply().Shows(kApplied));
+  ASSERT_TRUE(Apply().Shows(kApplied));
+  settings_.m_nRuneDamage = 400;
+  settings_.m_nSkillPoints = 99;
+  const Snapshot before = Take();
+  fault::RecordOperations();
+  ASSERT_TRUE(Apply().Shows(kApplied));
+  fault::StopRecording();
+  const std::vector<fault::OperationRecord> operations = fault::RecordedOperations();
+  const Snapshot after = Take();
+  DataStream::OpenFailure openFailure = DataStream::OpenFailure::None;
+  for (std::size_t i = 0; i < operations.size(); ++i) {
+    const fault::OperationRecord& op = operations[i];
+    if (op.operation == fault::FileOperation::WriteAt && op.path.ends_with("Varnok.dat")) break;
+    // A close releases a handle as a destructor does, where nothing may throw.
+    if (op.operation == fault::FileOperation::Close) continue;
+    SCOPED_TRACE(std::to_string(i) + ": " + fault::OperationName(operations[i].operation) + " " + operations[i].path);
+    Restore(before);
+    fault::ActBefore(i, [] { throw std::bad_alloc(); });
+    EXPECT_THROW(Apply(), std::bad_alloc);
+    fault::StopRecording();
+    // Nothing left open that holds the writer lock.
+    EXPECT_TRUE(DataStream::Open(DataPath(), DataStream::Access::ReadWrite, openFailure)) << "the lock is still held";
+    const Snapshot now = Take();
+    EXPECT_TRUE(now.data == before.data) << "the data file was written while the exception unwound";
+    for (const std::string& file : WatchedFiles()) {
+      EXPECT_TRUE(now.files.at(file) == before.files.at(file) || now.files.at(file) == after.files.at(file)) << file;
+    }
+  }
+  Restore(before);
+}
+
+// A builder that fails ends Apply as a critical error, after what the earlier blocks wrote has been
+// written; when that write fails as well, a box says so before the process ends.
+TEST_F(CommandFaults, ACriticalErrorWhoseWriteFailsSaysSo) {
+  testdata::WriteFile(DataPath(), fault::OriginalGame().bytes);
+  ASSERT_TRUE(Apply().Shows(kApplied));
+  ASSERT_TRUE(Apply().Shows(kApplied));
+  settings_.m_nRuneDamage = 400;
+  fs::remove(testdata::kWeaponDamageIndex);
+  fs::create_directory(platform::TemporaryFileName(testdata::kWeaponDamageIndex));  // the build cannot write
+  fault::RecordOperations();
+  const Outcome clean = Apply();
+  fault::StopRecording();
+  ASSERT_EQ(clean.result, CommandOutcome::CriticalError);
+  const auto& operations = fault::RecordedOperations();
+  const auto write = std::find_if(operations.begin(), operations.end(), [](const fault::OperationRecord& op) {
+    return op.operation == fault::FileOperation::WriteAt && op.path.ends_with("Varnok.dat");
+  });
+  ASSERT_NE(write, operations.end()) << "the earlier blocks' values were not written";
+  testdata::WriteFile(DataPath(), fault::OriginalGame().bytes);
+  fault::FailOperation(static_cast<std::size_t>(write - operations.begin()));
+  const Outcome failed = Apply();
+  fault::StopRecording();
+  EXPECT_EQ(failed.result, CommandOutcome::CriticalError);
+  EXPECT_TRUE(failed.Shows(kDataNotWritten));
+  fs::remove(platform::TemporaryFileName(testdata::kWeaponDamageIndex));
 }
 
 TEST_F(CommandFaults, Import) {

@@ -1,6 +1,8 @@
 // What the data stream writes to the file at close, as the file seam sees it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -59,5 +61,121 @@ TEST(DataStreamWrites, OnlyChangedBytesAreWritten) {
   fault::StopRecording();
   EXPECT_EQ(writes, (std::vector<std::pair<std::size_t, std::size_t>>{{20000, 1}}));
 }
+
+}  // namespace
+
+namespace {
+
+#ifndef _WIN32
+// The position of every write the stream makes, as the seam records them.
+std::vector<std::size_t> WriteOffsets() {
+  std::vector<std::size_t> offsets;
+  for (const fault::OperationRecord& op : fault::RecordedOperations()) {
+    if (op.operation == fault::FileOperation::WriteAt) offsets.push_back(op.offset);
+  }
+  return offsets;
+}
+
+// The index of the first operation `what` recorded.
+std::size_t First(fault::FileOperation what, std::size_t from = 0) {
+  const auto& operations = fault::RecordedOperations();
+  for (std::size_t i = from; i < operations.size(); ++i) {
+    if (operations[i].operation == what) return i;
+  }
+  return operations.size();
+}
+#endif
+
+class DataStreamClose : public ::testing::Test {
+ protected:
+  void SetUp() override { testdata::WriteFile("data.bin", original_); }
+  void TearDown() override { fault::StopRecording(); }
+
+  // A stream with three changed bytes far apart, each written back in a write of its own.
+  std::unique_ptr<DataStream> Changed() {
+    auto stream = DataStream::Open("data.bin", DataStream::Access::ReadWrite);
+    EXPECT_TRUE(stream);
+    for (std::int32_t at : {100, 15000, 29000}) {
+      stream->Seek(at);
+      stream->WriteByte('w');
+    }
+    return stream;
+  }
+  // The operations of a close of Changed(), for their indexes.
+  void RecordOneClose() {
+    auto stream = Changed();
+    fault::RecordOperations();
+    EXPECT_TRUE(stream->Close());
+    fault::StopRecording();
+    testdata::WriteFile("data.bin", original_);
+  }
+
+  testdata::ScopedWorkingDirectory dir_;
+  const std::vector<unsigned char> original_ = std::vector<unsigned char>(30000, 'o');
+};
+
+// Only Close writes: a stream given up (an exception unwinding a command, a failure before its
+// end) leaves the file as it was read.
+TEST_F(DataStreamClose, AStreamDestroyedWithoutCloseWritesNothing) {
+  Changed().reset();
+  EXPECT_EQ(testdata::ReadFile("data.bin"), original_);
+}
+
+#ifndef _WIN32  // where another program can change the file while it is open here (under Wine: host_programs_test)
+// The file cut by another program at each moment of the close. Before the first write: nothing is
+// written and the file is not grown back. Once the writes have begun: the close says that the
+// file was changed while it was written, not that nothing was.
+TEST_F(DataStreamClose, AFileCutDuringTheCloseIsToldAsItWas) {
+  RecordOneClose();
+  const std::size_t lastLook = First(fault::FileOperation::WriteAt) - 1;
+  ASSERT_EQ(fault::RecordedOperations()[lastLook].operation, fault::FileOperation::Status);
+  const struct {
+    const char* what;
+    std::size_t at;
+    bool nothingWritten;
+  } cases[] = {
+      {"before the read-back", First(fault::FileOperation::ReadAt), true},
+      {"after the read-back, before the last look", lastLook, true},
+      {"between two writes", First(fault::FileOperation::WriteAt) + 1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testdata::WriteFile("data.bin", original_);
+    auto stream = Changed();
+    fault::ActBefore(c.at, [] { std::filesystem::resize_file("data.bin", 20000); });
+    EXPECT_FALSE(stream->Close());
+    fault::StopRecording();
+    EXPECT_EQ(stream->ChangedByOtherProgram(), c.nothingWritten);
+    EXPECT_EQ(stream->ChangedWhileWritten(), !c.nothingWritten);
+    const auto left = testdata::ReadFile("data.bin");
+    if (c.nothingWritten) {
+      EXPECT_EQ(left, std::vector<unsigned char>(original_.begin(), original_.begin() + 20000));
+      EXPECT_EQ(WriteOffsets(), std::vector<std::size_t>{});
+    }
+  }
+}
+
+// The read-back goes to the file itself, not to what was read when the stream was opened: a byte
+// another program changed since in the last piece written is seen as well as one in the first.
+TEST_F(DataStreamClose, TheReadBackSeesEveryByteAnotherProgramChangedSinceTheOpen) {
+  RecordOneClose();
+  const std::size_t readBack = First(fault::FileOperation::ReadAt);
+  for (const std::size_t changed : {std::size_t{100}, std::size_t{29000}, std::size_t{28999}}) {
+    SCOPED_TRACE(changed);
+    testdata::WriteFile("data.bin", original_);
+    auto stream = Changed();
+    fault::ActBefore(readBack, [&] {
+      std::vector<unsigned char> other = original_;
+      other[changed] = 'x';
+      testdata::WriteFile("data.bin", other);
+    });
+    EXPECT_FALSE(stream->Close());
+    fault::StopRecording();
+    EXPECT_TRUE(stream->ChangedByOtherProgram());
+    EXPECT_EQ(testdata::ReadFile("data.bin")[changed], 'x');
+    EXPECT_EQ(WriteOffsets(), std::vector<std::size_t>{});
+  }
+}
+#endif
 
 }  // namespace

@@ -23,11 +23,14 @@ std::vector<std::optional<std::string>> AllLines(std::string_view text) {
   return lines;
 }
 
+// A line ends at LF, CRLF or a lone CR (an editor that saves old Mac line ends).
 TEST(ReadTextLine, TakesLinesWholeWithoutTheirLineBreaks) {
   using Lines = std::vector<std::optional<std::string>>;
   const std::string longLine(1000, 'x');
   EXPECT_EQ(AllLines("first\r\nsecond\n\nlast"), (Lines{"first", "second", "", "last"}));
-  EXPECT_EQ(AllLines("a\rb\n\r\n"), (Lines{"a\rb", ""}));  // only a carriage return before the line feed goes
+  EXPECT_EQ(AllLines("a\rb\n\r\n"), (Lines{"a", "b", ""}));
+  EXPECT_EQ(AllLines("a\r\rb\r"), (Lines{"a", "", "b"}));
+  EXPECT_EQ(AllLines("a\n\rb"), (Lines{"a", "", "b"}));  // LF then CR: two line breaks
   EXPECT_EQ(AllLines(longLine + "\r\n" + longLine), (Lines{longLine, longLine}));
   EXPECT_EQ(AllLines("one\n"), (Lines{"one"}));  // no empty line after the last line break
   EXPECT_EQ(AllLines(""), Lines{});
@@ -60,7 +63,7 @@ TEST(ReadIntLine, ReadsTheNumberAtTheStartOfALineAndMovesPastIt) {
       {"x5", std::nullopt},
   };
   for (const Case& c : cases) {
-    for (const char* lineBreak : {"\n", "\r\n"}) {
+    for (const char* lineBreak : {"\n", "\r\n", "\r"}) {
       const std::string text = c.line + lineBreak + "7";
       std::size_t cursor = 0;
       EXPECT_EQ(ReadIntLine(text, cursor), c.number) << '"' << c.line << '"';

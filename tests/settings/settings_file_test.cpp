@@ -224,10 +224,11 @@ TEST_F(SettingsFileTest, TextsEndAtTheirFirstLineBreak) {
     EXPECT_EQ(Load(), expected) << testing::PrintToString(c.text);
   }
 
-  // A file edited by hand: a lone carriage return ends the text as well, also on the last line.
-  WriteText(kSettingsFileName, "8888\n4242\n3\n4\n6\n7\n8\n9\n11\n13\n14\nD:\\Games\rold\n0.5\r");
+  // A file edited by hand: a lone carriage return ends the line, also the last one.
+  WriteText(kSettingsFileName, "8888\n4242\n3\n4\n6\n7\n8\n9\n11\n13\n14\nD:\\Games\r0.25 (V2 default)\r0.5\r");
   DurodivavuSettings expected = Distinct();
   expected.m_strInstallDir = "D:\\Games";
+  expected.m_strTradeMultiplier = "0.25 (V2 default)";
   EXPECT_EQ(Load(), expected);
   EXPECT_EQ(messages.shown, Messages{});
 }
@@ -319,8 +320,8 @@ TEST_F(SettingsFileTest, LineWithoutANumberTakesItsDefault) {
   EXPECT_EQ(messages.shown, Messages{});
 }
 
-TEST_F(SettingsFileTest, CrlfAndLfFilesReadTheSameAndALastLineNeedsNoLineBreak) {
-  for (const char* lineBreak : {"\n", "\r\n"}) {
+TEST_F(SettingsFileTest, LfCrlfAndCrFilesReadTheSameAndALastLineNeedsNoLineBreak) {
+  for (const char* lineBreak : {"\n", "\r\n", "\r"}) {
     const std::string text = Lines(kDistinctLines, lineBreak);
     for (const std::string& written : {text, text.substr(0, text.size() - std::string(lineBreak).size())}) {
       WriteText(kSettingsFileName, written);

@@ -1,0 +1,133 @@
+// Two runs of the companion changing one game at once, from two working folders with other
+// settings, as two shortcuts or two scripts start them: they take their turns, or the second says
+// that the first is changing the game, and the data file is always one run's result, never a mix.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "patch/datafile/data_stream.h"
+#include "tests/cli/cli_process.h"
+#include "tests/support/expected_texts.h"
+#include "tests/support/game_data.h"
+#include "tests/support/installed_game.h"
+#include "tests/support/script_data_builder.h"
+#include "tests/support/temp_dir.h"
+
+using namespace durodivavu;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<unsigned char>;
+
+const std::string kDone = std::string("BOX\tDone\t") + testdata::kApplyDoneText;
+const std::string kHeld =
+    "BOX\tError\tAnother run of AotW Durodivavu is changing Varnok.dat, so nothing was changed. Please wait until it "
+    "has finished and try again.";
+
+bool Has(const std::string& out, const std::string& text) { return out.find(text) != std::string::npos; }
+
+std::string Assignment(std::string field, int value) {
+  field += '=';
+  field += std::to_string(value);
+  return field;
+}
+
+class WriterLock : public ::testing::Test {
+ protected:
+  void SetUp() override { testdata::InstallGame("game", testdata::SmallGameData().bytes); }
+
+  std::string Game() const { return (dir_.Path() / "game").string(); }
+  std::string DataFile() const { return testdata::DataFileOf(Game()).string(); }
+  Bytes Data() const { return testdata::ReadFile(DataFile()); }
+
+  // The companion's arguments for folder `folder` at `percentage`, NPC constants included, so
+  // that the game after it depends on its settings alone.
+  std::vector<std::string> Args(int percentage, int skillPoints) const {
+    std::vector<std::string> args{"--install-dir", Game(), "--set", Assignment("skill-points", skillPoints),
+                                  "--set", "npc-runes=1", "--set", "npc-weapons=1", "--no-save"};
+    for (const char* field : {"rune-damage", "rune-mana", "min-attributes", "weapon-damage", "quest-xp"}) {
+      args.insert(args.end(), {"--set", Assignment(field, percentage)});
+    }
+    args.push_back("apply");
+    return args;
+  }
+  CliStarted Start(const char* folder, std::vector<std::string> args) {
+    fs::create_directories(dir_.Path() / folder);
+    const fs::path here = fs::current_path();
+    fs::current_path(dir_.Path() / folder);
+    CliStarted started = StartCli(args);
+    fs::current_path(here);
+    return started;
+  }
+  CliRun Run(const char* folder, std::vector<std::string> args) { return FinishCli(Start(folder, std::move(args))); }
+
+  testdata::ScopedWorkingDirectory dir_;
+};
+
+TEST_F(WriterLock, TwoRunsAtOnceTakeTurnsAndLeaveOneRunsResult) {
+  // Each folder's indexes first, and each run's own result alone.
+  const auto a = Args(150, 20), b = Args(70, 30);
+  for (const auto& [folder, args] : {std::pair{"A", a}, std::pair{"B", b}}) {
+    ASSERT_EQ(Run(folder, args).exitCode, 0);
+  }
+  ASSERT_EQ(Run("A", a).exitCode, 0);
+  const Bytes resultA = Data();
+  ASSERT_EQ(Run("B", b).exitCode, 0);
+  const Bytes resultB = Data();
+  ASSERT_NE(resultA, resultB);
+
+#ifdef _WIN32
+  constexpr int kPairs = 4;  // a process start costs a second under Wine; the share mode orders them too
+#else
+  constexpr int kPairs = 24;
+#endif
+  int turns = 0, held = 0;
+  for (int pair = 0; pair < kPairs; ++pair) {
+    SCOPED_TRACE(pair);
+    CliStarted first = Start("A", a);
+    CliStarted second = Start("B", b);
+    const CliRun runA = FinishCli(std::move(first));
+    const CliRun runB = FinishCli(std::move(second));
+    const bool doneA = Has(runA.out, kDone), doneB = Has(runB.out, kDone);
+    EXPECT_EQ(runA.exitCode, doneA ? 0 : 3) << runA.out;
+    EXPECT_EQ(runB.exitCode, doneB ? 0 : 3) << runB.out;
+    EXPECT_TRUE(doneA || Has(runA.out, kHeld)) << runA.out;
+    EXPECT_TRUE(doneB || Has(runB.out, kHeld)) << runB.out;
+    EXPECT_TRUE(doneA || doneB);
+    const Bytes now = Data();
+    EXPECT_TRUE(now == resultA || now == resultB) << "the data file mixes the two runs' settings";
+    EXPECT_TRUE(doneA || now == resultB);
+    EXPECT_TRUE(doneB || now == resultA);
+    (doneA && doneB ? turns : held) += 1;
+  }
+  std::cout << "[ pairs    ] " << turns << " in turn, " << held << " with the lock's box\n";
+}
+
+// A run that finds the game held by another for longer than it waits says so and changes nothing.
+TEST_F(WriterLock, ARunThatFindsTheGameHeldWaitsThenSaysSoAndChangesNothing) {
+  ASSERT_EQ(Run("A", Args(150, 20)).exitCode, 0);
+  const Bytes before = Data();
+  {
+    // This process holds the lock, as another run in the middle of its Apply would.
+    const auto holder = DataStream::Open(DataFile(), DataStream::Access::ReadWrite);
+    ASSERT_TRUE(holder);
+    const auto start = std::chrono::steady_clock::now();
+    const CliRun run = Run("A", Args(70, 30));
+    const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(run.exitCode, 3) << run.out;
+    EXPECT_TRUE(Has(run.out, kHeld)) << run.out;
+    EXPECT_FALSE(Has(run.out, kDone)) << run.out;
+    EXPECT_GE(waited, 2.0) << "it did not wait for the other run";
+  }
+  EXPECT_TRUE(Data() == before);
+  const CliRun after = Run("A", Args(70, 30));
+  EXPECT_TRUE(Has(after.out, kDone)) << after.out;
+}
+
+}  // namespace

@@ -1,0 +1,123 @@
+// What a replace leaves beside its file: no temporary file of its own, and none of a run that was
+// killed in the middle of one, while a live run's stays; on Windows a file another program holds
+// for a moment is waited for.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#include <tlhelp32.h>
+
+#include <thread>
+#else
+#include <unistd.h>
+#endif
+
+#include "platform/atomic_file.h"
+#include "platform/process_id.h"
+#include "tests/support/script_data_builder.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// An id no process has: past every system's largest.
+constexpr std::uint32_t kGoneProcess = 2'147'483'000;
+
+// A running process other than this one.
+std::uint32_t LiveOtherProcess() {
+#ifdef _WIN32
+  std::uint32_t found = 0;
+  HANDLE processes = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  PROCESSENTRY32 entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = ::Process32First(processes, &entry); more && found == 0; more = ::Process32Next(processes, &entry)) {
+    if (entry.th32ProcessID != ::GetCurrentProcessId() && entry.th32ProcessID != 0) found = entry.th32ProcessID;
+  }
+  ::CloseHandle(processes);
+  return found;
+#else
+  return static_cast<std::uint32_t>(getppid());
+#endif
+}
+
+// The temporary file's name a run with process id `id` would use, of this system or of the other:
+// a Windows process's id is marked.
+#ifdef _WIN32
+constexpr const char* kThisSystemsMark = "w";
+constexpr const char* kOtherSystemsMark = "";
+#else
+constexpr const char* kThisSystemsMark = "";
+constexpr const char* kOtherSystemsMark = "w";
+#endif
+std::string TemporaryOf(const std::string& target, std::uint32_t id, bool otherSystem) {
+  return target + "." + (otherSystem ? kOtherSystemsMark : kThisSystemsMark) + std::to_string(id) + ".tmp";
+}
+
+TEST(TemporaryFiles, AReplaceRemovesThoseKilledRunsLeftAndNoOtherOnes) {
+  testdata::ScopedWorkingDirectory dir;
+  ASSERT_EQ(TemporaryOf("adw.ini", platform::CurrentProcessId(), false), platform::TemporaryFileName("adw.ini"));
+  ASSERT_NE(LiveOtherProcess(), 0u);
+  const std::string live = TemporaryOf("adw.ini", LiveOtherProcess(), false);
+  const struct {
+    std::string name;
+    bool left;  // after a replace outside the writer lock
+  } files[] = {
+      {TemporaryOf("adw.ini", kGoneProcess, false), false},
+      {platform::TemporaryFileName("adw.ini"), false},  // this process's own, from an earlier failed write
+      {live, true},
+      {TemporaryOf("adw.ini", kGoneProcess, true), true},  // the other system's: its process cannot be told
+      {TemporaryOf("adw.ini.old", kGoneProcess, false), true},  // another file's
+      {"adw.ini.tmp", true},
+  };
+  for (const auto& f : files) testdata::WriteFile(f.name, {'t'});
+  ASSERT_TRUE(platform::WriteFileAtomically("adw.ini", "new\n"));
+  for (const auto& f : files) EXPECT_EQ(fs::exists(f.name), f.left) << f.name;
+  EXPECT_EQ(testdata::ReadFile("adw.ini"), (std::vector<unsigned char>{'n', 'e', 'w', '\n'}));
+
+  // Under the writer lock every writer of the file holds it: all of them are a killed run's.
+  ASSERT_TRUE(platform::WriteFileAtomically("adw.ini", "newer\n", {.underWriterLock = true}));
+  for (const auto& f : files) {
+    EXPECT_EQ(fs::exists(f.name), f.left && f.name != live && f.name != TemporaryOf("adw.ini", kGoneProcess, true))
+        << f.name;
+  }
+}
+
+#ifndef _WIN32
+// A link or folder at such a name is no temporary file of this program: left alone, and the replace
+// does not go through it.
+TEST(TemporaryFiles, ALinkAtATemporaryNameIsLeftAlone) {
+  testdata::ScopedWorkingDirectory dir;
+  testdata::WriteFile("victim", {'v'});
+  const std::string link = TemporaryOf("adw.ini", kGoneProcess, false);
+  fs::create_symlink("victim", link);
+  ASSERT_TRUE(platform::WriteFileAtomically("adw.ini", "new\n"));
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(testdata::ReadFile("victim"), std::vector<unsigned char>{'v'});
+}
+#endif
+
+#ifdef _WIN32
+// Another program (an indexer, a virus scanner) holds the file without sharing it, for a moment:
+// the replace waits for it rather than failing at once.
+TEST(TemporaryFiles, AFileHeldForAMomentIsReplacedOnceItIsFree) {
+  testdata::ScopedWorkingDirectory dir;
+  testdata::WriteFile("adw.ini", {'o', 'l', 'd'});
+  HANDLE held = ::CreateFileA("adw.ini", GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  std::thread release([held] {
+    ::Sleep(300);
+    ::CloseHandle(held);
+  });
+  const bool replaced = static_cast<bool>(platform::WriteFileAtomically("adw.ini", "new\n"));
+  release.join();
+  EXPECT_TRUE(replaced);
+  EXPECT_EQ(testdata::ReadFile("adw.ini"), (std::vector<unsigned char>{'n', 'e', 'w', '\n'}));
+}
+#endif
+
+}  // namespace
