@@ -8,6 +8,8 @@
 
 #include "patch/commands/command_texts.h"
 #include "patch/commands/data_file_check.h"
+#include "patch/commands/games_own_file.h"
+#include "patch/commands/index_block_plan.h"
 #include "patch/constants/direct_constants.h"
 #include "patch/constants/reference_constants.h"
 #include "patch/datafile/data_file.h"
@@ -16,6 +18,7 @@
 #include "patch/index/categories.h"
 #include "patch/index/index_agreement.h"
 #include "patch/index/index_appliers.h"
+#include "patch/index/index_builders.h"
 #include "platform/atomic_file.h"
 #include "platform/file_ops.h"
 #include "platform/message_sink.h"
@@ -46,140 +49,120 @@ class ReferenceValues {
   std::array<std::optional<std::uint16_t>, kReferenceCategories.size()> values_;
 };
 
+// Where the blocks take the game's own values from.
+struct Originals {
+  // A kept copy of the data file's version that proved itself, or was made in this run: the
+  // indexes it builds. Every index applied is what it builds.
+  std::optional<IndexBuilds> kept;
+  MissingNames keptMissing;  // what building them found the copy lacking, told when they are written
+  bool newVersion = false;  // the kept copy was made in this run in place of another version's
+  // Without one: every existing index is due for a rebuild, and the references, read as the file
+  // was before any block scaled it.
+  bool rebuildDue = false;
+  std::optional<ReferenceValues> references;
+};
+
 struct BlocksOutcome {
   bool completed = true;  // false after a builder failed and its critical box was shown
   std::vector<RefusedIndex> refused;
   bool rebuildRefused = false;
 };
 
-// Where the blocks take the game's own values from.
-struct Originals {
-  std::string dataFile;
-  // A kept copy of the data file's version, found at the start or made in this run from the data
-  // file as it was opened: every index is built from it, and every index applied must hold its
-  // values. Without one, indexes are built from the data file, through the guard.
-  bool kept = false;
-  // Where the kept copy differs from the data file as it was read; none for one made now.
-  std::vector<ValueDifference> differences;
-  // A kept copy of another version was found: every existing index is due for a rebuild.
-  bool newVersion = false;
-  // No kept copy of this version was found: a size other than the one on record tells a new
-  // version (also when this run makes the kept copy).
-  bool sizeTellsVersion = true;
-
-  // The kept copy to build from, or nullptr for none. While it differs from the data file in
-  // nothing, the data file itself is it: reading the copy would cost as much again.
-  DataStream* ForBuilds(DataStream& data) {
-    if (!kept) return nullptr;
-    if (differences.empty() && !data.Changed()) return &data;
-    if (!snapshot) snapshot = FindKeptCopy(dataFile);
-    return snapshot.get();
-  }
-
- private:
-  std::unique_ptr<DataStream> snapshot;  // read when a build first needs it
-};
-
-// A new version of the data file: told by a kept copy of another version, or without one of this
-// version by a size that differs from the size on record.
-bool RebuildsDue(const Originals& originals, std::int32_t storedSize, const DataStream& stream) {
-  return originals.newVersion ||
-         (originals.sizeTellsVersion && storedSize != 0 && storedSize != stream.Size());
+IndexBlockFacts::IndexFile StateOf(const char* indexFile) {
+  if (platform::FileReadable(indexFile)) return IndexBlockFacts::IndexFile::Present;
+  // Only an index that is surely absent is built as on first use; one put in place by another run
+  // in this folder between the two looks can be read now.
+  if (platform::FileNotFound(indexFile)) return IndexBlockFacts::IndexFile::Absent;
+  return platform::FileReadable(indexFile) ? IndexBlockFacts::IndexFile::Present : IndexBlockFacts::IndexFile::Unreadable;
 }
 
-// Whether the data file as it was opened holds the game's own values, as far as this program can
-// tell: every reference constant at 100, and, when index files exist and none is due for a
-// rebuild, every constant they record (NPC entries included) at its recorded value.
-bool AtTheGamesOwnValues(DataStream& stream, const ReferenceValues& references, bool rebuildsDue) {
-  for (const IndexedCategory* category : kReferenceCategories) {
-    if (references.Of(category->percentage) != std::optional<std::uint16_t>(100)) return false;
+// The index file's bytes, whole; nullopt when it cannot be read or is too large to be one.
+std::optional<std::string> IndexFileBytes(const char* indexFile) {
+  const platform::OpenFile file = platform::OpenFileAt(indexFile, platform::FileMode::Read);
+  std::vector<unsigned char> bytes;
+  if (!file || !platform::FileReadAll(file.get(), bytes, kIndexFileSizeLimit + 1) || bytes.size() > kIndexFileSizeLimit) {
+    return std::nullopt;
   }
-  if (rebuildsDue) return true;
-  return std::all_of(kIndexedCategories.begin(), kIndexedCategories.end(), [&](const IndexedCategory* category) {
-    return platform::FileNotFound(category->indexFile) || HoldsRecordedValues(stream, *category);
-  });
+  return std::string(bytes.begin(), bytes.end());
 }
 
-// Runs the six index blocks. An index is built only from the game's own values: from the kept
-// copy, or without one from a category still at the game's own values (its reference holds 100,
-// or the guard cannot tell): otherwise it would record changed values as the originals, and 100 %
-// would never give the original game back. `storedSize`: the size on record when the command
-// began, which every block compares against. `references`: read before any write, when a block
-// may need them.
-BlocksOutcome RunIndexBlocks(DataStream& stream, Originals& originals, const DurodivavuSettings& settings,
-                             DataFileClass sizeClass, std::int32_t storedSize,
-                             std::optional<ReferenceValues>& references, platform::MessageSink& messages,
-                             MissingNames& missing) {
+// The weapon damage index's weapons when it is built from the data file: the condition index in
+// place (built, rebuilt or kept by the block before), or with none there (it was not built) the
+// data file's own; nullopt when the one in place cannot be read.
+std::optional<std::vector<IndexEntry>> ConditionsForBuild(DataStream& stream) {
+  if (!platform::FileNotFound(kWeaponConditionCategory.indexFile)) return ReadIndexFile(kWeaponConditionCategory.indexFile);
+  const std::string built = BuildWeaponConditionIndex(stream);
+  return ParseIndexEntries(std::vector<unsigned char>(built.begin(), built.end()));
+}
+
+// Runs the six index blocks, each as PlanIndexBlock decides from what it finds.
+BlocksOutcome RunIndexBlocks(DataStream& stream, const Originals& originals, const DurodivavuSettings& settings,
+                             DataFileClass sizeClass, std::span<const std::string> gameFiles,
+                             platform::MessageSink& messages, MissingNames& missing) {
   BlocksOutcome outcome;
-  const bool rebuildsDue = RebuildsDue(originals, storedSize, stream);
-  // Read only when a block may build from the data file: an Apply that only scales does not search
-  // for them.
-  const bool mayBuild = rebuildsDue || std::any_of(kIndexedCategories.begin(), kIndexedCategories.end(),
-                                                   [](const IndexedCategory* category) {
-                                                     return platform::FileNotFound(category->indexFile);
-                                                   });
-  if (!originals.kept && mayBuild && !references) references.emplace(stream, sizeClass);
-  BuildOptions build{sizeClass};
-  const auto buildIndex = [&](const IndexedCategory& category, DataStream& from, bool firstUse) {
-    messages.ShowMessage(firstUse ? category.firstUse : category.rebuild, firstUse ? kCaptionFirstUse : nullptr);
-    if (category.build(from, build, missing)) return true;
-    messages.ShowMessage(category.failure, kCaptionCritical);
-    outcome.completed = false;
-    return false;
-  };
-  for (const IndexedCategory* category : kIndexedCategories) {
-    const char* indexFile = category->indexFile;
-    bool readable = platform::FileReadable(indexFile);
-    // Only an index that is surely absent is built as on first use: one that exists but cannot be
-    // opened (held by another program) would be overwritten with values this tool already scaled.
-    const bool firstUse = !readable && platform::FileNotFound(indexFile);
-    // Put in place by another run in this folder between the two looks: it can be read now.
-    if (!readable && !firstUse) readable = platform::FileReadable(indexFile);
-    const bool rebuildDue = !firstUse && rebuildsDue;
-    DataStream* kept = firstUse || rebuildDue ? originals.ForBuilds(stream) : nullptr;
-    if (kept != nullptr) {
-      if (!buildIndex(*category, *kept, firstUse)) return outcome;
-      if (firstUse) continue;  // scaled from the next Apply on, as on every first use
-    } else if (firstUse || rebuildDue) {
-      if (!references) references.emplace(stream, sizeClass);  // an index removed by another program meanwhile
-      const std::optional<std::uint16_t> reference = references->Of(category->percentage);
-      const bool changed = reference && *reference != 100;
-      // A stale size on record over a file scaled from this very index: the index still holds the
-      // originals, so it is kept and scaled from.
-      const bool keep = changed && rebuildDue && ScaledFromIndex(stream, *category, *reference);
-      if (changed && !keep) {
-        outcome.refused.push_back({indexFile, *reference});
-        outcome.rebuildRefused = outcome.rebuildRefused || rebuildDue;
-        if (category == &kWeaponConditionCategory) build.conditionsWithheld = firstUse;
-        continue;
-      }
-      if (!keep) {
-        if (!buildIndex(*category, stream, firstUse)) return outcome;
-        if (firstUse) continue;  // scaled from the next Apply on, once the index records the originals
-      }
-    } else if (!readable) {
-      messages.ShowMessage(std::string(indexFile) + kUnreadableIndex, kCaptionError);
-      continue;
+  for (std::size_t i = 0; i < kIndexedCategories.size(); ++i) {
+    const IndexedCategory& category = *kIndexedCategories[i];
+    IndexBlockFacts facts;
+    facts.index = StateOf(category.indexFile);
+    facts.keptCopy = originals.kept.has_value();
+    facts.newVersion = originals.newVersion;
+    facts.rebuildDue = originals.rebuildDue;
+    if (facts.keptCopy && facts.index == IndexBlockFacts::IndexFile::Present) {
+      facts.indexIsTheCopys = IndexFileBytes(category.indexFile) == (*originals.kept)[i];
     }
+    if (!facts.keptCopy) {
+      facts.reference = originals.references->Of(category.percentage);
+      if (facts.index == IndexBlockFacts::IndexFile::Present && facts.rebuildDue && facts.reference &&
+          *facts.reference != 100) {
+        facts.scaledFromIndex = ScaledFromIndex(stream, category, *facts.reference);
+      }
+    }
+    const IndexBlockPlan plan = PlanIndexBlock(facts);
+
+    switch (plan.box) {
+      case IndexBlockBox::None: break;
+      case IndexBlockBox::FirstUse: messages.ShowMessage(category.firstUse, kCaptionFirstUse); break;
+      case IndexBlockBox::NewVersion: messages.ShowMessage(category.rebuild, nullptr); break;
+      case IndexBlockBox::NotTheCopys: messages.ShowMessage(NotTheKeptCopysIndexMessage(category.indexFile), nullptr); break;
+    }
+    std::optional<std::string> bytes;
+    switch (plan.action) {
+      case IndexBlockAction::BuildFromCopy:
+      case IndexBlockAction::RebuildFromCopy:
+        bytes = (*originals.kept)[i];
+        if (&category == &kWeaponDamageCategory) {
+          missing.insert(missing.end(), originals.keptMissing.begin(), originals.keptMissing.end());
+        }
+        break;
+      case IndexBlockAction::BuildFromFile:
+      case IndexBlockAction::RebuildFromFile: {
+        const std::optional<std::vector<IndexEntry>> conditions =
+            &category == &kWeaponDamageCategory ? ConditionsForBuild(stream) : std::vector<IndexEntry>{};
+        if (conditions) bytes = category.build(stream, {sizeClass, &*conditions}, missing);
+        break;
+      }
+      case IndexBlockAction::Refuse:
+        outcome.refused.push_back({category.indexFile, *facts.reference});
+        outcome.rebuildRefused = outcome.rebuildRefused || facts.index == IndexBlockFacts::IndexFile::Present;
+        continue;
+      case IndexBlockAction::ReportUnreadable:
+        messages.ShowMessage(std::string(category.indexFile) + kUnreadableIndex, kCaptionError);
+        continue;
+      case IndexBlockAction::Scale: break;
+    }
+    const bool builds = plan.action != IndexBlockAction::Scale;
+    if (builds && (!bytes || !WriteIndexFile(category, *bytes, gameFiles))) {
+      messages.ShowMessage(category.failure, kCaptionCritical);
+      outcome.completed = false;
+      return outcome;
+    }
+    // A first use records the originals; they are applied from the next Apply on.
+    if (plan.action == IndexBlockAction::BuildFromCopy || plan.action == IndexBlockAction::BuildFromFile) continue;
     stream.Rewind();
     MissingNames notFound;
-    std::optional<KeptCopyCheck> check;
-    if (originals.kept) check.emplace(KeptCopyCheck{stream, originals.differences});
-    bool scaled = category->scale(stream, settings, notFound, check ? &*check : nullptr);
-    if (check && !check->holds) {
-      // An index of another file (copied from elsewhere, left from before a restore of another
-      // version): its values are not the game's own. Built again from the kept copy and applied:
-      // what it wrote before it was stopped is the kept copy's values scaled, as the new one has.
-      // (A kept copy gone since the start leaves the index to be applied as it is.)
-      if (DataStream* kept = originals.ForBuilds(stream); kept != nullptr && !buildIndex(*category, *kept, false)) {
-        return outcome;
-      }
-      stream.Rewind();
-      notFound.clear();
-      scaled = category->scale(stream, settings, notFound, nullptr);
-    }
+    const bool scaled = category.scale(stream, settings, notFound);
     missing.insert(missing.end(), notFound.begin(), notFound.end());
-    if (!scaled) messages.ShowMessage(std::string(indexFile) + kDamagedIndex, kCaptionError);
+    if (!scaled) messages.ShowMessage(std::string(category.indexFile) + kDamagedIndex, kCaptionError);
   }
   return outcome;
 }
@@ -198,6 +181,80 @@ bool WriteDataFile(DataStream& stream, platform::MessageSink& messages) {
   return false;
 }
 
+// Whether one of the game's files beside the data file is the data file itself under another name.
+bool ASecondNameOfTheDataFile(const std::string& path, const DataStream& stream) {
+  for (const std::string& name : {PreviousKeptCopyPath(path), KeptCopyDigestPath(path)}) {
+    platform::FileStatus status;
+    if (platform::RegularFileAt(name, status) && platform::PathStatus(name, status) && status.SameFile(stream.AsRead())) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The game's own values for this run: the kept copy beside the data file when it proves itself,
+// or one kept now from the data file as it was read when that is the game's own. `notKept`: the
+// data file was to be kept and could not be written.
+Originals FindOriginals(DataStream& stream, const std::string& path, DataFileClass sizeClass, std::int32_t storedSize,
+                        platform::MessageSink& messages, bool& notKept) {
+  Originals originals;
+  // Without a kept copy of this version, a size other than the one on record tells a new version.
+  const bool sizeChanged = storedSize != 0 && storedSize != stream.Size();
+  const KeptCopyLook look = LookAtKeptCopy(path, stream);
+  if (look.kind == KeptCopyLook::Kind::Unusable) messages.ShowMessage(KeptCopyUnusableMessage(look.fault), kCaptionWarning);
+  if (look.kind == KeptCopyLook::Kind::ThisVersion) {
+    MissingNames lacking;
+    std::optional<std::string> why;
+    IndexBuilds builds;
+    {
+      const KeptCopyValues kept(stream, look.differences);
+      builds = BuildEveryIndex(stream, sizeClass, lacking);
+      // An index file that disagrees with a copy of this version is built again from it.
+      why = WhyNotTheGamesOwn(stream, sizeClass, nullptr);
+    }
+    if (!why) {
+      // A copy kept before digests were, or by a run that ended before its digest: its digest now.
+      if (look.digestMissing) WriteKeptCopyDigest(path, static_cast<std::uint64_t>(stream.Size()), KeptCopyDigest(stream, look.differences));
+      originals.kept = std::move(builds);
+      originals.keptMissing = std::move(lacking);
+      return originals;
+    }
+    messages.ShowMessage(KeptCopyUnusableMessage("holds values this program writes: " + *why), kCaptionWarning);
+  }
+  originals.references.emplace(stream, sizeClass);
+  originals.rebuildDue = sizeChanged;
+  if (look.kind == KeptCopyLook::Kind::Unusable || look.kind == KeptCopyLook::Kind::ThisVersion) return originals;
+
+  // No kept copy, or one of another version: the data file as it was read becomes it when it is
+  // the game's own.
+  MissingNames lacking;
+  IndexBuilds builds = BuildEveryIndex(stream, sizeClass, lacking);
+  const bool otherVersion = look.kind == KeptCopyLook::Kind::OtherVersion;
+  // The index files describe this version when nothing tells another: they record its originals.
+  const std::optional<std::string> why = WhyNotTheGamesOwn(stream, sizeClass, otherVersion || sizeChanged ? nullptr : &builds);
+  originals.rebuildDue = originals.rebuildDue || otherVersion;
+  if (why) {
+    if (otherVersion) messages.ShowMessage(NewVersionNotKeptMessage(*why), kCaptionWarning);
+    return originals;
+  }
+  // The one of another version is kept once more as the previous one.
+  std::unique_ptr<DataStream> replaced = otherVersion ? FindKeptCopy(path) : nullptr;
+  const bool secondName = otherVersion && ASecondNameOfTheDataFile(path, stream);
+  const bool kept = (replaced || !otherVersion) && WriteKeptCopy(path, stream.Bytes(), std::move(replaced));
+  // Replacing a second name of the data file moved its change time, and nothing else of it.
+  if (secondName) stream.NoteOwnLinkReplaced();
+  if (!kept) {
+    notKept = true;
+    return originals;
+  }
+  originals.kept = std::move(builds);
+  originals.keptMissing = std::move(lacking);
+  // Index files that differ from what it builds are another version's, as the size tells too.
+  originals.newVersion = otherVersion || sizeChanged;
+  originals.rebuildDue = false;
+  return originals;
+}
+
 }  // namespace
 
 CommandOutcome ApplySettingsCommand(DurodivavuSettings& settings, CommandHost& host) {
@@ -214,32 +271,13 @@ CommandOutcome ApplySettingsCommand(DurodivavuSettings& settings, CommandHost& h
   const std::optional<DataFileClass> sizeClass = CheckDataFileSize(*stream, host, kApplyCorrupt);
   if (!sizeClass) return CommandOutcome::CriticalError;  // released unwritten
 
-  // The game's own data file kept beside it: of this version, it is where every index comes from;
-  // without one, the data file as it was opened becomes it when it holds the game's own values.
   const std::int32_t storedSize = g_nStoredDatSize;  // every block compares against the size on record
-  KeptCopyVerdict verdict = CompareWithKeptCopy(path, stream->Bytes());
-  Originals originals;
-  originals.dataFile = path;
-  originals.kept = verdict.kind == KeptCopyVerdict::Kind::ThisVersion;
-  originals.differences = std::move(verdict.differences);
-  originals.newVersion = verdict.kind == KeptCopyVerdict::Kind::OtherVersion;
-  originals.sizeTellsVersion = !originals.kept;
-  std::optional<ReferenceValues> references;
   bool notKept = false;
-  if (!originals.kept) {
-    references.emplace(*stream, *sizeClass);
-    if (AtTheGamesOwnValues(*stream, *references, RebuildsDue(originals, storedSize, *stream))) {
-      // The one of another version is kept once more as the previous one.
-      std::unique_ptr<DataStream> replaced = originals.newVersion ? FindKeptCopy(path) : nullptr;
-      originals.kept = verdict.kind != KeptCopyVerdict::Kind::NameTaken && (replaced || !originals.newVersion) &&
-                       WriteKeptCopy(path, stream->Bytes(), std::move(replaced));
-      notKept = !originals.kept;
-    }
-  }
+  const Originals originals = FindOriginals(*stream, path, *sizeClass, storedSize, host, notKept);
 
   MissingNames missingIndexed;
-  const BlocksOutcome blocks =
-      RunIndexBlocks(*stream, originals, settings, *sizeClass, storedSize, references, host, missingIndexed);
+  const std::array<std::string, 4> gameFiles = GameFiles(path);
+  const BlocksOutcome blocks = RunIndexBlocks(*stream, originals, settings, *sizeClass, gameFiles, host, missingIndexed);
   if (!blocks.completed) {
     WriteDataFile(*stream, host);  // what the earlier blocks wrote stays
     return CommandOutcome::CriticalError;

@@ -30,6 +30,24 @@ std::string MissingDirectConstantsMessage(const MissingNames& names, bool readin
                   : "Their values were left unchanged.");
 }
 
+std::string KeptCopyUnusableMessage(const std::string& fault) {
+  return "Varnok.dat.original beside the game " + fault +
+         ", so it is not the game's own file and was not used. The settings were applied with the index files of "
+         "this folder as the record of the game's own values. To have the game's own file kept again, repair the "
+         "game's files (for example by verifying them in the game's launcher), then remove Varnok.dat.original.";
+}
+
+std::string NewVersionNotKeptMessage(const std::string& why) {
+  return "Varnok.dat is another version of the game than its kept copy, Varnok.dat.original, but " + why +
+         ", so it was not kept in the copy's place: the kept copy was left as it is. If the game was updated, "
+         "repair its files (for example by verifying them in the game's launcher) and apply again.";
+}
+
+std::string NotTheKeptCopysIndexMessage(const char* indexFile) {
+  return std::string(indexFile) +
+         " does not hold the game's own values kept in Varnok.dat.original. Creating it again from the kept copy...";
+}
+
 std::string RestoreOtherVersionQuestion(std::int64_t keptSize, std::int64_t dataSize) {
   return "The kept copy of the game's original Varnok.dat (" + std::to_string(keptSize) +
          " bytes) belongs to another version of the game than Varnok.dat as it is now (" + std::to_string(dataSize) +

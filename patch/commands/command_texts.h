@@ -62,6 +62,14 @@ inline constexpr const char* kKeptCopyNotWritten =
     "read-only, the disk full, or something else at that name?). The settings were applied all the same, but "
     "without a kept copy the game's own values are recorded only in the index files of this folder.";
 
+// The kept copy beside the game that was not used: what is wrong with it follows its name.
+std::string KeptCopyUnusableMessage(const std::string& fault);
+// A new version of the game that was not kept in place of the kept copy of the one before, for the
+// value that shows this program changed it.
+std::string NewVersionNotKeptMessage(const std::string& why);
+// An index file that does not hold what the kept copy of this very version builds.
+std::string NotTheKeptCopysIndexMessage(const char* indexFile);
+
 // Restore.
 inline constexpr const char* kCaptionRestore = "Restore";
 inline constexpr const char* kRestoreNoKeptCopy =

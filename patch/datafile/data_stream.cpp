@@ -168,6 +168,13 @@ bool DataStream::WriteByte(unsigned char byte) {
   return true;
 }
 
+void DataStream::NoteOwnLinkReplaced() {
+  platform::FileStatus now;
+  if (file_ && platform::FileStatusOf(file_.get(), now) && now.SameFile(read_) && now.size == read_.size) {
+    read_.changed = now.changed;
+  }
+}
+
 bool DataStream::StillAsRead() {
   platform::FileStatus atPath, handle;
   if (!platform::PathStatus(path_, atPath) || !platform::FileStatusOf(file_.get(), handle)) {

@@ -98,6 +98,18 @@ class DataStream {
   bool ChangedWhileWritten() const { return changedWhileWritten_; }
 
   std::span<const unsigned char> Bytes() const { return {bytes_, size_}; }
+  // Which file was read, its size and change time then (no file: all zero).
+  const platform::FileStatus& AsRead() const { return read_; }
+  // Exchanges the snapshot's byte at `position` with `byte`, outside the record of the stream's
+  // writes: for laying another file's bytes of the same layout over it while nothing is written.
+  void ExchangeSnapshotByte(std::size_t position, unsigned char& byte) {
+    Check(!Changed() && position < size_);
+    std::swap(bytes_[position], byte);
+  }
+  // This run replaced a second name of the file (a hard link beside it), which moved the file's
+  // change time with its count of names: the file's status is taken again, if it is still the
+  // file read, of the size it had.
+  void NoteOwnLinkReplaced();
   // Kept for the scanner (scan/byte_sample.h) from its first search: which bytes this file holds
   // least often.
   std::optional<std::array<std::uint64_t, 256>>& AnchorRanks() const { return anchorRanks_; }

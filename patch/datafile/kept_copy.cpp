@@ -1,16 +1,21 @@
 #include "patch/datafile/kept_copy.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <memory>
 
 #include "patch/datafile/constant_layout.h"
+#include "patch/datafile/content_digest.h"
 #include "patch/datafile/data_file.h"
 #include "platform/atomic_file.h"
 #include "platform/file_ops.h"
 
 namespace durodivavu {
 namespace {
+
+// The kept copy is compared in pieces of this size.
+constexpr std::size_t kPiece = 256 * 1024;
 
 std::string_view AsText(std::span<const unsigned char> bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
@@ -32,10 +37,95 @@ bool InsideAValue(std::size_t position, const KeptByte& keptByte) {
   return false;
 }
 
+// The digest recorded beside the kept copy, with the size it was taken of: "size N" and
+// "digest HEX" lines.
+struct RecordedDigest {
+  std::uint64_t size = 0;
+  std::uint64_t digest = 0;
+};
+
+std::string DigestText(std::uint64_t size, std::uint64_t digest) {
+  char hex[17];
+  for (int i = 15; i >= 0; --i, digest >>= 4) hex[i] = "0123456789abcdef"[digest & 0xF];
+  hex[16] = '\0';
+  return "size " + std::to_string(size) + "\ndigest " + hex + "\n";
+}
+
+// nullopt when there is none, or none that can be read as one.
+std::optional<RecordedDigest> ReadDigest(const std::string& dataFile) {
+  const platform::OpenFile file = platform::OpenFileAt(KeptCopyDigestPath(dataFile), platform::FileMode::ReadOwnName);
+  std::vector<unsigned char> bytes;
+  if (!file || !platform::FileReadAll(file.get(), bytes, 256)) return std::nullopt;
+  const std::string_view text = AsText(bytes);
+  RecordedDigest recorded;
+  const auto number = [&](std::string_view key, int base, std::uint64_t& value) {
+    const std::size_t at = text.find(key);
+    if (at == std::string_view::npos) return false;
+    const char* first = text.data() + at + key.size();
+    const auto [end, error] = std::from_chars(first, text.data() + text.size(), value, base);
+    return error == std::errc() && end != first;
+  };
+  if (!number("size ", 10, recorded.size) || !number("digest ", 16, recorded.digest)) return std::nullopt;
+  return recorded;
+}
+
+// One reading of an open kept copy beside `data`: its verdict, but that a change while it is read
+// is told by the caller.
+KeptCopyLook ComparePieces(platform::FileHandle* file, std::span<const unsigned char> data) {
+  std::unique_ptr<unsigned char[]> piece(new unsigned char[kPiece]);
+  KeptCopyLook look{KeptCopyLook::Kind::ThisVersion, {}, {}, false};
+  // The kept copy's byte behind a difference may lie in an earlier piece: it is the data file's
+  // there but where an earlier difference says otherwise.
+  const auto keptAt = [&](std::size_t at, std::size_t pieceStart) -> unsigned char {
+    if (at >= pieceStart) return piece[at - pieceStart];
+    for (auto d = look.differences.rbegin(); d != look.differences.rend() && d->position >= at; ++d) {
+      if (d->position == at) return d->kept;
+    }
+    return data[at];
+  };
+  for (std::size_t start = 0; start < data.size(); start += kPiece) {
+    const std::size_t count = std::min(kPiece, data.size() - start);
+    if (!platform::FileReadAt(file, start, piece.get(), count)) return {KeptCopyLook::Kind::Unusable, {}, {}, false};
+    if (std::memcmp(piece.get(), data.data() + start, count) == 0) continue;
+    for (std::size_t i = 0; i < count; ++i) {
+      if (piece[i] == data[start + i]) continue;
+      const std::size_t at = start + i;
+      if (!InsideAValue(at, [&](std::size_t behind) { return keptAt(behind, start); })) {
+        return {KeptCopyLook::Kind::OtherVersion, {}, {}, false};
+      }
+      look.differences.push_back({at, piece[i]});
+    }
+  }
+  return look;
+}
+
+// The digest of the whole open file, read piece by piece; nullopt when it cannot be read.
+std::optional<std::uint64_t> DigestOfFile(platform::FileHandle* file, std::uint64_t size) {
+  std::unique_ptr<unsigned char[]> piece(new unsigned char[kPiece]);
+  ContentDigest digest;
+  for (std::uint64_t start = 0; start < size; start += kPiece) {
+    const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(kPiece, size - start));
+    if (!platform::FileReadAt(file, start, piece.get(), count)) return std::nullopt;
+    digest.Add({piece.get(), count});
+  }
+  return digest.Value();
+}
+
+KeptCopyLook Unusable(std::string fault) { return {KeptCopyLook::Kind::Unusable, std::move(fault), {}, false}; }
+
+// A kept copy is written while its data file's writer lock is held; a link or anything but a
+// regular file at its name is not replaced, nor followed.
+platform::ReplaceOptions GameFileOptions() { return {.notThroughLink = true, .underWriterLock = true}; }
+
 }  // namespace
 
 std::string KeptCopyPath(const std::string& dataFile) { return dataFile + ".original"; }
 std::string PreviousKeptCopyPath(const std::string& dataFile) { return dataFile + ".original.previous"; }
+std::string KeptCopyDigestPath(const std::string& dataFile) { return dataFile + ".original.digest"; }
+
+std::array<std::string, 4> GameFiles(const std::string& dataFile) {
+  return {dataFile, KeptCopyPath(dataFile), PreviousKeptCopyPath(dataFile), KeptCopyDigestPath(dataFile)};
+}
 
 std::unique_ptr<DataStream> FindKeptCopy(const std::string& dataFile) {
   const std::string path = KeptCopyPath(dataFile);
@@ -47,66 +137,51 @@ std::unique_ptr<DataStream> FindKeptCopy(const std::string& dataFile) {
   return kept;
 }
 
-namespace {
-
-// One reading of an open kept copy beside `data`: its verdict, but that a change while it is read
-// is told by the caller.
-KeptCopyVerdict ComparePieces(platform::FileHandle* file, std::span<const unsigned char> data) {
-  constexpr std::size_t kPiece = 256 * 1024;
-  std::unique_ptr<unsigned char[]> piece(new unsigned char[kPiece]);
-  KeptCopyVerdict verdict{KeptCopyVerdict::Kind::ThisVersion, {}};
-  // The kept copy's byte behind a difference may lie in an earlier piece: it is the data file's
-  // there but where an earlier difference says otherwise.
-  const auto keptAt = [&](std::size_t at, std::size_t pieceStart) -> unsigned char {
-    if (at >= pieceStart) return piece[at - pieceStart];
-    for (auto d = verdict.differences.rbegin(); d != verdict.differences.rend() && d->position >= at; ++d) {
-      if (d->position == at) return d->kept;
-    }
-    return data[at];
-  };
-  for (std::size_t start = 0; start < data.size(); start += kPiece) {
-    const std::size_t count = std::min(kPiece, data.size() - start);
-    if (!platform::FileReadAt(file, start, piece.get(), count)) return {KeptCopyVerdict::Kind::NameTaken, {}};
-    if (std::memcmp(piece.get(), data.data() + start, count) == 0) continue;
-    for (std::size_t i = 0; i < count; ++i) {
-      if (piece[i] == data[start + i]) continue;
-      const std::size_t at = start + i;
-      if (!InsideAValue(at, [&](std::size_t behind) { return keptAt(behind, start); })) {
-        return {KeptCopyVerdict::Kind::OtherVersion, {}};
-      }
-      verdict.differences.push_back({at, piece[i]});
-    }
-  }
-  return verdict;
-}
-
-}  // namespace
-
-KeptCopyVerdict CompareWithKeptCopy(const std::string& dataFile, std::span<const unsigned char> data) {
+KeptCopyLook LookAtKeptCopy(const std::string& dataFile, const DataStream& data) {
   const std::string path = KeptCopyPath(dataFile);
   platform::FileStatus status;
   if (!platform::RegularFileAt(path, status)) {
-    return {platform::FileNotFound(path) ? KeptCopyVerdict::Kind::None : KeptCopyVerdict::Kind::NameTaken, {}};
+    if (platform::FileNotFound(path)) return {};
+    return Unusable("is no regular file of its own (a link, a folder or something else)");
   }
-  if (!KeptCopySize(status.size)) return {KeptCopyVerdict::Kind::NameTaken, {}};
-  const platform::OpenFile open = platform::OpenFileAt(path, platform::FileMode::ReadOwnName);
-  if (!open) return {KeptCopyVerdict::Kind::NameTaken, {}};
-  platform::FileHandle* file = open.get();
-  KeptCopyVerdict verdict{KeptCopyVerdict::Kind::NameTaken, {}};
+  if (!KeptCopySize(status.size)) return Unusable("has a size no game's data file has");
+  platform::FileResult opened;
+  const platform::OpenFile file = platform::OpenFileAt(path, platform::FileMode::ReadOwnName, &opened);
+  if (!file) {
+    return Unusable(opened.error == platform::FileError::Busy ? "is held open by another program"
+                                                              : "could not be opened");
+  }
+  KeptCopyLook look = Unusable("changed while it was read");
   // Read as the data file is: a kept copy that changes while it is read is read once more.
   for (int attempt = 0; attempt < 2; ++attempt) {
     platform::FileStatus before, after;
-    if (!platform::FileStatusOf(file, before)) break;
-    if (!KeptCopySize(before.size)) break;
-    verdict = before.size == data.size() ? ComparePieces(file, data) : KeptCopyVerdict{KeptCopyVerdict::Kind::OtherVersion, {}};
-    if (!platform::FileStatusOf(file, after)) {
-      verdict = {KeptCopyVerdict::Kind::NameTaken, {}};
-      break;
+    if (!platform::FileStatusOf(file.get(), before)) return Unusable("could not be read");
+    // The file id from the open handle: a Windows path's status carries none.
+    if (before.SameFile(data.AsRead())) {
+      return Unusable("is Varnok.dat itself under a second name (a hard link), so every change to the game changes it "
+                      "too");
     }
+    if (!KeptCopySize(before.size)) return Unusable("has a size no game's data file has");
+    look = before.size == static_cast<std::uint64_t>(data.Size()) ? ComparePieces(file.get(), data.Bytes())
+                                                                   : KeptCopyLook{KeptCopyLook::Kind::OtherVersion};
+    if (look.kind == KeptCopyLook::Kind::Unusable) look.fault = "could not be read";
+    if (look.kind == KeptCopyLook::Kind::OtherVersion) {
+      // Damaged, or another version of the game: only its digest tells them apart.
+      const std::optional<RecordedDigest> recorded = ReadDigest(dataFile);
+      if (!recorded && platform::FileNotFound(KeptCopyDigestPath(dataFile))) {
+        look.digestMissing = true;
+      } else if (!recorded || recorded->size != before.size ||
+                 DigestOfFile(file.get(), before.size) != recorded->digest) {
+        look = Unusable("is not the file that was kept: it was changed, cut short or grown since");
+      }
+    }
+    if (!platform::FileStatusOf(file.get(), after)) return Unusable("could not be read");
     if (after == before) break;
-    verdict = {KeptCopyVerdict::Kind::NameTaken, {}};
+    look = Unusable("changed while it was read");
   }
-  return verdict;
+  // Of this version, its digest is not looked at: a plain Apply pays nothing for it.
+  if (look.kind == KeptCopyLook::Kind::ThisVersion) look.digestMissing = platform::FileNotFound(KeptCopyDigestPath(dataFile));
+  return look;
 }
 
 bool SameVersion(std::span<const unsigned char> kept, std::span<const unsigned char> data) {
@@ -124,15 +199,55 @@ bool SameVersion(std::span<const unsigned char> kept, std::span<const unsigned c
   return true;
 }
 
+std::uint64_t KeptCopyDigest(const DataStream& data, std::span<const ValueDifference> differences) {
+  const std::span<const unsigned char> bytes = data.Bytes();
+  ContentDigest digest;
+  std::size_t at = 0;
+  for (const ValueDifference& d : differences) {
+    digest.Add(bytes.subspan(at, d.position - at));
+    digest.Add({&d.kept, 1});
+    at = d.position + 1;
+  }
+  digest.Add(bytes.subspan(at));
+  return digest.Value();
+}
+
 bool WriteKeptCopy(const std::string& dataFile, std::span<const unsigned char> bytes,
                    std::unique_ptr<DataStream> replaced) {
-  // Written under the writer lock of the data file, as every kept copy is.
-  const platform::ReplaceOptions ownName{.notThroughLink = true, .underWriterLock = true};
   if (replaced) {
-    if (!platform::WriteFileAtomically(PreviousKeptCopyPath(dataFile), AsText(replaced->Bytes()), ownName)) return false;
+    if (!platform::WriteFileAtomically(PreviousKeptCopyPath(dataFile), AsText(replaced->Bytes()), GameFileOptions())) {
+      return false;
+    }
     replaced.reset();  // closed first: on Windows a file open here cannot be replaced
   }
-  return static_cast<bool>(platform::WriteFileAtomically(KeptCopyPath(dataFile), AsText(bytes), ownName));
+  // Gone before the copy changes: a crash between the two writes then leaves a copy without a
+  // digest, never one with another copy's. A copy that cannot be written gets its own back.
+  const std::string digestPath = KeptCopyDigestPath(dataFile);
+  const std::optional<RecordedDigest> before = ReadDigest(dataFile);
+  if (!platform::FileNotFound(digestPath)) {
+    platform::FileStatus status;
+    if (!platform::RegularFileAt(digestPath, status) || !platform::FileRemove(digestPath)) return false;
+    platform::FolderSync(digestPath);
+  }
+  if (!platform::WriteFileAtomically(KeptCopyPath(dataFile), AsText(bytes), GameFileOptions())) {
+    if (before) WriteKeptCopyDigest(dataFile, before->size, before->digest);
+    return false;
+  }
+  return WriteKeptCopyDigest(dataFile, bytes.size(), DigestOf(bytes));
+}
+
+bool WriteKeptCopyDigest(const std::string& dataFile, std::uint64_t size, std::uint64_t digest) {
+  return static_cast<bool>(
+      platform::WriteFileAtomically(KeptCopyDigestPath(dataFile), DigestText(size, digest), GameFileOptions()));
+}
+
+KeptCopyValues::KeptCopyValues(DataStream& data, std::span<const ValueDifference> differences)
+    : data_(data), swapped_(differences.begin(), differences.end()) {
+  for (ValueDifference& d : swapped_) data_.ExchangeSnapshotByte(d.position, d.kept);
+}
+
+KeptCopyValues::~KeptCopyValues() {
+  for (ValueDifference& d : swapped_) data_.ExchangeSnapshotByte(d.position, d.kept);
 }
 
 }  // namespace durodivavu

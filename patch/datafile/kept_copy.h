@@ -1,22 +1,30 @@
 #pragma once
 // The game's data file as this program first found it, kept beside it: the record of the game's
-// own values that every index is built from, and what a restore puts back.
+// own values that every index is built from, and what a restore puts back. With it, a digest of its
+// bytes, which tells a copy damaged since it was kept from one of another version of the game.
+#include <array>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "patch/datafile/data_stream.h"
 
 namespace durodivavu {
 
-// Beside the data file, in its folder: Varnok.dat.original, and the one it replaced.
+// Beside the data file, in its folder: Varnok.dat.original, the one it replaced, and its digest.
 std::string KeptCopyPath(const std::string& dataFile);
 std::string PreviousKeptCopyPath(const std::string& dataFile);
+std::string KeptCopyDigestPath(const std::string& dataFile);
+// The game's files: the data file and the three beside it. No write of this program follows a link
+// to one of them.
+std::array<std::string, 4> GameFiles(const std::string& dataFile);
 
 // A snapshot of the kept copy beside the data file, looked at without following links; empty when
 // the name holds none. A kept copy is a regular file of 5,000,000 bytes up to but not including
-// 2 GiB; sizes are compared before anything is read. Anything else at the name (a link, a
-// directory, a file of a size no data file has) is never read, written or replaced through.
+// 2 GiB; sizes are compared before anything is read.
 std::unique_ptr<DataStream> FindKeptCopy(const std::string& dataFile);
 
 // Whether the kept copy belongs to the data file's version: the same size, and every byte in which
@@ -30,25 +38,55 @@ struct ValueDifference {
   unsigned char kept;
 };
 
-// What the name beside the data file says of the data file's version, read piece by piece beside
-// the data file's bytes as they were read: no second snapshot for the many runs that only compare.
-struct KeptCopyVerdict {
+// What the name beside the data file holds, read piece by piece beside the data file's bytes as
+// they were read: no second snapshot for the many runs that only compare.
+struct KeptCopyLook {
   enum class Kind {
     None,          // nothing at the name
-    NameTaken,     // something that is no kept copy, or one that changed while it was read
+    Unusable,      // something that is no kept copy: never read for building, restored, replaced or deleted
     ThisVersion,
-    OtherVersion,
+    OtherVersion,  // a whole kept copy of another version of the game
   } kind = Kind::None;
+  std::string fault;  // Unusable: what is wrong with it, in the player's words
   // ThisVersion: every byte in which the kept copy differs, in file order.
   std::vector<ValueDifference> differences;
+  // No digest beside it: a copy kept by an earlier version of this program, or by a run that ended
+  // between writing the copy and its digest.
+  bool digestMissing = false;
 };
-KeptCopyVerdict CompareWithKeptCopy(const std::string& dataFile, std::span<const unsigned char> data);
+// Unusable: a link, a folder, a file of no data file's size, the data file itself under a second
+// name, one that cannot be opened or changed while it was read, or one of another version whose
+// digest shows that its bytes are no longer those that were kept. (A copy without a digest that
+// differs from the data file in more than values is taken for another version.)
+KeptCopyLook LookAtKeptCopy(const std::string& dataFile, const DataStream& data);
 
-// Writes `bytes` as the kept copy beside the data file (a temporary file in that folder, then a
-// rename that changes nothing but the kept copy's name). `replaced`: the kept copy it replaces,
-// which is written first as the previous one and then closed, so that a failure at any step
-// leaves the kept copy old or new. False on any failure.
+// The digest a kept copy of the data file's version has: of the data file as read, with the kept
+// copy's values where they differ.
+std::uint64_t KeptCopyDigest(const DataStream& data, std::span<const ValueDifference> differences);
+
+// Writes `bytes` as the kept copy beside the data file, then its digest, each through a temporary
+// file in that folder and a rename that changes nothing but its own name, so that a failure or a
+// crash at any step leaves the kept copy old or new, and a new one never with the old one's digest.
+// `replaced`: the kept copy it replaces, which is written first as the previous one and then
+// closed. False on any failure. Under the data file's writer lock.
 bool WriteKeptCopy(const std::string& dataFile, std::span<const unsigned char> bytes,
                    std::unique_ptr<DataStream> replaced);
+// The digest of a kept copy that has none (KeptCopyLook::digestMissing), once it proved itself.
+bool WriteKeptCopyDigest(const std::string& dataFile, std::uint64_t size, std::uint64_t digest);
+
+// The kept copy's values laid over the data file's snapshot for the object's lifetime, where they
+// differ from the file as read: the stream then holds the kept copy's bytes, for building indexes
+// and testing values without reading the copy. Nothing may be written to the stream meanwhile.
+class KeptCopyValues {
+ public:
+  KeptCopyValues(DataStream& data, std::span<const ValueDifference> differences);
+  ~KeptCopyValues();
+  KeptCopyValues(const KeptCopyValues&) = delete;
+  KeptCopyValues& operator=(const KeptCopyValues&) = delete;
+
+ private:
+  DataStream& data_;
+  std::vector<ValueDifference> swapped_;  // the data file's bytes, while the kept copy's are in place
+};
 
 }  // namespace durodivavu

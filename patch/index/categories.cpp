@@ -1,5 +1,7 @@
 #include "patch/index/categories.h"
 
+#include "common/check.h"
+
 #include "patch/index/index_appliers.h"
 #include "patch/index/index_builders.h"
 #include "patch/index/npc_entries.h"
@@ -11,9 +13,9 @@ namespace {
 
 constexpr ReferenceConstant kRuneDamageReference{"SPL_DAMAGE_CHARGEFIREBALL", "SPL_DAMAGE_INSTANTFIRESTORM"};
 
-bool BuildWeaponDamage(DataStream& stream, const BuildOptions& options, MissingNames& missing) {
-  if (options.conditionsWithheld) return BuildWeaponDamageIndex(stream, WeaponConditionEntries(stream), missing);
-  return BuildWeaponDamageIndex(stream, missing);
+std::string BuildWeaponDamage(DataStream& stream, const BuildOptions& options, MissingNames& missing) {
+  Check(options.conditions != nullptr);  // the weapons come from the condition index it goes with
+  return BuildWeaponDamageIndex(stream, *options.conditions, missing);
 }
 
 }  // namespace
@@ -22,8 +24,8 @@ const IndexedCategory kSpellDamageCategory{
     "spelld.dat", "SPL_DAMAGE_", false, IsNpcSpellEntry, nullptr, &DurodivavuSettings::m_nRuneDamage,
     kRuneDamageReference,
     [](DataStream& s, const BuildOptions&, MissingNames&) { return BuildSpellDamageIndex(s); },
-    [](DataStream& s, const DurodivavuSettings& r, MissingNames& m, KeptCopyCheck* c) {
-      return ScaleSpellDamage(s, r.m_nRuneDamage, r.m_bModifyNpcRunes, m, c);
+    [](DataStream& s, const DurodivavuSettings& r, MissingNames& m) {
+      return ScaleSpellDamage(s, r.m_nRuneDamage, r.m_bModifyNpcRunes, m);
     },
     "Creating spell index...", "New version of Varnok.dat detected. Creating spell index...",
     "spelld.dat could not be written. AotW Durodivavu is shutting down."};
@@ -31,7 +33,7 @@ const IndexedCategory kSpellDamageCategory{
 const IndexedCategory kSpecialSpellCategory{
     "spelld2.dat", "", true, nullptr, IsSpecialSpell, &DurodivavuSettings::m_nRuneDamage, kRuneDamageReference,
     [](DataStream& s, const BuildOptions& o, MissingNames&) { return BuildSpecialSpellIndex(s, o.sizeClass); },
-    [](DataStream& s, const DurodivavuSettings& r, MissingNames& m, KeptCopyCheck* c) { return ScaleSpecialSpellDamage(s, r.m_nRuneDamage, m, c); },
+    [](DataStream& s, const DurodivavuSettings& r, MissingNames& m) { return ScaleSpecialSpellDamage(s, r.m_nRuneDamage, m); },
     "Creating spell index (part 2)...", "New version of Varnok.dat detected. Creating spell index (part 2)...",
     "spelld2.dat could not be written. AotW Durodivavu is shutting down."};
 
@@ -39,7 +41,7 @@ const IndexedCategory kRuneCostCategory{
     "runec.dat", "SPL_COST_", false, IsNpcSpellEntry, nullptr, &DurodivavuSettings::m_nRuneMana,
     {"SPL_COST_SHRINK", "SPL_COST_BREATHOFDEATH"},
     [](DataStream& s, const BuildOptions& o, MissingNames&) { return BuildRuneCostIndex(s, o.sizeClass); },
-    [](DataStream& s, const DurodivavuSettings& r, MissingNames& m, KeptCopyCheck* c) { return ScaleRuneCost(s, r.m_nRuneMana, m, c); },
+    [](DataStream& s, const DurodivavuSettings& r, MissingNames& m) { return ScaleRuneCost(s, r.m_nRuneMana, m); },
     "Creating rune index...", "New version of Varnok.dat detected. Creating rune index...",
     "runec.dat could not be written. AotW Durodivavu is shutting down."};
 
@@ -47,15 +49,15 @@ const IndexedCategory kWeaponConditionCategory{
     "weaponc.dat", "CONDITION_", false, nullptr, nullptr, &DurodivavuSettings::m_nMinAttributes,
     {"CONDITION_SPECIAL_2H_4", "CONDITION_STREITKOLBEN"},
     [](DataStream& s, const BuildOptions&, MissingNames&) { return BuildWeaponConditionIndex(s); },
-    [](DataStream& s, const DurodivavuSettings& r, MissingNames& m, KeptCopyCheck* c) { return ScaleWeaponCondition(s, r.m_nMinAttributes, m, c); },
+    [](DataStream& s, const DurodivavuSettings& r, MissingNames& m) { return ScaleWeaponCondition(s, r.m_nMinAttributes, m); },
     "Creating weapon index (conditions)...", "New version of Varnok.dat detected. Creating weapon index (conditions)...",
     "weaponc.dat could not be written. AotW Durodivavu is shutting down."};
 
 const IndexedCategory kWeaponDamageCategory{
     "weapond.dat", "DAMAGE_", false, IsNpcWeaponEntry, nullptr, &DurodivavuSettings::m_nWeaponDamage,
     {"DAMAGE_BLESSED_2H_3", "DAMAGE_STREITKOLBEN"}, BuildWeaponDamage,
-    [](DataStream& s, const DurodivavuSettings& r, MissingNames& m, KeptCopyCheck* c) {
-      return ScaleWeaponDamage(s, r.m_nWeaponDamage, r.m_bModifyNpcWeapons, m, c);
+    [](DataStream& s, const DurodivavuSettings& r, MissingNames& m) {
+      return ScaleWeaponDamage(s, r.m_nWeaponDamage, r.m_bModifyNpcWeapons, m);
     },
     "Creating weapon index (damage)...", "New version of Varnok.dat detected. Creating weapon index (damage)...",
     "weapond.dat / weaponc.dat could not be written / opened. AotW Durodivavu is shutting down."};
@@ -64,7 +66,7 @@ const IndexedCategory kQuestXpCategory{
     "questxp.dat", "XP_", false, nullptr, nullptr, &DurodivavuSettings::m_nQuestXp,
     {"XP_MATTEO_GOLD", "XP_ADDON_CAVALORN_KILLBRAGO"},
     [](DataStream& s, const BuildOptions& o, MissingNames&) { return BuildQuestXpIndex(s, o.sizeClass); },
-    [](DataStream& s, const DurodivavuSettings& r, MissingNames& m, KeptCopyCheck* c) { return ScaleQuestXp(s, r.m_nQuestXp, m, c); },
+    [](DataStream& s, const DurodivavuSettings& r, MissingNames& m) { return ScaleQuestXp(s, r.m_nQuestXp, m); },
     "Creating quest index...", "New version of Varnok.dat detected. Creating quest index...",
     "questxp.dat could not be written. AotW Durodivavu is shutting down."};
 

@@ -4,7 +4,9 @@
 // tells its percentage, how its index is built and applied, and the texts of its Apply block.
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "patch/datafile/constant_layout.h"
 #include "patch/datafile/data_file.h"
@@ -13,7 +15,7 @@
 namespace durodivavu {
 
 class DataStream;
-struct KeptCopyCheck;
+struct IndexEntry;
 
 using EntryFilter = bool (*)(std::string_view nameLine);
 using NameFilter = bool (*)(std::string_view name);
@@ -29,9 +31,8 @@ struct ReferenceConstant {
 
 struct BuildOptions {
   DataFileClass sizeClass;
-  // weaponc.dat was refused and does not exist: the weapon damage index takes the weapons from
-  // the data file.
-  bool conditionsWithheld = false;
+  // The weapon damage index's weapons: the entries of the condition index it goes with.
+  const std::vector<IndexEntry>* conditions = nullptr;
 };
 
 struct IndexedCategory {
@@ -43,11 +44,10 @@ struct IndexedCategory {
   // The setting that scales the category, and the constant that tells it.
   std::int32_t DurodivavuSettings::*percentage;
   ReferenceConstant reference;
-  // Writes the index file; false when it could not be written completely.
-  bool (*build)(DataStream& stream, const BuildOptions& options, MissingNames& missing);
+  // The index file's bytes, built from the stream (index_builders.h); nothing is written.
+  std::string (*build)(DataStream& stream, const BuildOptions& options, MissingNames& missing);
   // False, with nothing scaled, when the index file cannot be read or is too large to be one.
-  // `check`: the kept copy the index must hold the values of (index_appliers.h), or nullptr.
-  bool (*scale)(DataStream& stream, const DurodivavuSettings& settings, MissingNames& missing, KeptCopyCheck* check);
+  bool (*scale)(DataStream& stream, const DurodivavuSettings& settings, MissingNames& missing);
   // Apply's boxes for this block: first use (caption "First modification"), rebuild (no caption of
   // its own), builder failed (a critical error).
   const char* firstUse;

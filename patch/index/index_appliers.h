@@ -8,34 +8,17 @@
 // False, with nothing scaled, when the index file cannot be read or is too large to be one.
 #include <cstdint>
 
-#include <span>
-
 #include "patch/datafile/constant_layout.h"
-#include "patch/datafile/kept_copy.h"
 
 namespace durodivavu {
 
 class DataStream;
 
-// The values an index must hold to be applied: the kept copy's, which has the data file's layout
-// and its bytes as they were read, but for the values `differences` lists. The first entry whose
-// recorded value differs from the kept copy's at its constant stops the writes and clears `holds`:
-// the index is rebuilt from the kept copy and applied again.
-struct KeptCopyCheck {
-  const DataStream& data;
-  std::span<const ValueDifference> differences;
-  bool holds = true;
-
-  unsigned char KeptByte(std::size_t position) const;
-};
-
-bool ScaleSpellDamage(DataStream& stream, std::int32_t percentage, std::int32_t modifyNpc, MissingNames& missing,
-                      KeptCopyCheck* check = nullptr);
-bool ScaleSpecialSpellDamage(DataStream& stream, std::int32_t percentage, MissingNames& missing, KeptCopyCheck* check = nullptr);
-bool ScaleRuneCost(DataStream& stream, std::int32_t percentage, MissingNames& missing, KeptCopyCheck* check = nullptr);
-bool ScaleQuestXp(DataStream& stream, std::int32_t percentage, MissingNames& missing, KeptCopyCheck* check = nullptr);
-bool ScaleWeaponCondition(DataStream& stream, std::int32_t percentage, MissingNames& missing, KeptCopyCheck* check = nullptr);
-bool ScaleWeaponDamage(DataStream& stream, std::int32_t percentage, std::int32_t modifyNpc, MissingNames& missing,
-                      KeptCopyCheck* check = nullptr);
+bool ScaleSpellDamage(DataStream& stream, std::int32_t percentage, std::int32_t modifyNpc, MissingNames& missing);
+bool ScaleSpecialSpellDamage(DataStream& stream, std::int32_t percentage, MissingNames& missing);
+bool ScaleRuneCost(DataStream& stream, std::int32_t percentage, MissingNames& missing);
+bool ScaleQuestXp(DataStream& stream, std::int32_t percentage, MissingNames& missing);
+bool ScaleWeaponCondition(DataStream& stream, std::int32_t percentage, MissingNames& missing);
+bool ScaleWeaponDamage(DataStream& stream, std::int32_t percentage, std::int32_t modifyNpc, MissingNames& missing);
 
 }  // namespace durodivavu

@@ -70,32 +70,32 @@ std::string EveryOccurrence(DataStream& stream, std::string_view prefix) {
 
 }  // namespace
 
-bool BuildSpellDamageIndex(DataStream& stream) {
-  return static_cast<bool>(platform::WriteFileAtomically(kSpellDamageCategory.indexFile, EveryOccurrence(stream, kSpellDamageCategory.prefix)));
-}
+std::string BuildSpellDamageIndex(DataStream& stream) { return EveryOccurrence(stream, kSpellDamageCategory.prefix); }
 
-bool BuildSpecialSpellIndex(DataStream& stream, DataFileClass sizeClass) {
+std::string BuildSpecialSpellIndex(DataStream& stream, DataFileClass sizeClass) {
   std::string index;
   const std::size_t count = sizeClass == DataFileClass::BaseGame ? kSpecialSpellsInBaseGame : kSpecialSpells.size();
   for (std::size_t i = 0; i < count; ++i) {
-    // The bare name, so its first occurrence counts even where it begins a longer name.
-    LocateSymbol(kSpecialSpells[i], stream, 1, 0);
-    if (!stream.Eof()) RecordValueBytes(stream, kSkippedBytes + 1, kSpecialSpells[i], index);
+    // The name line, as the applier searches it: a name that only begins a longer one earlier in the
+    // file is not this spell, and its bytes are not the value the applier writes over.
+    const std::string nameLine = std::string(kSpecialSpells[i]) + '\n';
+    LocateSymbol(nameLine, stream, 1, 0);
+    if (!stream.Eof()) RecordValueBytes(stream, kSkippedBytes, kSpecialSpells[i], index);
   }
-  return static_cast<bool>(platform::WriteFileAtomically(kSpecialSpellCategory.indexFile, index));
+  return index;
 }
 
-bool BuildRuneCostIndex(DataStream& stream, DataFileClass sizeClass) {
+std::string BuildRuneCostIndex(DataStream& stream, DataFileClass sizeClass) {
   std::string index;
   stream.Rewind();
   // SPL_COST_SCROLL is set directly with the add-on, and the costs before it are not runes'.
   // Without it the stream stays at the end and the index empty.
   if (sizeClass != DataFileClass::BaseGame) LocateSymbol("SPL_COST_SCROLL", stream, 0, 0);
   RecordEvery(kRuneCostCategory.prefix, stream, index);
-  return static_cast<bool>(platform::WriteFileAtomically(kRuneCostCategory.indexFile, index));
+  return index;
 }
 
-bool BuildQuestXpIndex(DataStream& stream, DataFileClass sizeClass) {
+std::string BuildQuestXpIndex(DataStream& stream, DataFileClass sizeClass) {
   std::string index;
   stream.Rewind();
   LocateSymbol("TOPIC_MYCREW", stream, 0, 0);
@@ -109,25 +109,15 @@ bool BuildQuestXpIndex(DataStream& stream, DataFileClass sizeClass) {
     if (!Found(kQuestXpCategory.prefix, stream) || stream.Tell() - start > kQuestRunGap) break;
     if (!RecordEntry(stream, index)) break;
   }
-  return static_cast<bool>(platform::WriteFileAtomically(kQuestXpCategory.indexFile, index));
+  return index;
 }
 
-bool BuildWeaponConditionIndex(DataStream& stream) {
-  return static_cast<bool>(platform::WriteFileAtomically(kWeaponConditionCategory.indexFile, EveryOccurrence(stream, kWeaponConditionCategory.prefix)));
+std::string BuildWeaponConditionIndex(DataStream& stream) {
+  return EveryOccurrence(stream, kWeaponConditionCategory.prefix);
 }
 
-std::vector<IndexEntry> WeaponConditionEntries(DataStream& stream) {
-  const std::string index = EveryOccurrence(stream, kWeaponConditionCategory.prefix);
-  return ParseIndexEntries(std::vector<unsigned char>(index.begin(), index.end()));
-}
-
-bool BuildWeaponDamageIndex(DataStream& stream, MissingNames& missing) {
-  const auto conditions = ReadIndexFile(kWeaponConditionCategory.indexFile);
-  if (!conditions) return false;
-  return BuildWeaponDamageIndex(stream, *conditions, missing);
-}
-
-bool BuildWeaponDamageIndex(DataStream& stream, const std::vector<IndexEntry>& conditions, MissingNames& missing) {
+std::string BuildWeaponDamageIndex(DataStream& stream, const std::vector<IndexEntry>& conditions,
+                                   MissingNames& missing) {
   std::string index;
   stream.Rewind();
   constexpr std::string_view kBeliarWeapon = "DAMAGE_BELIARW";
@@ -148,7 +138,26 @@ bool BuildWeaponDamageIndex(DataStream& stream, const std::vector<IndexEntry>& c
                           AppendIndexEntry(index, weapon.Name(), bytes[value], bytes[value + 1]);
                           return std::nullopt;
                         });
-  return static_cast<bool>(platform::WriteFileAtomically(kWeaponDamageCategory.indexFile, index));
+  return index;
+}
+
+IndexBuilds BuildEveryIndex(DataStream& stream, DataFileClass sizeClass, MissingNames& missing) {
+  IndexBuilds builds;
+  std::vector<IndexEntry> conditions;
+  BuildOptions options{sizeClass, &conditions};
+  for (std::size_t i = 0; i < kIndexedCategories.size(); ++i) {
+    const IndexedCategory& category = *kIndexedCategories[i];
+    builds[i] = category.build(stream, options, missing);
+    if (&category == &kWeaponConditionCategory) {
+      conditions = ParseIndexEntries(std::vector<unsigned char>(builds[i].begin(), builds[i].end()));
+    }
+  }
+  return builds;
+}
+
+bool WriteIndexFile(const IndexedCategory& category, std::string_view bytes,
+                    std::span<const std::string> neverThroughLinkTo) {
+  return static_cast<bool>(platform::WriteFileAtomically(category.indexFile, bytes, {.neverReplace = neverThroughLinkTo}));
 }
 
 }  // namespace durodivavu

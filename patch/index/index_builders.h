@@ -1,8 +1,12 @@
 #pragma once
-// The six index files, each recording the name and the two low value bytes of every constant of
-// one category as the data file holds them when the builder runs. Each is written beside its old
-// version and then put in its place, so a build that fails leaves the previous index intact.
-// Every builder returns false when its index file could not be written completely.
+// The six index files' bytes, each recording the name and the two low value bytes of every
+// constant of one category as the data file holds them when the builder runs. A builder only
+// reads: the bytes are written by WriteIndexFile where an index is to be used, so that one built
+// to be compared with the index file in place, or shown in a preview, writes nothing.
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "patch/datafile/constant_layout.h"
@@ -12,20 +16,30 @@
 namespace durodivavu {
 
 class DataStream;
+struct IndexedCategory;
 
-bool BuildSpellDamageIndex(DataStream& stream);
+std::string BuildSpellDamageIndex(DataStream& stream);
 // The base game without the add-on holds fewer special spells, no rune cost index (its scrolls cost
 // what runes do) and no add-on quests.
-bool BuildSpecialSpellIndex(DataStream& stream, DataFileClass sizeClass);
-bool BuildRuneCostIndex(DataStream& stream, DataFileClass sizeClass);
-bool BuildQuestXpIndex(DataStream& stream, DataFileClass sizeClass);
-bool BuildWeaponConditionIndex(DataStream& stream);
-// Reads weaponc.dat; false also when that cannot be opened. Names of weaponc.dat whose damage
-// constant is not found are left out and added to `missing`.
-bool BuildWeaponDamageIndex(DataStream& stream, MissingNames& missing);
-// The same with the weapons given, for a run that must not write weaponc.dat: the entries
-// BuildWeaponConditionIndex would record, from WeaponConditionEntries.
-bool BuildWeaponDamageIndex(DataStream& stream, const std::vector<IndexEntry>& conditions, MissingNames& missing);
-std::vector<IndexEntry> WeaponConditionEntries(DataStream& stream);
+std::string BuildSpecialSpellIndex(DataStream& stream, DataFileClass sizeClass);
+std::string BuildRuneCostIndex(DataStream& stream, DataFileClass sizeClass);
+std::string BuildQuestXpIndex(DataStream& stream, DataFileClass sizeClass);
+std::string BuildWeaponConditionIndex(DataStream& stream);
+// One entry for each weapon of `conditions` (the condition index's entries), in that order.
+// Weapons whose damage constant is not found are left out and added to `missing`.
+std::string BuildWeaponDamageIndex(DataStream& stream, const std::vector<IndexEntry>& conditions,
+                                   MissingNames& missing);
+
+// The six index files' bytes built from one file, in the order Apply runs them (kIndexedCategories),
+// the weapon damage index from the condition index built with it. The stream is left anywhere.
+using IndexBuilds = std::array<std::string, 6>;
+IndexBuilds BuildEveryIndex(DataStream& stream, DataFileClass sizeClass, MissingNames& missing);
+
+// Writes the category's index file (in the working folder) in place of the one there, if any, so
+// that a write that fails leaves the previous index whole. A link at its name is followed to where
+// it points, never to one of `neverThroughLinkTo` (the game's files) or a file this process holds
+// open. False when the file could not be written completely.
+bool WriteIndexFile(const IndexedCategory& category, std::string_view bytes,
+                    std::span<const std::string> neverThroughLinkTo = {});
 
 }  // namespace durodivavu

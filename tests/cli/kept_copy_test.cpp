@@ -164,7 +164,8 @@ TEST_F(KeptCopyStories, NpcConstantsLeftScaledAreNeverRecordedAsTheOriginals) {
 
 // A game update, of the same size or of another: the kept copy tells it, keeps the update in its
 // place (the one before it kept once more), and every index is rebuilt from the update's own
-// values, whatever the size on record says.
+// values, whatever the size on record says, but one that is already what the update builds (the
+// special spells, whose names and values the update kept).
 TEST_F(KeptCopyStories, AGameUpdateIsFoundAndItsOwnValuesAreKept) {
   for (const testdata::GameData* update : {&SameSizeUpdate(), &LargerUpdate()}) {
     SCOPED_TRACE(update->bytes.size());
@@ -174,9 +175,16 @@ TEST_F(KeptCopyStories, AGameUpdateIsFoundAndItsOwnValuesAreKept) {
     Run("A", {"apply"}, 0);
     Run("A", At(150, true), 0);
 
+    std::vector<std::string> before;
+    for (const char* index : testdata::kIndexFiles) before.push_back(testdata::ReadIndex((fs::path("A") / index).string()));
     testdata::WriteFile(DataFile(), update->bytes);
     const std::string updated = Run("A", At(150, true), 0);
-    EXPECT_EQ(Count(updated, kNewVersion), 6u) << updated;
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i < before.size(); ++i) {
+      changed += testdata::ReadIndex((fs::path("A") / testdata::kIndexFiles[i]).string()) != before[i] ? 1 : 0;
+    }
+    EXPECT_EQ(changed, 5u);
+    EXPECT_EQ(Count(updated, kNewVersion), changed) << updated;
     EXPECT_TRUE(Kept() == update->bytes);
     EXPECT_TRUE(Previous() == Original().bytes);
     const Bytes scaled = Data();
@@ -199,7 +207,7 @@ TEST_F(KeptCopyStories, TwoVersionsInTurnSwapTheKeptCopyAndThePreviousOne) {
   for (const testdata::GameData* version : versions) {
     testdata::WriteFile(DataFile(), version->bytes);
     const std::string out = Run("A", At(120, true), 0);
-    EXPECT_EQ(Count(out, kNewVersion), 6u) << out;
+    EXPECT_EQ(Count(out, kNewVersion), 5u) << out;  // the special spells are the same in both
     EXPECT_TRUE(Kept() == version->bytes);
     EXPECT_TRUE(Previous() == before->bytes);
     EXPECT_TRUE(Data() == ScaledEverywhere(*version, version->bytes, 120));
@@ -208,7 +216,8 @@ TEST_F(KeptCopyStories, TwoVersionsInTurnSwapTheKeptCopyAndThePreviousOne) {
 }
 
 // Index files that hold other values than the kept copy's (copied from an installation of another
-// version): each is built again from the kept copy, with its rebuild box, before it is applied.
+// version): each is built again from the kept copy before it is applied, with a box that claims no
+// new version, since the game's is the same.
 TEST_F(KeptCopyStories, IndexFilesOfAnotherVersionAreRebuiltFromTheKeptCopy) {
   testdata::WriteFile(DataFile(), LargerUpdate().bytes);
   Run("Other", {"apply"}, 0);  // index files of the other version
@@ -219,9 +228,14 @@ TEST_F(KeptCopyStories, IndexFilesOfAnotherVersionAreRebuiltFromTheKeptCopy) {
     testdata::WriteIndex((fs::path("A") / index).string(), testdata::ReadIndex((fs::path("Other") / index).string()));
   }
   const std::string out = Run("A", At(150, true), 0);
-  EXPECT_EQ(Count(out, kNewVersion), 2u) << out;
-  EXPECT_TRUE(Has(out, "New version of Varnok.dat detected. Creating weapon index (conditions)...")) << out;
-  EXPECT_TRUE(Has(out, "New version of Varnok.dat detected. Creating quest index...")) << out;
+  EXPECT_EQ(Count(out, kNewVersion), 0u) << out;
+  for (const char* index : {"weaponc.dat", "questxp.dat"}) {
+    EXPECT_TRUE(Has(out, std::string("BOX\tdurodivavu-cli\t") + index +
+                             " does not hold the game's own values kept in Varnok.dat.original. Creating it again "
+                             "from the kept copy..."))
+        << out;
+  }
+  EXPECT_EQ(Count(out, "does not hold the game's own values"), 2u) << out;
   EXPECT_TRUE(Data() == ScaledEverywhere(Original(), Original().bytes, 150));
 }
 

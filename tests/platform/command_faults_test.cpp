@@ -87,6 +87,7 @@ class CommandFaults : public ::testing::Test {
     files.push_back(kSettingsFileName);
     files.push_back(KeptCopyPath(DataPath()));
     files.push_back(PreviousKeptCopyPath(DataPath()));
+    files.push_back(KeptCopyDigestPath(DataPath()));
     return files;
   }
 
@@ -168,7 +169,9 @@ class CommandFaults : public ::testing::Test {
       }
       const Snapshot now = Take();
       for (const std::string& file : WatchedFiles()) {
-        EXPECT_TRUE(now.files.at(file) == before.files.at(file) || now.files.at(file) == after.files.at(file))
+        // A kept copy without its digest is one: it gets its digest when it next proves itself.
+        const bool digestGone = file == KeptCopyDigestPath(DataPath()) && !now.files.at(file);
+        EXPECT_TRUE(now.files.at(file) == before.files.at(file) || now.files.at(file) == after.files.at(file) || digestGone)
             << file << " is neither its previous nor its new version";
       }
       EXPECT_EQ(now.data.size(), before.data.size()) << "the data file's size changed";

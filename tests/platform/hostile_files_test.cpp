@@ -22,6 +22,7 @@
 #endif
 
 #include "patch/commands/apply_command.h"
+#include "patch/commands/command_texts.h"
 #include "patch/commands/import_command.h"
 #include "patch/datafile/data_stream.h"
 #include "patch/datafile/kept_copy.h"
@@ -660,24 +661,29 @@ TEST_F(HostileFiles, AnIndexRemovedDuringApplyIsBuiltFromTheKeptCopy) {
 
 #ifndef _WIN32
 // Something at the kept copy's name that is no kept copy: never read, written or replaced through;
-// Apply goes on without one and says so.
+// Apply goes on without one and says what is wrong with it.
 TEST_F(HostileFiles, WhatIsNoKeptCopyIsLeftAsItIs) {
   const std::string kept = KeptCopyPath(DataPath());
   const Bytes& game = fault::OriginalGame().bytes;
   testdata::WriteFile("elsewhere.dat", game);
+  const std::string notRegular = "is no regular file of its own (a link, a folder or something else)";
+  const std::string badSize = "has a size no game's data file has";
   const struct {
     const char* what;
     std::function<void()> make;
     std::function<bool()> unchanged;
+    const std::string& told;
   } cases[] = {
       {"a link to another copy of the game", [&] { fs::create_symlink(dir_.Path() / "elsewhere.dat", kept); },
-       [&] { return fs::is_symlink(kept) && testdata::ReadFile("elsewhere.dat") == game; }},
-      {"a link to the data file", [&] { fs::create_symlink(DataPath(), kept); }, [&] { return fs::is_symlink(kept); }},
-      {"a directory", [&] { fs::create_directory(kept); }, [&] { return fs::is_directory(kept) && fs::is_empty(kept); }},
+       [&] { return fs::is_symlink(kept) && testdata::ReadFile("elsewhere.dat") == game; }, notRegular},
+      {"a link to the data file", [&] { fs::create_symlink(DataPath(), kept); }, [&] { return fs::is_symlink(kept); },
+       notRegular},
+      {"a directory", [&] { fs::create_directory(kept); }, [&] { return fs::is_directory(kept) && fs::is_empty(kept); },
+       notRegular},
       {"a sparse file beyond 2 GiB", [&] { Sparse(kept, kHugeSize); },
-       [&] { return fs::is_regular_file(kept) && fs::file_size(kept) == kHugeSize; }},
+       [&] { return fs::is_regular_file(kept) && fs::file_size(kept) == kHugeSize; }, badSize},
       {"a file too small for a data file", [&] { testdata::WriteFile(kept, Bytes(game.begin(), game.begin() + 4'999'999)); },
-       [&] { return fs::file_size(kept) == 4'999'999; }},
+       [&] { return fs::file_size(kept) == 4'999'999; }, badSize},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -686,7 +692,7 @@ TEST_F(HostileFiles, WhatIsNoKeptCopyIsLeftAsItIs) {
     for (const char* index : testdata::kIndexFiles) fs::remove(index);
     c.make();
     const std::vector<Box> boxes = Apply();
-    EXPECT_TRUE(ShowsText(boxes, "could not be kept beside it as Varnok.dat.original")) << "not told";
+    EXPECT_TRUE(Shows(boxes, Box{"Warning", KeptCopyUnusableMessage(c.told)})) << "not told";
     EXPECT_EQ(boxes.back().text, kApplied);
     EXPECT_TRUE(c.unchanged()) << "changed through";
     fs::remove_all(kept);

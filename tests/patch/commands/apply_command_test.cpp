@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "patch/commands/command_texts.h"
 #include "patch/commands/data_file_check.h"
 #include "patch/constants/scale_word.h"
 #include "patch/datafile/data_file.h"
@@ -113,11 +114,14 @@ TEST_F(ApplyCommand, SecondApplyScalesEveryCategoryWithoutABoxAndRepeatsExactly)
 // Without a kept copy of the game's file, which would tell the version itself.
 TEST_F(ApplyCommand, ChangedStoredSizeRebuildsEveryIndexOnceEvenWithoutAQuestIndex) {
   Apply();
+  // A folder in the kept copy's place: no copy can be kept, and none tells the version.
+  std::filesystem::remove(KeptCopyPath(DataPath()));
+  std::filesystem::create_directory(KeptCopyPath(DataPath()));
+  const Box noKeptCopy{"Warning", KeptCopyUnusableMessage("is no regular file of its own (a link, a folder or something else)")};
   for (bool withQuestIndex : {true, false}) {
-    std::filesystem::remove(KeptCopyPath(DataPath()));
     if (!withQuestIndex) std::filesystem::remove(testdata::kQuestXpIndex);
     g_nStoredDatSize = 1234;
-    std::vector<Box> expected = {PathBox()};
+    std::vector<Box> expected = {PathBox(), noKeptCopy};
     for (int i = 0; i < 6; ++i) {
       if (i == 5 && !withQuestIndex) {
         expected.push_back({"First modification", "Creating quest index..."});
@@ -128,7 +132,7 @@ TEST_F(ApplyCommand, ChangedStoredSizeRebuildsEveryIndexOnceEvenWithoutAQuestInd
     expected.push_back(Success());
     EXPECT_EQ(Apply(), expected) << withQuestIndex;
     EXPECT_EQ(g_nStoredDatSize, 7'000'000);
-    EXPECT_EQ(Apply(), (std::vector<Box>{PathBox(), Success()}));
+    EXPECT_EQ(Apply(), (std::vector<Box>{PathBox(), noKeptCopy, Success()}));
   }
 }
 
@@ -216,7 +220,9 @@ TEST_F(ApplyCommand, MissingConstantsAreReportedAndNothingIsWrittenForThem) {
 
 TEST_F(ApplyCommand, IndexedNamesTheFileNoLongerHoldsAreReportedAndTheRestStillScale) {
   Apply();
-  std::filesystem::remove(KeptCopyPath(DataPath()));  // else it would tell the update and rebuild every index
+  // Without a kept copy, which would tell the update and rebuild every index: a folder in its place.
+  std::filesystem::remove(KeptCopyPath(DataPath()));
+  std::filesystem::create_directory(KeptCopyPath(DataPath()));
   // A game update renames one constant: its old name is gone from the file.
   std::vector<unsigned char> bytes = Game().bytes;
   const std::string gone = Game().spellDamage[10];
@@ -224,10 +230,11 @@ TEST_F(ApplyCommand, IndexedNamesTheFileNoLongerHoldsAreReportedAndTheRestStillS
   testdata::WriteFile(DataPath(), bytes);
   settings_.m_nRuneDamage = 200;
   const std::vector<Box> boxes = Apply();
-  ASSERT_EQ(boxes.size(), 3u);
-  EXPECT_EQ(boxes[1].caption, "Error");
-  EXPECT_NE(boxes[1].text.find("1 constant"), std::string::npos);
-  EXPECT_NE(boxes[1].text.find(gone.substr(11)), std::string::npos);
+  ASSERT_EQ(boxes.size(), 4u);
+  EXPECT_EQ(boxes[1].caption, "Warning");
+  EXPECT_EQ(boxes[2].caption, "Error");
+  EXPECT_NE(boxes[2].text.find("1 constant"), std::string::npos);
+  EXPECT_NE(boxes[2].text.find(gone.substr(11)), std::string::npos);
   const auto data = Data();
   EXPECT_EQ(testdata::WordAt(data, Game().valuePositions.at(gone)), Game().originals.at(gone));
   const std::string later = Game().spellDamage[20];

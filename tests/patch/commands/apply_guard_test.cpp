@@ -42,15 +42,15 @@ std::map<std::string, std::string> IndexesIn(const fs::path& folder) {
   return indexes;
 }
 
-// Stories without a kept copy of the game's file (deleted by the player, or never made by an
-// earlier version of the program): the guard is then what keeps changed values from being
-// recorded as the originals.
+// Stories without a kept copy of the game's file (one that cannot be kept: here a folder in its
+// place): the guard is then what keeps changed values from being recorded as the originals.
 class ApplyGuard : public ::testing::Test {
  protected:
   void SetUp() override {
     testdata::InstallGame(dir_.Path() / "game", Game().bytes);
     fs::create_directories("A");
     fs::create_directories("B");
+    fs::create_directory(KeptCopyPath(DataPath()));
   }
 
   std::string DataPath() const { return testdata::DataFileOf(dir_.Path() / "game").string(); }
@@ -70,16 +70,16 @@ class ApplyGuard : public ::testing::Test {
     testdata::RecordingHost host;
     EXPECT_EQ(ApplySettingsCommand(settings, host), CommandOutcome::Completed);
     fs::current_path(dir_.Path());
-    fs::remove(KeptCopyPath(DataPath()));
     return host.boxes;
   }
 
-  // The boxes between the path box and the success box.
+  // The boxes between the path box, with the warning that no copy is kept, and the success box.
   static std::vector<Box> Inner(const std::vector<Box>& boxes) {
-    EXPECT_GE(boxes.size(), 2u);
-    if (boxes.size() < 2) return {};
+    EXPECT_GE(boxes.size(), 3u);
+    if (boxes.size() < 3) return {};
+    EXPECT_EQ(boxes[1].caption, "Warning");
     EXPECT_EQ(boxes.back(), (Box{"Done", testdata::kApplyDoneText}));
-    return {boxes.begin() + 1, boxes.end() - 1};
+    return {boxes.begin() + 2, boxes.end() - 1};
   }
 
   static Box Refused(const std::string& list) {

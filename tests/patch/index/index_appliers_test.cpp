@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "patch/datafile/data_stream.h"
+#include "patch/index/categories.h"
 #include "patch/index/index_builders.h"
 #include "tests/support/expected_texts.h"
 #include "tests/support/game_data.h"
@@ -288,12 +289,8 @@ void ApplyAll(DataStream& stream, std::int32_t percentage, MissingNames& missing
 
 void BuildAll(DataStream& stream) {
   MissingNames missing;
-  ASSERT_TRUE(BuildSpellDamageIndex(stream));
-  ASSERT_TRUE(BuildSpecialSpellIndex(stream, DataFileClass::WithAddOn));
-  ASSERT_TRUE(BuildRuneCostIndex(stream, DataFileClass::WithAddOn));
-  ASSERT_TRUE(BuildWeaponConditionIndex(stream));
-  ASSERT_TRUE(BuildWeaponDamageIndex(stream, missing));
-  ASSERT_TRUE(BuildQuestXpIndex(stream, DataFileClass::WithAddOn));
+  const IndexBuilds builds = BuildEveryIndex(stream, DataFileClass::WithAddOn, missing);
+  for (std::size_t i = 0; i < builds.size(); ++i) ASSERT_TRUE(WriteIndexFile(*kIndexedCategories[i], builds[i]));
   ASSERT_TRUE(missing.empty());
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "patch/datafile/data_stream.h"
+#include "patch/index/categories.h"
 #include "platform/atomic_file.h"
 #include "tests/support/expected_texts.h"
 #include "tests/support/game_data.h"
@@ -32,6 +33,15 @@ class IndexBuilders : public ::testing::Test {
   MissingNames missing_;
 };
 
+std::vector<IndexEntry> EntriesOf(const std::string& index) {
+  return ParseIndexEntries(std::vector<unsigned char>(index.begin(), index.end()));
+}
+
+// The weapon damage index built with the condition index of the same file.
+std::string WeaponDamageOf(DataStream& stream, MissingNames& missing) {
+  return BuildWeaponDamageIndex(stream, EntriesOf(BuildWeaponConditionIndex(stream)), missing);
+}
+
 std::unique_ptr<DataStream> StreamOf(const ScriptDataBuilder& builder, std::size_t minimumSize = 2000) {
   return DataStream::FromBytes(builder.Build(minimumSize));
 }
@@ -44,8 +54,7 @@ TEST_F(IndexBuilders, SpellDamageRecordsEveryConstantInFileOrder) {
       .Int("SPL_DAMAGE_ICE_2", 0x1A0D)
       .Int("SPL_DAMAGE_BIG", 0x12345678);  // only the two low bytes are kept
   auto stream = StreamOf(b);
-  ASSERT_TRUE(BuildSpellDamageIndex(*stream));
-  EXPECT_EQ(Index(testdata::kSpellDamageIndex),
+  EXPECT_EQ(BuildSpellDamageIndex(*stream),
             Entry("INSTANTFIRESTORM", 30) + Entry("FIREBOLT", 10) + Entry("ICE_2", 0x1A0D) + Entry("BIG", 0x5678));
 }
 
@@ -55,8 +64,7 @@ TEST_F(IndexBuilders, NameEndsAtTheFirstByteOutsideNameCharacters) {
   ScriptDataBuilder b;
   b.Raw("SPL_DAMAGE_Fi" + skipped + "\x34\x12").Raw("SPL_DAMAGE_\n" + skipped + "\x0D\x0A");
   auto stream = StreamOf(b);
-  ASSERT_TRUE(BuildSpellDamageIndex(*stream));
-  EXPECT_EQ(Index(testdata::kSpellDamageIndex), Entry("F", 0x1234) + Entry("", 0x0A0D));
+    EXPECT_EQ(BuildSpellDamageIndex(*stream), Entry("F", 0x1234) + Entry("", 0x0A0D));
 }
 
 TEST_F(IndexBuilders, NothingIsRecordedFromPastTheEndOfTheFile) {
@@ -74,8 +82,7 @@ TEST_F(IndexBuilders, NothingIsRecordedFromPastTheEndOfTheFile) {
     ScriptDataBuilder b;
     b.Int("SPL_DAMAGE_FIRST", 40).Raw(c.tail);
     auto stream = StreamOf(b, 0);
-    ASSERT_TRUE(BuildSpellDamageIndex(*stream));
-    EXPECT_EQ(Index(testdata::kSpellDamageIndex), Entry("FIRST", 40) + c.lastEntry) << c.tail.size();
+        EXPECT_EQ(BuildSpellDamageIndex(*stream), Entry("FIRST", 40) + c.lastEntry) << c.tail.size();
   }
 }
 
@@ -95,10 +102,18 @@ TEST_F(IndexBuilders, SpecialSpellsFollowTheListInBothModes) {
                             Entry("SPL_SWARM_DAMAGE", 8) + Entry("SPL_WHIRLWIND_DAMAGE", 9);
   for (DataFileClass game : {DataFileClass::WithAddOn, DataFileClass::BaseGame}) {
     auto stream = StreamOf(b);
-    ASSERT_TRUE(BuildSpecialSpellIndex(*stream, game));
     const bool baseGameOnly = game == DataFileClass::BaseGame;
-    EXPECT_EQ(Index(testdata::kSpecialSpellIndex), baseGameOnly ? baseGame : baseGame + addOn) << baseGameOnly;
+    EXPECT_EQ(BuildSpecialSpellIndex(*stream, game), baseGameOnly ? baseGame : baseGame + addOn) << baseGameOnly;
   }
+}
+
+// A special spell's entry is where its applier writes: the name line, not the first place its
+// name begins a longer one, whose value is another constant's.
+TEST_F(IndexBuilders, SpecialSpellsAreFoundByTheirNameLineAsTheApplierFindsThem) {
+  ScriptDataBuilder b;
+  b.Int("SPL_FREEZE_DAMAGE_OLD", 75).Int("SPL_FREEZE_DAMAGE", 2).Int("SPL_ZAPPED_DAMAGE_PER_SECOND", 9);
+  auto stream = StreamOf(b);
+  EXPECT_EQ(BuildSpecialSpellIndex(*stream, DataFileClass::WithAddOn), Entry("SPL_FREEZE_DAMAGE", 2));
 }
 
 TEST_F(IndexBuilders, RuneCostsStartBehindTheScrollCostWithTheAddOn) {
@@ -124,8 +139,7 @@ TEST_F(IndexBuilders, RuneCostsStartBehindTheScrollCostWithTheAddOn) {
   };
   for (const Case& c : cases) {
     auto stream = StreamOf(c.data);
-    ASSERT_TRUE(BuildRuneCostIndex(*stream, c.game));
-    EXPECT_EQ(Index(testdata::kRuneCostIndex), c.expected) << static_cast<int>(c.game);
+        EXPECT_EQ(BuildRuneCostIndex(*stream, c.game), c.expected) << static_cast<int>(c.game);
   }
 }
 
@@ -155,8 +169,7 @@ TEST_F(IndexBuilders, QuestRunFollowsTheTopicAndPassesOverTwoWithTheAddOn) {
   };
   for (const Case& c : cases) {
     auto stream = StreamOf(c.data);
-    ASSERT_TRUE(BuildQuestXpIndex(*stream, c.game));
-    EXPECT_EQ(Index(testdata::kQuestXpIndex), c.expected) << static_cast<int>(c.game);
+        EXPECT_EQ(BuildQuestXpIndex(*stream, c.game), c.expected) << static_cast<int>(c.game);
   }
 }
 
@@ -175,8 +188,7 @@ TEST_F(IndexBuilders, QuestRunTakesAGapOf255BytesButNot256) {
     ASSERT_EQ(secondXpEnd - (positions.at("XP_ONE") + 2), gap);
 
     auto stream = StreamOf(b);
-    ASSERT_TRUE(BuildQuestXpIndex(*stream, DataFileClass::BaseGame));
-    EXPECT_EQ(Index(testdata::kQuestXpIndex), gap == 255 ? Entry("ONE", 1) + Entry("TWO", 2) : Entry("ONE", 1)) << gap;
+        EXPECT_EQ(BuildQuestXpIndex(*stream, DataFileClass::BaseGame), gap == 255 ? Entry("ONE", 1) + Entry("TWO", 2) : Entry("ONE", 1)) << gap;
   }
 }
 
@@ -184,8 +196,7 @@ TEST_F(IndexBuilders, QuestRunEndsWhereNoFurtherXpIsFoundEvenCloseToTheEnd) {
   ScriptDataBuilder b;
   b.Strings("TOPIC_MYCREW", {"My crew"}).Int("XP_ONE", 1).Int("XP_TWO", 2);
   auto stream = StreamOf(b, 0);  // the file ends six bytes behind the last value bytes
-  ASSERT_TRUE(BuildQuestXpIndex(*stream, DataFileClass::BaseGame));
-  EXPECT_EQ(Index(testdata::kQuestXpIndex), Entry("ONE", 1) + Entry("TWO", 2));
+    EXPECT_EQ(BuildQuestXpIndex(*stream, DataFileClass::BaseGame), Entry("ONE", 1) + Entry("TWO", 2));
 }
 
 TEST_F(IndexBuilders, WeaponDamageListsBeliarWeaponsFirstThenTheConditionOrder) {
@@ -198,10 +209,8 @@ TEST_F(IndexBuilders, WeaponDamageListsBeliarWeaponsFirstThenTheConditionOrder) 
       .Int("CONDITION_AXE", 0x0D0A)
       .Int("DAMAGE_AXE", 0x1A0D);
   auto stream = StreamOf(b);
-  ASSERT_TRUE(BuildWeaponConditionIndex(*stream));
-  EXPECT_EQ(Index(testdata::kWeaponConditionIndex), Entry("SWORD", 20) + Entry("BELIARW_1H", 40) + Entry("AXE", 0x0D0A));
-  ASSERT_TRUE(BuildWeaponDamageIndex(*stream, missing_));
-  EXPECT_EQ(Index(testdata::kWeaponDamageIndex), Entry("BELIARW_RAVEN", 10) + Entry("BELIARW_1H", 50) + Entry("SWORD", 30) +
+  EXPECT_EQ(BuildWeaponConditionIndex(*stream), Entry("SWORD", 20) + Entry("BELIARW_1H", 40) + Entry("AXE", 0x0D0A));
+  EXPECT_EQ(WeaponDamageOf(*stream, missing_), Entry("BELIARW_RAVEN", 10) + Entry("BELIARW_1H", 50) + Entry("SWORD", 30) +
                                            Entry("BELIARW_1H", 50) + Entry("AXE", 0x1A0D));
   EXPECT_TRUE(missing_.empty());
 }
@@ -215,9 +224,7 @@ TEST_F(IndexBuilders, WeaponWithoutDamageIsLeftOutAndTheNextIsStillFound) {
       .Int("DAMAGE_" + longName, 40)
       .Int("DAMAGE_AXE", 50);
   auto stream = StreamOf(b);
-  ASSERT_TRUE(BuildWeaponConditionIndex(*stream));
-  ASSERT_TRUE(BuildWeaponDamageIndex(*stream, missing_));
-  EXPECT_EQ(Index(testdata::kWeaponDamageIndex), Entry(longName, 40) + Entry("AXE", 50));
+  EXPECT_EQ(WeaponDamageOf(*stream, missing_), Entry(longName, 40) + Entry("AXE", 50));
   EXPECT_EQ(missing_, MissingNames{"DAMAGE_GONE"});
 }
 
@@ -248,36 +255,16 @@ TEST_F(IndexBuilders, WeaponDamageRecordsWhatTheScanFinds) {
   for (const auto& c : cases) {
     auto stream = StreamOf(c.data);
     MissingNames missing;
-    ASSERT_TRUE(BuildWeaponConditionIndex(*stream));
-    ASSERT_TRUE(BuildWeaponDamageIndex(*stream, missing));
-    EXPECT_EQ(Index(testdata::kWeaponDamageIndex), c.expected);
+    EXPECT_EQ(WeaponDamageOf(*stream, missing), c.expected);
     EXPECT_EQ(missing, c.missing);
   }
 }
 
-TEST_F(IndexBuilders, WeaponDamageNeedsTheConditionIndex) {
-  ScriptDataBuilder b;
-  b.Int("CONDITION_AXE", 3).Int("DAMAGE_AXE", 50);
-  auto stream = StreamOf(b);
-  EXPECT_FALSE(BuildWeaponDamageIndex(*stream, missing_));
-  EXPECT_FALSE(std::filesystem::exists(dir_.File(testdata::kWeaponDamageIndex)));
-
-  testdata::WriteIndex(dir_.File(testdata::kWeaponDamageIndex), Entry("AXE", 7));
-  EXPECT_FALSE(BuildWeaponDamageIndex(*stream, missing_));
-  EXPECT_EQ(Index(testdata::kWeaponDamageIndex), Entry("AXE", 7));
-}
-
-// The six builders over one data file, in the order Apply runs them.
-std::vector<std::string> BuildAll(DataStream& stream, std::vector<bool>& results) {
+// The six indexes of one data file, in the order Apply runs them.
+std::vector<std::string> BuildAll(DataStream& stream) {
   MissingNames missing;
-  constexpr DataFileClass kGame = DataFileClass::WithAddOn;
-  results = {BuildSpellDamageIndex(stream),     BuildSpecialSpellIndex(stream, kGame),   BuildRuneCostIndex(stream, kGame),
-             BuildWeaponConditionIndex(stream), BuildWeaponDamageIndex(stream, missing), BuildQuestXpIndex(stream, kGame)};
-  std::vector<std::string> indexes;
-  for (const char* file : testdata::kIndexFiles) {
-    indexes.push_back(ReadIndex(file));
-  }
-  return indexes;
+  const IndexBuilds builds = BuildEveryIndex(stream, DataFileClass::WithAddOn, missing);
+  return std::vector<std::string>(builds.begin(), builds.end());
 }
 
 testdata::GameData SmallGameData() {
@@ -299,9 +286,7 @@ std::string ExpectedIndex(const testdata::GameData& data, const std::vector<std:
 TEST_F(IndexBuilders, GameDataGivesEveryIndexAndBuildingTwiceGivesTheSameBytes) {
   const testdata::GameData data = SmallGameData();
   auto stream = DataStream::FromBytes(data.bytes);
-  std::vector<bool> results;
-  const std::vector<std::string> first = BuildAll(*stream, results);
-  EXPECT_EQ(results, std::vector<bool>(6, true));
+  const std::vector<std::string> first = BuildAll(*stream);
 
   const std::vector<std::string> expected = {
       ExpectedIndex(data, data.spellDamage, 11), ExpectedIndex(data, data.specialSpells, 0),
@@ -309,25 +294,25 @@ TEST_F(IndexBuilders, GameDataGivesEveryIndexAndBuildingTwiceGivesTheSameBytes) 
       ExpectedIndex(data, data.weaponDamage, 7), ExpectedIndex(data, data.questXp, 3),
   };
   EXPECT_EQ(first, expected);
-  EXPECT_EQ(BuildAll(*stream, results), first);
+  EXPECT_EQ(BuildAll(*stream), first);
   EXPECT_EQ(testdata::StreamBytes(*stream), data.bytes);  // builders only read
+  for (const char* file : testdata::kIndexFiles) EXPECT_FALSE(std::filesystem::exists(dir_.File(file))) << file;
 }
 
 TEST_F(IndexBuilders, IndexThatCannotBeWrittenKeepsThePreviousOneAndFails) {
   const testdata::GameData data = SmallGameData();
   auto stream = DataStream::FromBytes(data.bytes);
-  std::vector<bool> results;
-  const std::vector<std::string> previous = BuildAll(*stream, results);
+  const std::vector<std::string> previous = BuildAll(*stream);
+  for (std::size_t i = 0; i < previous.size(); ++i) ASSERT_TRUE(WriteIndexFile(*kIndexedCategories[i], previous[i]));
 
   // A folder in the way of each temporary file: creating it fails even for an administrator.
   for (const char* file : testdata::kIndexFiles) {
     std::filesystem::create_directory(dir_.File(platform::TemporaryFileName(file)));
   }
-  std::vector<unsigned char> changed = data.bytes;
-  for (const auto& [name, position] : data.valuePositions) changed[static_cast<std::size_t>(position)] ^= 1;
-  auto changedStream = DataStream::FromBytes(changed);
-  EXPECT_EQ(BuildAll(*changedStream, results), previous);
-  EXPECT_EQ(results, std::vector<bool>(6, false));
+  for (std::size_t i = 0; i < previous.size(); ++i) {
+    EXPECT_FALSE(WriteIndexFile(*kIndexedCategories[i], previous[i] + Entry("NEW", 1)));
+    EXPECT_EQ(Index(testdata::kIndexFiles[i]), previous[i]);
+  }
 }
 
 }  // namespace
