@@ -163,7 +163,7 @@ KeptCopyLook LookAtKeptCopy(const std::string& dataFile, const DataStream& data)
     }
     if (!KeptCopySize(before.size)) return Unusable("has a size no game's data file has");
     look = before.size == static_cast<std::uint64_t>(data.Size()) ? ComparePieces(file.get(), data.Bytes())
-                                                                   : KeptCopyLook{KeptCopyLook::Kind::OtherVersion};
+                                                                   : KeptCopyLook{KeptCopyLook::Kind::OtherVersion, {}, {}, false};
     if (look.kind == KeptCopyLook::Kind::Unusable) look.fault = "could not be read";
     if (look.kind == KeptCopyLook::Kind::OtherVersion) {
       // Damaged, or another version of the game: only its digest tells them apart.

@@ -47,7 +47,7 @@ struct KeptCopyLook {
     ThisVersion,
     OtherVersion,  // a whole kept copy of another version of the game
   } kind = Kind::None;
-  std::string fault;  // Unusable: what is wrong with it, in the player's words
+  std::string fault{};  // Unusable: what is wrong with it, in the player's words
   // ThisVersion: every byte in which the kept copy differs, in file order.
   std::vector<ValueDifference> differences;
   // No digest beside it: a copy kept by an earlier version of this program, or by a run that ended
