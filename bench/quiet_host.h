@@ -11,5 +11,5 @@ class QuietHost : public durodivavu::CommandHost {
   void PullSettings() override {}
   void PushSettings() override {}
   void MoveSliders() override {}
-  bool AskYesNo(const std::string&, const char*) override { return false; }
+  bool AskYesNo(Question, const std::string&, const char*) override { return false; }
 };

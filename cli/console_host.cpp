@@ -24,10 +24,11 @@ std::string Escape(const std::string& text) {
 
 }  // namespace
 
-bool ConsoleHost::AskYesNo(const std::string& text, const char* caption) {
+bool ConsoleHost::AskYesNo(Question question, const std::string& text, const char* caption) {
+  const bool answer = question == Question::PutTheOriginalBack || anyVersion_;
   out_ << "ASK\t" << Escape(caption != nullptr ? caption : "durodivavu-cli") << '\t' << Escape(text) << '\t'
-       << (answer_ ? "Yes" : "No") << std::endl;
-  return answer_;
+       << (answer ? "Yes" : "No") << std::endl;
+  return answer;
 }
 
 void ConsoleHost::ShowMessage(const std::string& text, const char* caption) {

@@ -6,13 +6,14 @@
 
 // Prints every message box as one line, "BOX", caption and text separated by tabs, with
 // backslashes and line breaks escaped, and every question as one line, "ASK", caption, text and
-// the answer a script gave on the command line. The record is the only state, so the data
+// the answer the command line gave: Yes to putting the original back (the command was restore),
+// and to one of another version only with --any-version. The record is the only state, so the data
 // exchange and the sliders have nothing to do.
 class ConsoleHost : public durodivavu::CommandHost {
  public:
-  ConsoleHost(std::ostream& out, bool answer) : out_(out), answer_(answer) {}
+  ConsoleHost(std::ostream& out, bool anyVersion) : out_(out), anyVersion_(anyVersion) {}
   void ShowMessage(const std::string& text, const char* caption) override;
-  bool AskYesNo(const std::string& text, const char* caption) override;
+  bool AskYesNo(Question question, const std::string& text, const char* caption) override;
   void PullSettings() override {}
   void PushSettings() override {}
   void MoveSliders() override {}
@@ -23,6 +24,6 @@ class ConsoleHost : public durodivavu::CommandHost {
 
  private:
   std::ostream& out_;
-  bool answer_;
+  bool anyVersion_;
   std::size_t errorBoxes_ = 0;
 };

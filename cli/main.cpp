@@ -13,6 +13,7 @@
 #include "patch/commands/import_command.h"
 #include "patch/commands/restore_command.h"
 #include "patch/datafile/data_file.h"
+#include "patch/datafile/kept_copy.h"
 #include "settings/settings_file.h"
 #include "settings/stored_dat_size.h"
 
@@ -96,7 +97,7 @@ int Run(int argc, char** argv) {
   }
   if (outcome == CommandOutcome::CriticalError) return kExitCritical;
 
-  if (save) SaveSettingsFile(settings, host, DataFilePath(settings.m_strInstallDir));
+  if (save) SaveSettingsFile(settings, host, GameFiles(DataFilePath(settings.m_strInstallDir)));
   PrintRecord(settings, std::cout);
   std::cout.flush();
   return host.ErrorBoxes() > errorBoxesOfLoad ? kExitWithErrors : kExitDone;

@@ -45,11 +45,11 @@ std::optional<TemporaryOwner> OwnerOf(std::string_view name, std::string_view ba
 }
 
 // Whether a link's target is a file that must not be replaced through it: one a command works on.
-bool Forbidden(const std::string& target, std::span<const std::string> neverReplace, bool heldOpenMeant) {
+bool Forbidden(const std::string& target, std::span<const std::string> gameFiles) {
   FileStatus existing;
   if (!PathStatus(target, existing)) return false;  // nothing there yet, or nothing to tell
-  if (!heldOpenMeant && FileOpenInThisProcess(existing)) return true;
-  for (const std::string& name : neverReplace) {
+  if (FileOpenInThisProcess(existing)) return true;
+  for (const std::string& name : gameFiles) {
     FileStatus other;
     if (PathStatus(name, other) && other.SameFile(existing)) return true;
   }
@@ -79,17 +79,23 @@ void RemoveStaleTemporaryFiles(const std::string& target, bool underWriterLock) 
 }
 
 FileResult WriteFileAtomically(const std::string& path, std::string_view contents, const ReplaceOptions& options) {
+  const bool gameFile = options.kind == ReplaceKind::GameFile;
+  const bool heldDataFile = options.kind == ReplaceKind::HeldDataFile;
+  if (gameFile) {
+    FileStatus status;
+    if (!FileNotFound(path) && !RegularFileAt(path, status)) return {FileError::Refused, 0};
+  }
   // A link at the name stays a link: its target is what gets replaced.
-  const std::optional<std::string> target = options.notThroughLink ? path : FileReplaceTarget(path);
+  const std::optional<std::string> target = gameFile ? path : FileReplaceTarget(path);
   if (!target) return {FileError::Refused, 0};
-  if (*target != path && Forbidden(*target, options.neverReplace, options.targetHeldOpen)) return {FileError::Refused, 0};
-  RemoveStaleTemporaryFiles(*target, options.underWriterLock);
+  if (*target != path && !heldDataFile && Forbidden(*target, options.gameFiles)) return {FileError::Refused, 0};
+  RemoveStaleTemporaryFiles(*target, gameFile || heldDataFile);
   const std::string temporary = TemporaryFileName(*target);
   // Whatever is at the name already, a link or another's file, is neither followed nor replaced.
   FileResult result;
   OpenFile file = OpenFileAt(temporary, FileMode::CreateNew, &result);
   if (!file) return result;
-  if (options.keepOwnership) result = FileCopyOwnership(*target, file.get());
+  if (heldDataFile) result = FileCopyOwnership(*target, file.get());
   if (result && !contents.empty()) {
     result = FileWriteAt(file.get(), 0, reinterpret_cast<const unsigned char*>(contents.data()), contents.size());
   }
@@ -97,7 +103,7 @@ FileResult WriteFileAtomically(const std::string& path, std::string_view content
   // drops would leave the file empty.
   if (result) result = FileSync(file.get());
   if (const FileResult closed = FileClose(file.release()); result && !closed) result = closed;
-  if (result) result = FileReplace(temporary, *target, options.targetHeldOpen);
+  if (result) result = FileReplace(temporary, *target, heldDataFile);
   if (!result) {
     FileRemove(temporary);
     return result;

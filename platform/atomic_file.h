@@ -13,20 +13,24 @@ namespace platform {
 // file or the new one, whole. (The folder's sync is the last step, after the new file stands at the
 // name: one that fails is not reported.) No temporary file is left behind; those that killed runs left beside
 // the file are removed first (TemporaryFileName).
-//
-// A link is never followed to a file this process holds open or to one of `neverReplace`: a
-// failure, with nothing written. (A hard link needs no such care: the replace changes only its own
-// name.)
+// What the file is decides how links at its name and temporary files beside it are met.
+enum class ReplaceKind {
+  // A file of the working folder (an index file, the settings): a link at its name stays a link and
+  // its target is replaced, but never a file of `gameFiles` or one this process holds open. A
+  // temporary file beside it is a killed run's when its process is gone.
+  WorkingFile,
+  // A file the program keeps beside the game's data file (its kept copy, the one before it, its
+  // digest), written under the data file's writer lock: anything but a regular file at its name is
+  // neither replaced nor followed; every temporary file beside it is a killed run's.
+  GameFile,
+  // The data file itself, which this process holds open under its writer lock and puts another in
+  // place of (a restore): a link at its name is followed; the new file takes the permission bits,
+  // owner and group of the one it replaces (on Windows its attributes), as far as it may.
+  HeldDataFile,
+};
 struct ReplaceOptions {
-  std::span<const std::string> neverReplace{};
-  bool notThroughLink = false;   // a link at the name is replaced itself, never followed
-  bool keepOwnership = false;    // the new file takes the permission bits, owner and group of the one it replaces
-  // Every writer of this file holds the writer lock of the data file, which this process holds:
-  // any temporary file beside it is a killed run's.
-  bool underWriterLock = false;
-  // The file is one this process holds open (the data file, under its writer lock), and is meant to
-  // be replaced while it is held.
-  bool targetHeldOpen = false;
+  ReplaceKind kind = ReplaceKind::WorkingFile;
+  std::span<const std::string> gameFiles{};  // WorkingFile: the game's files, never written through a link
 };
 FileResult WriteFileAtomically(const std::string& path, std::string_view contents, const ReplaceOptions& options = {});
 
@@ -36,7 +40,7 @@ FileResult WriteFileAtomically(const std::string& path, std::string_view content
 // tell whether the process that left one behind is gone.
 std::string TemporaryFileName(const std::string& target);
 // Removes the temporary files beside `target` that no running process is writing: those of this
-// system whose process is gone (or is this one), and with `underWriterLock` every one.
+// system whose process is gone (or is this one), and under the writer lock every one.
 void RemoveStaleTemporaryFiles(const std::string& target, bool underWriterLock);
 
 // True when the file can be opened for reading.

@@ -112,7 +112,7 @@ void LoadSettingsFile(DurodivavuSettings& settings, platform::MessageSink& messa
 }
 
 void SaveSettingsFile(const DurodivavuSettings& settings, platform::MessageSink& messages,
-                      const std::string& gameDataFile) {
+                      std::span<const std::string> gameFiles) {
   std::string contents;
   auto line = [&contents](std::string_view text) {
     contents += text;
@@ -128,8 +128,7 @@ void SaveSettingsFile(const DurodivavuSettings& settings, platform::MessageSink&
   line(OneLine(settings.m_strInstallDir));
   line(OneLine(settings.m_strTradeMultiplier));
 
-  const std::string neverReplace[] = {gameDataFile};
-  if (!SettingsFileReadOnly() && platform::WriteFileAtomically(kSettingsFileName, contents, {.neverReplace = neverReplace})) {
+  if (!SettingsFileReadOnly() && platform::WriteFileAtomically(kSettingsFileName, contents, {.gameFiles = gameFiles})) {
     return;
   }
   messages.ShowMessage(kNotWrittenText, kCaptionError);

@@ -1,6 +1,7 @@
 #pragma once
 // adw.ini in the current directory: thirteen text lines carrying the settings and the data-file
 // size on record from one run to the next.
+#include <span>
 #include <string>
 
 #include "platform/message_sink.h"
@@ -25,10 +26,11 @@ void LoadSettingsFile(DurodivavuSettings& settings, platform::MessageSink& messa
 
 // Writes the settings file; a failure is reported and leaves the previous file as it was. Each text
 // is stored up to its first line break, which one line cannot hold (and is read so as well). A
-// settings file that is a link to `gameDataFile` (the data file of the installation directory) is
-// a failure too: the game's file is never replaced by settings.
+// settings file that is a link to one of `gameFiles` (the data file of the installation directory
+// and the files kept beside it: GameFiles in patch/datafile/kept_copy.h) is a failure too: the
+// game's files are never replaced by settings.
 void SaveSettingsFile(const DurodivavuSettings& settings, platform::MessageSink& messages,
-                      const std::string& gameDataFile);
+                      std::span<const std::string> gameFiles);
 
 // The game's installation directory from the registry, or the fallback with a message.
 std::string DetectInstallDir(platform::MessageSink& messages);

@@ -17,7 +17,7 @@ class DialogCommandHost : public durodivavu::CommandHost {
   void PullSettings() override { dialog_.UpdateData(TRUE); }
   void PushSettings() override { dialog_.UpdateData(FALSE); }
   void MoveSliders() override { moveSliders_(); }
-  bool AskYesNo(const std::string& text, const char* caption) override {
+  bool AskYesNo(Question, const std::string& text, const char* caption) override {
     // No is the default: every question asks whether to change the game's file.
     return dialog_.MessageBoxA(text.c_str(), caption, MB_YESNO | MB_DEFBUTTON2) == IDYES;
   }

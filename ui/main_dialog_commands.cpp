@@ -3,6 +3,7 @@
 #include "patch/commands/import_command.h"
 #include "patch/datafile/data_file.h"
 #include "wingui/dialog_message_sink.h"
+#include "patch/datafile/kept_copy.h"
 #include "settings/settings_file.h"
 #include "ui/dialog_command_host.h"
 #include "ui/main_dialog.h"
@@ -25,7 +26,7 @@ void CDurodivavuDlg::OnImportSettings() {
 void CDurodivavuDlg::OnExitDurodivavu() {
   UpdateData(TRUE);  // saved as the controls show them, not held to the limits
   DialogMessageSink messages(*this);
-  SaveSettingsFile(m_settings, messages, DataFilePath(m_settings.m_strInstallDir));
+  SaveSettingsFile(m_settings, messages, GameFiles(DataFilePath(m_settings.m_strInstallDir)));
   EndProcess(0);
 }
 

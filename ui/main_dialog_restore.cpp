@@ -9,9 +9,6 @@ using namespace durodivavu;
 namespace {
 
 constexpr const char* kRestoreMenuText = "Restore the game's original Varnok.dat...";
-constexpr const char* kRestoreQuestion =
-    "Put the game's original Varnok.dat back? Every change made to the game's data file since its copy was kept is "
-    "undone; the settings in this window stay as they are.";
 
 }  // namespace
 
@@ -24,8 +21,8 @@ void CDurodivavuDlg::AddRestoreToSystemMenu() {
 }
 
 void CDurodivavuDlg::OnRestoreOriginal() {
-  // A restore changes no setting: nothing to show in the controls afterwards.
+  // A restore changes no setting: nothing to show in the controls afterwards. It asks its own
+  // questions, once it knows there is a kept copy to put back.
   DialogCommandHost host(*this, [] {});
-  if (!host.AskYesNo(kRestoreQuestion, kCaptionRestore)) return;
   if (RestoreOriginalCommand(m_settings, host) == CommandOutcome::CriticalError) EndProcess(1);
 }

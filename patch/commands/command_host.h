@@ -14,8 +14,13 @@ class CommandHost : public platform::MessageSink {
   virtual void PushSettings() = 0;
   // Import moves the nine sliders to their fields after its load; Apply leaves them.
   virtual void MoveSliders() = 0;
-  // A box with Yes and No; true for Yes.
-  virtual bool AskYesNo(const std::string& text, const char* caption) = 0;
+  // A box with Yes and No; true for Yes. `question` tells which: a host without a player to ask (a
+  // script) answers each as its command line says.
+  enum class Question {
+    PutTheOriginalBack,      // a restore of the kept copy in the data file's place
+    PutAnotherVersionBack,   // the same, of a kept copy of another version of the game
+  };
+  virtual bool AskYesNo(Question question, const std::string& text, const char* caption) = 0;
 };
 
 enum class CommandOutcome {

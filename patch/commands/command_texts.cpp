@@ -48,6 +48,19 @@ std::string NotTheKeptCopysIndexMessage(const char* indexFile) {
          " does not hold the game's own values kept in Varnok.dat.original. Creating it again from the kept copy...";
 }
 
+std::string KeptCopyNotRestoredMessage(const std::string& fault) {
+  return "Varnok.dat.original beside the game " + fault +
+         ", so it is not the game's own file and nothing was restored. To give the game its own values back "
+         "without it, start AotW Durodivavu in the folder that holds its index files, tick both NPC boxes, choose "
+         "the \"AotW default\" template and apply.";
+}
+
+std::string RestoreCutShortQuestion(std::int64_t keptSize, std::int64_t dataSize) {
+  return "Varnok.dat is shorter than the kept copy of the game's original (" + std::to_string(dataSize) + " of its " +
+         std::to_string(keptSize) +
+         " bytes), as a file cut short by a failed copy or a full disk is. Put the kept copy back in its place?";
+}
+
 std::string RestoreOtherVersionQuestion(std::int64_t keptSize, std::int64_t dataSize) {
   return "The kept copy of the game's original Varnok.dat (" + std::to_string(keptSize) +
          " bytes) belongs to another version of the game than Varnok.dat as it is now (" + std::to_string(dataSize) +

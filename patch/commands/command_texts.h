@@ -74,8 +74,20 @@ std::string NotTheKeptCopysIndexMessage(const char* indexFile);
 inline constexpr const char* kCaptionRestore = "Restore";
 inline constexpr const char* kRestoreNoKeptCopy =
     "There is no kept copy of the game's original Varnok.dat beside it (Varnok.dat.original), so nothing was "
-    "restored. To get the game's own file back, repair the game's files, for example by verifying them in the "
-    "game's launcher or by installing the game again.";
+    "restored. To give the game its own values back without it, start AotW Durodivavu in the folder that holds "
+    "its index files, tick both NPC boxes, choose the \"AotW default\" template and apply. To get the game's own "
+    "file back, repair the game's files, for example by verifying them in the game's launcher or by installing the "
+    "game again.";
+// What is wrong with the kept copy follows its name.
+std::string KeptCopyNotRestoredMessage(const std::string& fault);
+inline constexpr const char* kRestoreQuestion =
+    "Put the game's original Varnok.dat back? Every change made to the game's data file since its copy was kept is "
+    "undone; the settings in this window stay as they are.";
+inline constexpr const char* kRestoreMissingQuestion =
+    "Varnok.dat is missing from the game's folder. Put the kept copy of the game's original, Varnok.dat.original, "
+    "in its place?";
+// The sizes of the two files, in bytes.
+std::string RestoreCutShortQuestion(std::int64_t keptSize, std::int64_t dataSize);
 inline constexpr const char* kRestoreOtherVersionRefused =
     "The kept copy belongs to another version of Varnok.dat than the game's, so nothing was restored. The game may "
     "have been updated since the copy was kept.";
@@ -85,7 +97,9 @@ inline constexpr const char* kRestoreChangedMeanwhile =
 inline constexpr const char* kRestoreFailed =
     "The kept copy could not be put in the place of Varnok.dat, which was left as it was. Please check that the "
     "game's folder is not read-only and that the disk is not full.";
-inline constexpr const char* kRestoreDone = "The game's original Varnok.dat has been restored.";
+inline constexpr const char* kRestoreDone =
+    "The game's original Varnok.dat has been restored. To see its values in the window, choose \"Import settings "
+    "from AotW\".";
 // The sizes of the two files, in bytes.
 std::string RestoreOtherVersionQuestion(std::int64_t keptSize, std::int64_t dataSize);
 

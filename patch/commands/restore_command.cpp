@@ -1,48 +1,118 @@
 #include "patch/commands/restore_command.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "patch/commands/command_texts.h"
 #include "patch/commands/data_file_check.h"
+#include "patch/commands/games_own_file.h"
 #include "patch/datafile/data_file.h"
 #include "patch/datafile/data_stream.h"
 #include "patch/datafile/kept_copy.h"
 #include "platform/atomic_file.h"
+#include "platform/file_ops.h"
 
 namespace durodivavu {
+
+namespace {
+
+// The kept copy, whole, once it proved itself; nullopt, with the box that says why it is none,
+// when it is none. `data`: the data file as read, when there is one.
+std::unique_ptr<DataStream> ProvenKeptCopy(const std::string& path, const DataStream* data, CommandHost& host) {
+  const std::string keptPath = KeptCopyPath(path);
+  platform::FileStatus status;
+  if (!platform::RegularFileAt(keptPath, status)) {
+    host.ShowMessage(platform::FileNotFound(keptPath)
+                         ? std::string(kRestoreNoKeptCopy)
+                         : KeptCopyNotRestoredMessage("is no regular file of its own (a link, a folder or something else)"),
+                     kCaptionError);
+    return nullptr;
+  }
+  std::unique_ptr<DataStream> kept = FindKeptCopy(path);
+  if (!kept) {
+    host.ShowMessage(KeptCopyNotRestoredMessage("could not be opened or has a size no game's data file has (another "
+                                                "program may hold it open)"),
+                     kCaptionError);
+    return nullptr;
+  }
+  std::optional<std::string> fault;
+  if (data != nullptr && kept->AsRead().SameFile(data->AsRead())) {
+    fault = "is Varnok.dat itself under a second name (a hard link)";
+  }
+  // Restored whole, it is read whole: its digest costs a pass over bytes already in memory.
+  if (!fault && !KeptCopyDigestHolds(path, kept->Bytes())) {
+    fault = "is not the file that was kept: it was changed, cut short or grown since";
+  }
+  if (!fault) {
+    const DataFileClass sizeClass = ClassifyDataFileSize(kept->Size());
+    if (std::optional<std::string> why = WhyNotTheGamesOwn(*kept, sizeClass, nullptr)) {
+      fault = "holds values this program writes: " + *why;
+    }
+  }
+  if (fault) {
+    host.ShowMessage(KeptCopyNotRestoredMessage(*fault), kCaptionError);
+    return nullptr;
+  }
+  return kept;
+}
+
+// Whether `data` is `kept` cut short: shorter, and the same version as far as it goes.
+bool CutShort(std::span<const unsigned char> kept, std::span<const unsigned char> data) {
+  return data.size() < kept.size() && SameVersion(kept.first(data.size()), data);
+}
+
+}  // namespace
 
 CommandOutcome RestoreOriginalCommand(DurodivavuSettings& settings, CommandHost& host) {
   host.PullSettings();
   const std::string path = DataFilePath(settings.m_strInstallDir);
-  // Opened as Apply opens it, under the writer lock, so that a file this program could not change
-  // is not replaced either, and no Apply works on the file while it is replaced.
-  std::unique_ptr<DataStream> data = OpenDataFile(path, DataStream::Access::ReadWrite, host,
-                                                  {kApplyCannotOpen, kCaptionFehler, kRestoreChangedMeanwhile});
-  if (!data) return CommandOutcome::Completed;
-
-  const std::unique_ptr<DataStream> kept = FindKeptCopy(path);
-  if (!kept) {
-    host.ShowMessage(kRestoreNoKeptCopy, kCaptionError);
-    return CommandOutcome::Completed;
+  // A game without its data file: the kept copy is put at its name. No other run can be changing a
+  // file that is not there, and one that finds it back afterwards changes the copy put there.
+  const bool dataMissing = platform::FileNotFound(path);
+  std::unique_ptr<DataStream> data;
+  if (!dataMissing) {
+    // Opened as Apply opens it, under the writer lock, so that a file this program could not change
+    // is not replaced either, and no Apply works on the file while it is replaced.
+    data = OpenDataFile(path, DataStream::Access::ReadWrite, host,
+                        {kApplyCannotOpen, kCaptionFehler, kRestoreChangedMeanwhile});
+    if (!data) return CommandOutcome::Completed;
   }
-  if (!SameVersion(kept->Bytes(), data->Bytes()) &&
-      !host.AskYesNo(RestoreOtherVersionQuestion(kept->Size(), data->Size()), kCaptionRestore)) {
-    host.ShowMessage(kRestoreOtherVersionRefused, kCaptionError);
-    return CommandOutcome::Completed;
+
+  // Looked at first: with no kept copy to put back there is nothing to ask.
+  const std::unique_ptr<DataStream> kept = ProvenKeptCopy(path, data.get(), host);
+  if (!kept) return CommandOutcome::Completed;
+
+  using Question = CommandHost::Question;
+  if (dataMissing) {
+    if (!host.AskYesNo(Question::PutTheOriginalBack, kRestoreMissingQuestion, kCaptionRestore)) return CommandOutcome::Completed;
+  } else if (SameVersion(kept->Bytes(), data->Bytes())) {
+    if (!host.AskYesNo(Question::PutTheOriginalBack, kRestoreQuestion, kCaptionRestore)) return CommandOutcome::Completed;
+  } else if (CutShort(kept->Bytes(), data->Bytes())) {
+    if (!host.AskYesNo(Question::PutTheOriginalBack, RestoreCutShortQuestion(kept->Size(), data->Size()), kCaptionRestore)) {
+      return CommandOutcome::Completed;
+    }
+  } else {
+    if (!host.AskYesNo(Question::PutTheOriginalBack, kRestoreQuestion, kCaptionRestore)) return CommandOutcome::Completed;
+    if (!host.AskYesNo(Question::PutAnotherVersionBack, RestoreOtherVersionQuestion(kept->Size(), data->Size()),
+                       kCaptionRestore)) {
+      host.ShowMessage(kRestoreOtherVersionRefused, kCaptionError);
+      return CommandOutcome::Completed;
+    }
   }
   // Nothing is written through the stream: it only tells whether another program changed the
   // file since it was read, while its lock keeps every other run of this program out until the
   // new file is in place.
-  if (!data->StillAsRead()) {
+  if (data && !data->StillAsRead()) {
     host.ShowMessage(data->ChangedByOtherProgram() ? kRestoreChangedMeanwhile : kRestoreFailed, kCaptionError);
     return CommandOutcome::Completed;
   }
   const std::span<const unsigned char> bytes = kept->Bytes();
   const std::string_view contents(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  const bool replaced = static_cast<bool>(
-      platform::WriteFileAtomically(path, contents, {.keepOwnership = true, .underWriterLock = true, .targetHeldOpen = true}));
+  // A data file put where there was none takes the folder's permissions, as any new file there.
+  const platform::ReplaceKind kind = dataMissing ? platform::ReplaceKind::GameFile : platform::ReplaceKind::HeldDataFile;
+  const bool replaced = static_cast<bool>(platform::WriteFileAtomically(path, contents, {.kind = kind}));
   data.reset();  // the lock released once the new file stands at the name
   if (!replaced) {
     host.ShowMessage(kRestoreFailed, kCaptionError);

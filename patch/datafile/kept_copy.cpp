@@ -113,9 +113,7 @@ std::optional<std::uint64_t> DigestOfFile(platform::FileHandle* file, std::uint6
 
 KeptCopyLook Unusable(std::string fault) { return {KeptCopyLook::Kind::Unusable, std::move(fault), {}, false}; }
 
-// A kept copy is written while its data file's writer lock is held; a link or anything but a
-// regular file at its name is not replaced, nor followed.
-platform::ReplaceOptions GameFileOptions() { return {.notThroughLink = true, .underWriterLock = true}; }
+platform::ReplaceOptions GameFileOptions() { return {.kind = platform::ReplaceKind::GameFile}; }
 
 }  // namespace
 
@@ -197,6 +195,12 @@ bool SameVersion(std::span<const unsigned char> kept, std::span<const unsigned c
     }
   }
   return true;
+}
+
+bool KeptCopyDigestHolds(const std::string& dataFile, std::span<const unsigned char> bytes) {
+  const std::optional<RecordedDigest> recorded = ReadDigest(dataFile);
+  if (!recorded) return platform::FileNotFound(KeptCopyDigestPath(dataFile));
+  return recorded->size == bytes.size() && recorded->digest == DigestOf(bytes);
 }
 
 std::uint64_t KeptCopyDigest(const DataStream& data, std::span<const ValueDifference> differences) {

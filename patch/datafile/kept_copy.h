@@ -60,6 +60,9 @@ struct KeptCopyLook {
 // differs from the data file in more than values is taken for another version.)
 KeptCopyLook LookAtKeptCopy(const std::string& dataFile, const DataStream& data);
 
+// Whether `bytes`, the kept copy read whole, are what its digest records; true when it has none.
+bool KeptCopyDigestHolds(const std::string& dataFile, std::span<const unsigned char> bytes);
+
 // The digest a kept copy of the data file's version has: of the data file as read, with the kept
 // copy's values where they differ.
 std::uint64_t KeptCopyDigest(const DataStream& data, std::span<const ValueDifference> differences);

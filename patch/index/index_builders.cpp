@@ -157,7 +157,7 @@ IndexBuilds BuildEveryIndex(DataStream& stream, DataFileClass sizeClass, Missing
 
 bool WriteIndexFile(const IndexedCategory& category, std::string_view bytes,
                     std::span<const std::string> neverThroughLinkTo) {
-  return static_cast<bool>(platform::WriteFileAtomically(category.indexFile, bytes, {.neverReplace = neverThroughLinkTo}));
+  return static_cast<bool>(platform::WriteFileAtomically(category.indexFile, bytes, {.gameFiles = neverThroughLinkTo}));
 }
 
 }  // namespace durodivavu

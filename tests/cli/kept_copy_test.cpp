@@ -264,7 +264,7 @@ TEST_F(KeptCopyStories, RestorePutsTheKeptCopyBackAndAnotherVersionOnlyWhenAsked
   Run("A", {"apply"}, 0);
   Run("A", At(300, true), 0);
   const std::string restored = Run("A", {"--set", "skill-points=77", "restore"}, 0);
-  EXPECT_TRUE(Has(restored, "BOX\tDone\tThe game's original Varnok.dat has been restored.")) << restored;
+  EXPECT_TRUE(Has(restored, std::string("BOX\tDone\t") + testdata::kRestoreDoneText)) << restored;
   EXPECT_TRUE(Has(restored, "m_nSkillPoints=77")) << restored;  // printed, as show prints
   EXPECT_TRUE(Data() == Original().bytes);
   EXPECT_EQ(testdata::ReadIndex("A/adw.ini").find("\n77"), std::string::npos) << "restore saved the settings";

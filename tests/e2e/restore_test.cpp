@@ -13,6 +13,7 @@
 #include "tests/e2e/driver.h"
 #include "tests/e2e/game_installation.h"
 #include "tests/e2e/scenario.h"
+#include "tests/support/expected_texts.h"
 #include "tests/support/script_data_builder.h"
 
 namespace {
@@ -22,7 +23,7 @@ using namespace std::chrono_literals;
 constexpr const char* kRestoreQuestion =
     "Put the game's original Varnok.dat back? Every change made to the game's data file since its copy was kept is "
     "undone; the settings in this window stay as they are.";
-constexpr const char* kRestoredText = "The game's original Varnok.dat has been restored.";
+constexpr const char* kRestoredText = testdata::kRestoreDoneText;
 
 TEST(Restore, SystemMenuItemAnsweredYesPutsTheKeptCopyBackByteForByte) {
   const e2e::GameInstallation game(e2e::kRegisteredInstallDir, 8u << 20, e2e::Registration::Registered);

@@ -9,6 +9,7 @@
 #include "patch/datafile/data_stream.h"
 #include "patch/index/index_builders.h"
 #include "platform/message_sink.h"
+#include "patch/datafile/kept_copy.h"
 #include "settings/settings_file.h"
 #include "settings/settings_templates.h"
 #include "settings/stored_dat_size.h"
@@ -104,7 +105,7 @@ void SettingsFileSeeds(const fs::path& root) {
     settings.m_strInstallDir = "C:\\Program Files\\Varnok II";
     g_nStoredDatSize = 7'000'000;
     NoMessages messages;
-    SaveSettingsFile(settings, messages, DataFilePath(settings.m_strInstallDir));
+    SaveSettingsFile(settings, messages, GameFiles(DataFilePath(settings.m_strInstallDir)));
     corpus.Add(testdata::ReadFile(kSettingsFileName));
     g_nStoredDatSize = 0;
   }

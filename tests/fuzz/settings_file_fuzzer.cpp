@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "patch/datafile/data_file.h"
+#include "patch/datafile/kept_copy.h"
 #include "settings/settings_file.h"
 #include "settings/stored_dat_size.h"
 #include "tests/fuzz/fuzz_require.h"
@@ -58,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const LoadedSettings loaded = Load(firstLoad, 0x5A5A5A5A);
 
   SilentSink save;
-  SaveSettingsFile(loaded.record, save, DataFilePath(loaded.record.m_strInstallDir));
+  SaveSettingsFile(loaded.record, save, GameFiles(DataFilePath(loaded.record.m_strInstallDir)));
   Require(save.shown.empty(), "saving into a writable folder failed");
 
   SilentSink secondLoad;

@@ -117,6 +117,7 @@ class CommandFaults : public ::testing::Test {
   Outcome Run(CommandOutcome (*command)(DurodivavuSettings&, CommandHost&)) {
     DurodivavuSettings settings = settings_;
     testdata::RecordingHost host;
+    host.answer = true;  // a restore asks first
     const CommandOutcome result = command(settings, host);
     return {host.boxes, result};
   }
@@ -125,7 +126,7 @@ class CommandFaults : public ::testing::Test {
   Outcome Restore() { return Run(RestoreOriginalCommand); }
   Outcome Save() {
     testdata::RecordingHost host;
-    SaveSettingsFile(settings_, host, DataPath());
+    SaveSettingsFile(settings_, host, GameFiles(DataPath()));
     return {host.boxes, CommandOutcome::Completed};
   }
 
@@ -342,7 +343,7 @@ TEST_F(CommandFaults, RestoreLeavesTheDataFileOldOrTheKeptCopy) {
                      [&](const Outcome& outcome, const fault::OperationRecord&, const Snapshot& now, const Snapshot&) {
                        const bool restored = now.data == fault::OriginalGame().bytes;
                        EXPECT_TRUE(restored || now.data == scaled) << "the data file is neither old nor the kept copy";
-                       EXPECT_EQ(outcome.Shows("The game's original Varnok.dat has been restored."), restored);
+                       EXPECT_EQ(outcome.Shows(testdata::kRestoreDoneText), restored);
                      });
 }
 

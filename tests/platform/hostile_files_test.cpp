@@ -144,7 +144,7 @@ class HostileFiles : public ::testing::Test {
   }
   std::vector<Box> Save() {
     testdata::RecordingHost host;
-    SaveSettingsFile(settings_, host, DataPath());
+    SaveSettingsFile(settings_, host, GameFiles(DataPath()));
     return host.boxes;
   }
 

@@ -217,7 +217,7 @@ TEST_F(PowerCut, FirstUseLeavesEveryFileOldOrNewAndTheKeptCopyWholeOrAbsent) {
     EXPECT_EQ(host.boxes.size(), 0u);
     ApplySettingsCommand(settings, host);
     EXPECT_EQ(host.boxes.back().text, testdata::kApplyDoneText);
-    SaveSettingsFile(settings, host, DataPath());
+    SaveSettingsFile(settings, host, GameFiles(DataPath()));
   });
   std::cout << "[ cuts     ] first use: " << moments << " moments\n";
 }
@@ -231,6 +231,7 @@ TEST_F(PowerCut, RestoreLeavesTheDataFileOldOrTheGamesOwn) {
   }
   const std::size_t moments = CutAtEveryMoment([this] {
     testdata::RecordingHost host;
+    host.answer = true;
     DurodivavuSettings settings = settings_;
     RestoreOriginalCommand(settings, host);
     EXPECT_EQ(host.boxes.back().text, testdata::kRestoreDoneText);

@@ -135,7 +135,7 @@ class RealConditions : public ::testing::Test {
   }
   std::vector<Box> Save() {
     testdata::RecordingHost host;
-    SaveSettingsFile(settings_, host, DataPath());
+    SaveSettingsFile(settings_, host, GameFiles(DataPath()));
     return host.boxes;
   }
   static std::vector<std::string> Indexes() {

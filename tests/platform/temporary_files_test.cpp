@@ -80,7 +80,7 @@ TEST(TemporaryFiles, AReplaceRemovesThoseKilledRunsLeftAndNoOtherOnes) {
   EXPECT_EQ(testdata::ReadFile("adw.ini"), (std::vector<unsigned char>{'n', 'e', 'w', '\n'}));
 
   // Under the writer lock every writer of the file holds it: all of them are a killed run's.
-  ASSERT_TRUE(platform::WriteFileAtomically("adw.ini", "newer\n", {.underWriterLock = true}));
+  ASSERT_TRUE(platform::WriteFileAtomically("adw.ini", "newer\n", {.kind = platform::ReplaceKind::GameFile}));
   for (const auto& f : files) {
     EXPECT_EQ(fs::exists(f.name), f.left && f.name != live && f.name != TemporaryOf("adw.ini", kGoneProcess, true))
         << f.name;

@@ -122,7 +122,8 @@ class SettingsFileTest : public ::testing::Test {
   }
   void Save(const DurodivavuSettings& s, std::int32_t storedDatSize) {
     g_nStoredDatSize = storedDatSize;
-    SaveSettingsFile(s, messages, kGameDataFile);
+    const std::string gameFiles[] = {kGameDataFile};
+    SaveSettingsFile(s, messages, gameFiles);
   }
   static void WriteText(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

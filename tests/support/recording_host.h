@@ -23,7 +23,7 @@ class RecordingHost : public durodivavu::CommandHost {
   void PushSettings() override { events.push_back("push"); }
   void MoveSliders() override { events.push_back("sliders"); }
   // Recorded as a box; answered as `answer` says.
-  bool AskYesNo(const std::string& text, const char* caption) override {
+  bool AskYesNo(Question, const std::string& text, const char* caption) override {
     boxes.push_back({caption != nullptr ? caption : "", text});
     events.push_back("question");
     return answer;

@@ -13,6 +13,7 @@
 
 #include "patch/commands/command_texts.h"
 #include "res/resource.h"
+#include "tests/support/expected_texts.h"
 #include "tests/support/game_data.h"
 #include "tests/support/installed_game.h"
 #include "tests/support/script_data_builder.h"
@@ -30,7 +31,7 @@ constexpr const char* kItemText = "Restore the game's original Varnok.dat...";
 const Box kQuestion{"Put the game's original Varnok.dat back? Every change made to the game's data file since its "
                     "copy was kept is undone; the settings in this window stay as they are.",
                     "Restore", MB_YESNO};
-const Box kRestored{"The game's original Varnok.dat has been restored.", "Done"};
+const Box kRestored{testdata::kRestoreDoneText, "Done"};
 
 const testdata::GameData& Game() { return testdata::SmallGameData(); }
 
@@ -92,10 +93,16 @@ TEST_F(Restore, SystemMenuEndsWithTheItemAfterASeparatorAndKeepsItsClose) {
   });
 }
 
+// It looks first: without a kept copy there is nothing to ask, and the box says how to give the
+// game its own values back all the same.
 TEST_F(Restore, AsksFirstThenPutsTheKeptCopyBackOnlyWhenEveryQuestionIsAnsweredYes) {
+  // Another version: a byte of a name, outside every value, is not the game's own.
   std::vector<unsigned char> otherVersion = Game().bytes;
-  otherVersion.resize(otherVersion.size() + 4096, 0);
+  otherVersion[static_cast<std::size_t>(Game().valuePositions.at("XP_QUEST5") - 30)] = 'Q';
   const std::vector<unsigned char> changed = ChangedGame();
+  const std::vector<unsigned char> cutShort(changed.begin(), changed.begin() + 6'000'000);
+  const Box cutShortQuestion{RestoreCutShortQuestion(static_cast<std::int64_t>(Game().bytes.size()), 6'000'000),
+                             "Restore", MB_YESNO};
   const Box otherVersionQuestion{RestoreOtherVersionQuestion(static_cast<std::int64_t>(otherVersion.size()),
                                                              static_cast<std::int64_t>(changed.size())),
                                  "Restore", MB_YESNO};
@@ -108,19 +115,22 @@ TEST_F(Restore, AsksFirstThenPutsTheKeptCopyBackOnlyWhenEveryQuestionIsAnsweredY
     std::deque<int> answers;
     std::vector<Box> boxes;
     bool restored;
+    const std::vector<unsigned char>* data = nullptr;  // the game's data file, when not `changed`
   };
   const Case cases[] = {
       {"No: nothing more", &Game().bytes, {IDNO}, {kQuestion}, false},
       {"Yes", &Game().bytes, {IDYES}, {kQuestion, kRestored}, true},
-      {"Yes without a kept copy", nullptr, {IDYES}, {kQuestion, noKeptCopy}, false},
+      {"without a kept copy", nullptr, {}, {noKeptCopy}, false},
       {"Yes, and Yes to another version", &otherVersion, {IDYES, IDYES},
        {kQuestion, otherVersionQuestion, kRestored}, true},
       {"Yes, and No to another version", &otherVersion, {IDYES, IDNO},
        {kQuestion, otherVersionQuestion, otherVersionRefused}, false},
+      {"Yes to a data file cut short", &Game().bytes, {IDYES}, {cutShortQuestion, kRestored}, true, &cutShort},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    testdata::InstallGame(InstallDir(), changed);
+    const std::vector<unsigned char>& data = c.data != nullptr ? *c.data : changed;
+    testdata::InstallGame(InstallDir(), data);
     std::filesystem::remove(KeptCopy());
     if (c.kept != nullptr) testdata::WriteFile(KeptCopy(), *c.kept);
     SettingsLines file;
@@ -141,7 +151,7 @@ TEST_F(Restore, AsksFirstThenPutsTheKeptCopyBackOnlyWhenEveryQuestionIsAnsweredY
               }),
               std::nullopt);
 
-    EXPECT_EQ(testdata::ReadFile(DataFile()), c.restored ? *c.kept : changed);
+    EXPECT_EQ(testdata::ReadFile(DataFile()), c.restored ? *c.kept : data);
     if (c.kept != nullptr) {
       EXPECT_EQ(testdata::ReadFile(KeptCopy()), *c.kept);
     }
