@@ -30,6 +30,12 @@ std::unique_ptr<DataStream> ProvenKeptCopy(const std::string& path, const DataSt
                      kCaptionError);
     return nullptr;
   }
+  // Told before it is opened: on Windows the data file's share mode keeps a second name of it shut.
+  platform::FileStatus identity;
+  if (data != nullptr && platform::PathStatus(keptPath, identity) && identity.SameFile(data->AsRead())) {
+    host.ShowMessage(KeptCopyNotRestoredMessage("is Varnok.dat itself under a second name (a hard link)"), kCaptionError);
+    return nullptr;
+  }
   std::unique_ptr<DataStream> kept = FindKeptCopy(path);
   if (!kept) {
     host.ShowMessage(KeptCopyNotRestoredMessage("could not be opened or has a size no game's data file has (another "
@@ -38,9 +44,6 @@ std::unique_ptr<DataStream> ProvenKeptCopy(const std::string& path, const DataSt
     return nullptr;
   }
   std::optional<std::string> fault;
-  if (data != nullptr && kept->AsRead().SameFile(data->AsRead())) {
-    fault = "is Varnok.dat itself under a second name (a hard link)";
-  }
   // Restored whole, it is read whole: its digest costs a pass over bytes already in memory.
   if (!fault && !KeptCopyDigestHolds(path, kept->Bytes())) {
     fault = "is not the file that was kept: it was changed, cut short or grown since";

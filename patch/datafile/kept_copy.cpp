@@ -111,6 +111,9 @@ std::optional<std::uint64_t> DigestOfFile(platform::FileHandle* file, std::uint6
   return digest.Value();
 }
 
+constexpr const char* kTheDataFileItself =
+    "is Varnok.dat itself under a second name (a hard link), so every change to the game changes it too";
+
 KeptCopyLook Unusable(std::string fault) { return {KeptCopyLook::Kind::Unusable, std::move(fault), {}, false}; }
 
 platform::ReplaceOptions GameFileOptions() { return {.kind = platform::ReplaceKind::GameFile}; }
@@ -146,6 +149,12 @@ KeptCopyLook LookAtKeptCopy(const std::string& dataFile, const DataStream& data)
   platform::FileResult opened;
   const platform::OpenFile file = platform::OpenFileAt(path, platform::FileMode::ReadOwnName, &opened);
   if (!file) {
+    // On Windows a second name of the data file, which this process holds, is shut to it too.
+    platform::FileStatus identity;
+    if (opened.error == platform::FileError::Busy && platform::PathStatus(path, identity) &&
+        identity.SameFile(data.AsRead())) {
+      return Unusable(kTheDataFileItself);
+    }
     return Unusable(opened.error == platform::FileError::Busy ? "is held open by another program"
                                                               : "could not be opened");
   }
@@ -155,10 +164,7 @@ KeptCopyLook LookAtKeptCopy(const std::string& dataFile, const DataStream& data)
     platform::FileStatus before, after;
     if (!platform::FileStatusOf(file.get(), before)) return Unusable("could not be read");
     // The file id from the open handle: a Windows path's status carries none.
-    if (before.SameFile(data.AsRead())) {
-      return Unusable("is Varnok.dat itself under a second name (a hard link), so every change to the game changes it "
-                      "too");
-    }
+    if (before.SameFile(data.AsRead())) return Unusable(kTheDataFileItself);
     if (!KeptCopySize(before.size)) return Unusable("has a size no game's data file has");
     look = before.size == static_cast<std::uint64_t>(data.Size()) ? ComparePieces(file.get(), data.Bytes())
                                                                    : KeptCopyLook{KeptCopyLook::Kind::OtherVersion, {}, {}, false};

@@ -71,7 +71,9 @@ std::uint64_t KeptCopyDigest(const DataStream& data, std::span<const ValueDiffer
 // file in that folder and a rename that changes nothing but its own name, so that a failure or a
 // crash at any step leaves the kept copy old or new, and a new one never with the old one's digest.
 // `replaced`: the kept copy it replaces, which is written first as the previous one and then
-// closed. False on any failure. Under the data file's writer lock.
+// closed. False on any failure. Under the data file's writer lock. (A second name of the data file
+// where the previous copy goes is replaced on POSIX systems; Windows refuses to replace a name of a
+// file held open, and the copy is then not kept.)
 bool WriteKeptCopy(const std::string& dataFile, std::span<const unsigned char> bytes,
                    std::unique_ptr<DataStream> replaced);
 // The digest of a kept copy that has none (KeptCopyLook::digestMissing), once it proved itself.

@@ -25,3 +25,22 @@ std::string ReadIndex(const std::string& path) {
 void WriteIndex(const std::string& path, const std::string& bytes) { WriteFile(path, {bytes.begin(), bytes.end()}); }
 
 }  // namespace testdata
+
+namespace testdata {
+
+std::vector<std::string> SplitEntries(const std::string& index) {
+  std::vector<std::string> entries;
+  for (std::size_t at = 0, lineFeed; (lineFeed = index.find('\n', at)) != std::string::npos && lineFeed + 3 <= index.size();
+       at = lineFeed + 3) {
+    entries.push_back(index.substr(at, lineFeed + 3 - at));
+  }
+  return entries;
+}
+
+std::string JoinEntries(const std::vector<std::string>& entries) {
+  std::string index;
+  for (const std::string& entry : entries) index += entry;
+  return index;
+}
+
+}  // namespace testdata

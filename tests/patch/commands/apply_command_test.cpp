@@ -14,6 +14,7 @@
 #include "settings/stored_dat_size.h"
 #include "tests/support/expected_texts.h"
 #include "tests/support/game_data.h"
+#include "tests/support/index_files.h"
 #include "tests/support/installed_game.h"
 #include "tests/support/process_values.h"
 #include "tests/support/recording_host.h"
@@ -241,6 +242,48 @@ TEST_F(ApplyCommand, IndexedNamesTheFileNoLongerHoldsAreReportedAndTheRestStillS
   const std::uint16_t original = Game().originals.at(later);
   EXPECT_EQ(testdata::WordAt(data, Game().valuePositions.at(later)),
             ScaleWord(original & 0xFF, original >> 8, PercentFactor(200)));
+}
+
+}  // namespace
+
+namespace {
+
+// A special spell's name that begins a longer name earlier in the file: its index records the
+// spell's own value, so that 100 % gives the game back, and no Apply takes the index for another
+// version's.
+TEST(ApplySpecialSpells, ANameThatBeginsALongerOneEarlierGivesTheGameBackAt100) {
+  testdata::ScopedProcessValues processValues;
+  testdata::ScopedWorkingDirectory dir;
+  testdata::ScriptDataBuilder b;
+  b.Int("LP_PER_LEVEL", 10)
+      .Int("HP_PER_LEVEL", 12)
+      .Int("XP_PER_VICTORY", 10)
+      .Float("TRADE_VALUE_MULTIPLIER", {0x9A, 0x99, 0x19, 0x3E})
+      .Int("SPL_COST_SCROLL", 5)
+      .Int("SPL_FREEZE_DAMAGE_OLD", 75)
+      .Int("SPL_DAMAGE_INSTANTFIRESTORM", 100)
+      .Int("SPL_FREEZE_DAMAGE", 2);
+  const std::vector<unsigned char> game = b.Build(7'000'000);
+  testdata::InstallGame(dir.Path() / "game", game);
+  const std::string data = testdata::DataFileOf(dir.Path() / "game").string();
+  DurodivavuSettings settings;
+  ApplyTemplate(settings, SettingsTemplate::AotwDefault);
+  settings.m_strInstallDir = (dir.Path() / "game").string();
+  settings.m_bModifyNpcRunes = settings.m_bModifyNpcWeapons = 1;
+  const auto apply = [&](int runeDamage) {
+    settings.m_nRuneDamage = runeDamage;
+    testdata::RecordingHost host;
+    EXPECT_EQ(ApplySettingsCommand(settings, host), CommandOutcome::Completed);
+    return host.boxes;
+  };
+  apply(100);
+  EXPECT_EQ(testdata::ReadIndex(testdata::kSpecialSpellIndex), testdata::Entry("SPL_FREEZE_DAMAGE", 2));
+  apply(150);
+  const auto positions = b.ValuePositions();
+  EXPECT_EQ(testdata::WordAt(testdata::ReadFile(data), positions.at("SPL_FREEZE_DAMAGE")), 3);
+  EXPECT_EQ(testdata::WordAt(testdata::ReadFile(data), positions.at("SPL_FREEZE_DAMAGE_OLD")), 75);
+  EXPECT_EQ(apply(100).size(), 2u) << "a box beyond the path and success";
+  EXPECT_EQ(testdata::ReadFile(data), game) << "100 % did not give the game back";
 }
 
 }  // namespace

@@ -1,0 +1,152 @@
+// What the name beside the data file holds, and the digest that tells a damaged kept copy from one
+// of another version of the game.
+#include "patch/datafile/kept_copy.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "patch/datafile/content_digest.h"
+#include "patch/datafile/data_stream.h"
+#include "tests/support/script_data_builder.h"
+#include "tests/support/temp_dir.h"
+
+using namespace durodivavu;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<unsigned char>;
+using Kind = KeptCopyLook::Kind;
+
+// Any one byte changed, and the length, change the digest, however the bytes come in pieces.
+TEST(ContentDigest, EveryByteAndTheLengthCountAndPiecesDoNot) {
+  Bytes bytes(1000);
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<unsigned char>(i * 7);
+  const std::uint64_t whole = DigestOf(bytes);
+  for (const std::size_t piece : {1u, 3u, 8u, 13u, 999u}) {
+    ContentDigest digest;
+    for (std::size_t at = 0; at < bytes.size(); at += piece) {
+      digest.Add(std::span<const unsigned char>(bytes).subspan(at, std::min(piece, bytes.size() - at)));
+    }
+    EXPECT_EQ(digest.Value(), whole) << piece;
+  }
+  for (std::size_t at = 0; at < bytes.size(); ++at) {
+    Bytes changed = bytes;
+    changed[at] ^= 0x01;
+    EXPECT_NE(DigestOf(changed), whole) << at;
+  }
+  EXPECT_NE(DigestOf(std::span<const unsigned char>(bytes).first(999)), whole);
+  Bytes longer = bytes;
+  longer.push_back(0);
+  EXPECT_NE(DigestOf(longer), whole);
+}
+
+class KeptCopy : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testdata::ScriptDataBuilder b;
+    b.Int("LP_PER_LEVEL", 10).Int("SPL_DAMAGE_FIREBOLT", 30).Int("CONDITION_AXE", 20);
+    game_ = b.Build(5'001'000);
+    positions_ = b.ValuePositions();
+    testdata::WriteFile(data_, game_);
+  }
+  KeptCopyLook Look() {
+    const auto stream = DataStream::Open(data_, DataStream::Access::ReadOnly);
+    EXPECT_TRUE(stream);
+    return LookAtKeptCopy(data_, *stream);
+  }
+  std::size_t At(const char* name) const { return static_cast<std::size_t>(positions_.at(name)); }
+
+  testdata::ScopedWorkingDirectory dir_;
+  const std::string data_ = "Varnok.dat";
+  const std::string kept_ = KeptCopyPath("Varnok.dat");
+  Bytes game_;
+  std::map<std::string, std::int32_t> positions_;
+};
+
+TEST_F(KeptCopy, WhatTheNameHoldsIsToldBeforeItIsUsed) {
+  Bytes scaled = game_;
+  scaled[At("SPL_DAMAGE_FIREBOLT")] = 45;
+  Bytes otherVersion = game_;
+  otherVersion[At("CONDITION_AXE") - 30] = 'Q';  // a byte of a name: another version of the game
+  const Bytes cutShort(game_.begin(), game_.end() - 100);
+  const std::string notKept = "is not the file that was kept: it was changed, cut short or grown since";
+  const struct {
+    const char* what;
+    std::function<void()> make;
+    Kind kind;
+    std::string fault;
+    bool digestMissing = false;
+  } cases[] = {
+      {"nothing", [] {}, Kind::None, ""},
+      {"a folder", [&] { fs::create_directory(kept_); }, Kind::Unusable,
+       "is no regular file of its own (a link, a folder or something else)"},
+      {"a file too small", [&] { testdata::WriteFile(kept_, Bytes(4'999'999, 'x')); }, Kind::Unusable,
+       "has a size no game's data file has"},
+      {"the game's own, without a digest", [&] { testdata::WriteFile(kept_, game_); }, Kind::ThisVersion, "", true},
+      {"the game's own, its digest beside it", [&] { ASSERT_TRUE(WriteKeptCopy(data_, game_, nullptr)); },
+       Kind::ThisVersion, ""},
+      {"another version, its digest beside it", [&] { ASSERT_TRUE(WriteKeptCopy(data_, otherVersion, nullptr)); },
+       Kind::OtherVersion, ""},
+      {"another version, without a digest", [&] { testdata::WriteFile(kept_, otherVersion); }, Kind::OtherVersion, "",
+       true},
+      {"damaged outside the values since it was kept",
+       [&] {
+         ASSERT_TRUE(WriteKeptCopy(data_, game_, nullptr));
+         testdata::WriteFile(kept_, otherVersion);
+       },
+       Kind::Unusable, notKept},
+      {"cut short since it was kept",
+       [&] {
+         ASSERT_TRUE(WriteKeptCopy(data_, game_, nullptr));
+         testdata::WriteFile(kept_, cutShort);
+       },
+       Kind::Unusable, notKept},
+#ifndef _WIN32
+      {"a link", [&] { fs::create_symlink(data_, kept_); }, Kind::Unusable,
+       "is no regular file of its own (a link, a folder or something else)"},
+#endif
+      {"the data file under a second name", [&] { fs::create_hard_link(data_, kept_); }, Kind::Unusable,
+       "is Varnok.dat itself under a second name (a hard link), so every change to the game changes it too"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testdata::WriteFile(data_, scaled);  // the game as an Apply leaves it
+    c.make();
+    const KeptCopyLook look = Look();
+    EXPECT_EQ(look.kind, c.kind);
+    EXPECT_EQ(look.fault, c.fault);
+    EXPECT_TRUE(c.kind == Kind::Unusable || look.digestMissing == c.digestMissing);
+    if (c.kind == Kind::ThisVersion) {
+      ASSERT_EQ(look.differences.size(), 1u);
+      EXPECT_EQ(look.differences[0].position, At("SPL_DAMAGE_FIREBOLT"));
+      EXPECT_EQ(look.differences[0].kept, 30);
+    }
+    fs::remove_all(kept_);
+    fs::remove(KeptCopyDigestPath(data_));
+  }
+}
+
+// The kept copy's values laid over the data file as read, and taken off again: the stream holds the
+// kept copy's bytes meanwhile, and its own afterwards, with nothing written.
+TEST_F(KeptCopy, ItsValuesLaidOverTheDataFileAreTheCopysBytesAndGoAgain) {
+  Bytes scaled = game_;
+  scaled[At("SPL_DAMAGE_FIREBOLT")] = 45;
+  scaled[At("CONDITION_AXE")] = 26;
+  auto stream = DataStream::FromBytes(scaled);
+  const ValueDifference differences[] = {{At("SPL_DAMAGE_FIREBOLT"), 30}, {At("CONDITION_AXE"), 20}};
+  {
+    const KeptCopyValues kept(*stream, differences);
+    EXPECT_EQ(testdata::StreamBytes(*stream), game_);
+    EXPECT_EQ(KeptCopyDigest(*stream, {}), DigestOf(game_));
+  }
+  EXPECT_EQ(testdata::StreamBytes(*stream), scaled);
+  EXPECT_FALSE(stream->Changed());
+  EXPECT_EQ(KeptCopyDigest(*stream, differences), DigestOf(game_));
+}
+
+}  // namespace
