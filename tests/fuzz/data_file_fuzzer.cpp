@@ -33,15 +33,15 @@ namespace {
 
 constexpr const char* kDataFile = "data.bin";
 
-void BuildEveryIndex(const std::vector<unsigned char>& bytes, DataFileClass game) {
+void WriteEveryIndex(const std::vector<unsigned char>& bytes, DataFileClass game) {
   using fuzz::Require;
   auto stream = DataStream::Open(kDataFile, DataStream::Access::ReadOnly);
   Require(stream != nullptr, "the data file cannot be opened");
   MissingNames missing;
-  Require(BuildSpellDamageIndex(*stream) && BuildSpecialSpellIndex(*stream, game) &&
-              BuildRuneCostIndex(*stream, game) && BuildWeaponConditionIndex(*stream) &&
-              BuildWeaponDamageIndex(*stream, missing) && BuildQuestXpIndex(*stream, game),
-          "a builder failed in a writable folder");
+  const IndexBuilds builds = durodivavu::BuildEveryIndex(*stream, game, missing);
+  for (std::size_t i = 0; i < builds.size(); ++i) {
+    Require(WriteIndexFile(*kIndexedCategories[i], builds[i]), "an index could not be written in a writable folder");
+  }
   Require(testdata::StreamBytes(*stream) == bytes, "a builder changed the data file");
 }
 
@@ -62,7 +62,7 @@ void ScaleLikeThePlainScan(DataStream& stream, DataStream& plain, const Durodiva
   for (const IndexedCategory* category : kIndexedCategories) {
     MissingNames notFound, plainNotFound;
     stream.Rewind();
-    Require(category->scale(stream, settings, notFound, nullptr), std::string(category->indexFile) + " cannot be read");
+    Require(category->scale(stream, settings, notFound), std::string(category->indexFile) + " cannot be read");
     plain.Rewind();
     fuzz::PlainScale(plain, *category, settings.*category->percentage, LeftOut(*category, settings), plainNotFound);
     Require(testdata::StreamBytes(stream) == testdata::StreamBytes(plain),
@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<unsigned char> bytes(data + 1, data + size);
   testdata::WriteFile(kDataFile, bytes);
 
-  BuildEveryIndex(bytes, game);
+  WriteEveryIndex(bytes, game);
 
   fuzz::WatchDataFileWrites(kDataFile, fuzz::NamesOfCurrentIndexes());
   auto stream = DataStream::Open(kDataFile, DataStream::Access::ReadWrite);

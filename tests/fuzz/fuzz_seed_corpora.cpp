@@ -74,14 +74,9 @@ void IndexFileSeeds(const fs::path& root) {
     const testdata::ScopedWorkingDirectory dir;
     auto stream = DataStream::FromBytes(fuzz::SeedGameData().bytes);
     MissingNames missing;
-    BuildSpellDamageIndex(*stream);
-    BuildSpecialSpellIndex(*stream, game);
-    BuildRuneCostIndex(*stream, game);
-    BuildWeaponConditionIndex(*stream);
-    BuildWeaponDamageIndex(*stream, missing);
-    BuildQuestXpIndex(*stream, game);
+    const IndexBuilds builds = BuildEveryIndex(*stream, game, missing);
     for (std::size_t i = 0; i < std::size(testdata::kIndexFiles); ++i) {
-      const std::string index = testdata::ReadIndex(testdata::kIndexFiles[i]);
+      const std::string& index = builds[i];
       // The base game's seeds with the NPC check box set (bit 7), the add-on's without.
       const unsigned char choice = static_cast<unsigned char>(i | (game == DataFileClass::BaseGame ? 0x80 : 0));
       corpus.Add(Concat({choice, kPercentage & 0xFF, kPercentage >> 8}, Bytes(index.begin(), index.end())));
