@@ -8,6 +8,7 @@
 #include "common/check.h"
 #include "patch/datafile/constant_layout.h"
 #include "patch/datafile/data_stream.h"
+#include "patch/scan/byte_search.h"
 
 namespace durodivavu {
 
@@ -160,13 +161,13 @@ const Byte* SubstringSearch::Find(const Byte* first, const Byte* last) const {
   const Byte* from = first + anchor_;
   const Byte* end = last - (size_ - 1 - anchor_);  // the anchor of the last place that fits
   while (from < end) {
-    const void* hit = std::memchr(from, pattern_[anchor_], static_cast<std::size_t>(end - from));
-    if (hit == nullptr) return last;
-    const Byte* candidate = static_cast<const Byte*>(hit) - anchor_;
+    const Byte* hit = FindByte(from, end, pattern_[anchor_]);
+    if (hit == end) return last;
+    const Byte* candidate = hit - anchor_;
     // Among upper-case names the anchor alone matches often: one more byte first is cheaper
     // than a comparison call at every such place.
     if (candidate[other_] == pattern_[other_] && std::memcmp(candidate, pattern_, size_) == 0) return candidate;
-    from = static_cast<const Byte*>(hit) + 1;
+    from = hit + 1;
   }
   return last;
 }

@@ -55,7 +55,7 @@ class SymbolMatcher {
   std::size_t fresh_;
 };
 
-// Finds the first occurrence of a byte string as a plain substring. Skipping with memchr to the
+// Finds the first occurrence of a byte string as a plain substring. Skipping with a byte search to the
 // pattern's rarest byte, and comparing only where the byte farthest from it matches too, touches
 // far fewer bytes than a shift table does among names that share most of the pattern's letters.
 class SubstringSearch {
