@@ -130,26 +130,37 @@ FileHandle* FileOpen(const std::string& path, FileMode mode, FileResult* result)
     outcome = LastError();
     return nullptr;
   }
-  BY_HANDLE_FILE_INFORMATION info;
+  FILE_BASIC_INFO attributes;
   const bool link = mode == FileMode::ReadOwnName &&
-                    (!GetFileInformationByHandle(handle, &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0);
+                    (!GetFileInformationByHandleEx(handle, FileBasicInfo, &attributes, sizeof attributes) ||
+                     (attributes.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0);
   if (GetFileType(handle) != FILE_TYPE_DISK || link) {  // a pipe or a device: no file of ours
     CloseHandle(handle);
     outcome = Failed(FileError::Refused);
     return nullptr;
   }
-  FileHandle* file = new FileHandle{handle, std::nullopt};
+  FileHandle* file = new FileHandle{handle, std::nullopt, std::nullopt};
   RegisterOpenFile(file);
   return file;
 }
 
+// Positional reads and writes set the handle's position first, in place of giving the offset in an
+// OVERLAPPED: under Wine the offset given that way costs some 28 microseconds a call, against 4 for
+// the position and the call. Each open file is used by one thread at a time, so the two steps act
+// as one, and a synchronous handle's position ends behind the bytes either way.
+FileResult SetPosition(FileHandle* file, std::uint64_t offset) {
+  LARGE_INTEGER position;
+  position.QuadPart = static_cast<LONGLONG>(offset);
+  return SetFilePointerEx(Os(file), position, nullptr, FILE_BEGIN) ? FileResult{} : LastError();
+}
+
 FileResult ReadUpTo(FileHandle* file, std::uint64_t offset, unsigned char* bytes, std::size_t count, std::size_t& got) {
   got = 0;
+  if (const FileResult positioned = SetPosition(file, offset); !positioned) return positioned;
   while (got < count) {
     const DWORD piece = static_cast<DWORD>(std::min<std::size_t>(count - got, DWORD{1} << 30));
-    OVERLAPPED at = At(offset + got);
     DWORD read = 0;
-    if (!ReadFile(Os(file), bytes + got, piece, &read, &at)) {
+    if (!ReadFile(Os(file), bytes + got, piece, &read, nullptr)) {
       if (GetLastError() == ERROR_HANDLE_EOF) break;
       return LastError();
     }
@@ -161,18 +172,36 @@ FileResult ReadUpTo(FileHandle* file, std::uint64_t offset, unsigned char* bytes
 
 FileResult FileWriteAt(FileHandle* file, std::uint64_t offset, const unsigned char* bytes, std::size_t count) {
   std::size_t written = 0;
+  if (const FileResult positioned = SetPosition(file, offset); !positioned) return positioned;
   while (written < count) {
     const DWORD piece = static_cast<DWORD>(std::min<std::size_t>(count - written, DWORD{1} << 30));
-    OVERLAPPED at = At(offset + written);
     DWORD wrote = 0;
-    if (!WriteFile(Os(file), bytes + written, piece, &wrote, &at)) return LastError();
+    if (!WriteFile(Os(file), bytes + written, piece, &wrote, nullptr)) return LastError();
     if (wrote == 0) return Failed(FileError::NoSpace);
     written += wrote;
   }
   return {};
 }
 
-FileResult FileStatusOf(FileHandle* file, FileStatus& status) { return StatusOfHandle(Os(file), status); }
+FileResult FileStatusOf(FileHandle* file, FileStatus& status) {
+  if (!file->identity) {
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(Os(file), &info)) return LastError();
+    file->identity.emplace(info.dwVolumeSerialNumber, (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow);
+  }
+  // Size and times from the queries that cost a few microseconds.
+  FILE_STANDARD_INFO standard;
+  FILE_BASIC_INFO times;
+  if (!GetFileInformationByHandleEx(Os(file), FileStandardInfo, &standard, sizeof standard) ||
+      !GetFileInformationByHandleEx(Os(file), FileBasicInfo, &times, sizeof times)) {
+    return LastError();
+  }
+  status.device = file->identity->first;
+  status.inode = file->identity->second;
+  status.size = static_cast<std::uint64_t>(standard.EndOfFile.QuadPart);
+  status.changed = times.ChangeTime.QuadPart;
+  return {};
+}
 
 FileResult PathStatus(const std::string& path, FileStatus& status) {
   if (HasNul(path)) return Failed(FileError::Refused);
