@@ -17,6 +17,7 @@ constexpr auto kWriterLockPoll = std::chrono::milliseconds(25);
 // The read-back before the writes reads the file in pieces of at most this size, each covering as
 // many changed ranges as fit: a few reads in place of one per constant.
 constexpr std::size_t kReadBackPiece = 64 * 1024;
+constexpr std::size_t kJoinedGap = 4096;
 
 struct Range {
   std::size_t begin, end;
@@ -209,6 +210,10 @@ void DataStream::WriteBack() {
   // The file must still hold what was read wherever a write goes, and around it: read back through
   // the handle, as the file is now.
   std::unique_ptr<unsigned char[]> piece(new unsigned char[kReadBackPiece]);
+  // What is written: the runs of changed bytes, those of one piece joined across gaps shorter than
+  // a page, which were just read back as they were read (one write in place of many, and no page
+  // written that holds no change).
+  std::vector<Range> writes;
   for (std::size_t first = 0; first < ranges.size();) {
     const std::size_t begin = ranges[first].begin;
     std::size_t last = first;
@@ -231,6 +236,13 @@ void DataStream::WriteBack() {
       changedOutside_ = failed_ = true;
       return;
     }
+    for (std::size_t r = first; r <= last; ++r) {
+      if (r != first && ranges[r].begin - writes.back().end < kJoinedGap) {
+        writes.back().end = ranges[r].end;
+      } else {
+        writes.push_back(ranges[r]);
+      }
+    }
     first = last + 1;
   }
 
@@ -241,7 +253,7 @@ void DataStream::WriteBack() {
     failed_ = true;
     return;
   }
-  for (const Range& range : ranges) {
+  for (const Range& range : writes) {
     Check(range.end <= size_);  // never a byte past what was read
     if (!platform::FileWriteAt(file_.get(), range.begin, bytes_ + range.begin, range.end - range.begin)) failed_ = true;
   }

@@ -90,11 +90,14 @@ FileResult FileWriteAt(FileHandle* file, std::uint64_t offset, const unsigned ch
   auto& watch = fuzz::Current();
   if (watch && watch->handle == file) {
     fuzz::Require(offset + count <= watch->contents.size(), "a write past the end of the data file");
-    // The stream writes all its changes when it closes, in file order, each run of adjacent
-    // changed bytes as one write: every byte it writes is a change, and must lie in a value
-    // located in the file as it was opened or as the changes before it have made it.
+    // The stream writes all its changes when it closes, in file order, runs of changed bytes
+    // less than a page apart as one write with the bytes between them as they are: each write
+    // begins and ends with a change, and every byte it changes must lie in a value located in the
+    // file as it was opened or as the changes before it have made it.
+    fuzz::Require(count > 0 && watch->contents[offset] != bytes[0] && watch->contents[offset + count - 1] != bytes[count - 1],
+                  "a write that begins or ends with an unchanged byte at " + std::to_string(offset));
     for (std::size_t i = 0; i < count; ++i) {
-      fuzz::Require(watch->contents[offset + i] != bytes[i], "an unchanged byte written at " + std::to_string(offset + i));
+      if (watch->contents[offset + i] == bytes[i]) continue;
       fuzz::Require(watch->table->CoversValueByte(watch->original, offset + i) ||
                         watch->table->CoversValueByte(watch->contents, offset + i),
                     "write to the data file outside a located value at " + std::to_string(offset + i));

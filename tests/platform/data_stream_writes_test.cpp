@@ -16,28 +16,42 @@ using namespace durodivavu;
 namespace {
 
 // Changed bytes reach the file in file order, whatever order they were written in, each run of
-// adjacent ones as one write and never an unchanged byte between them: another program's bytes
-// there are never written over with what was read.
-TEST(DataStreamWrites, InFileOrderEachRunOfAdjacentChangesInOneWrite) {
-  testdata::ScopedWorkingDirectory dir;
-  const std::vector<unsigned char> original(30000, 'o');
-  testdata::WriteFile("data.bin", original);
-  auto stream = DataStream::Open("data.bin", DataStream::Access::ReadWrite);
-  ASSERT_TRUE(stream);
-  fault::RecordOperations();
-  for (std::int32_t at : {9000, 100, 105, 8400, 20001, 20000, 4202, 29999}) {
-    stream->Seek(at);
-    stream->WriteByte('w');
+// adjacent ones in one write, and runs less than a page apart in one write with the bytes between
+// them, which the read-back before the writes has just found as they were read; never a byte the
+// read-back did not look at (it reads pieces of at most 64 KiB), so another program's bytes there
+// are never written over with what was read.
+TEST(DataStreamWrites, InFileOrderRunsLessThanAPageApartInOneWrite) {
+  using Writes = std::vector<std::pair<std::size_t, std::size_t>>;
+  const struct {
+    const char* what;
+    std::vector<std::int32_t> changed;
+    Writes expected;
+  } cases[] = {
+      {"apart and out of order",
+       {9000, 100, 105, 8400, 20001, 20000, 4202, 29999},
+       {{100, 6}, {4202, 1}, {8400, 601}, {20000, 2}, {29999, 1}}},
+      {"a page apart", {0, 4097, 8194}, {{0, 1}, {4097, 1}, {8194, 1}}},
+      {"close, but in two read-back pieces", {0, 65530, 65540}, {{0, 1}, {65530, 1}, {65540, 1}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testdata::ScopedWorkingDirectory dir;
+    testdata::WriteFile("data.bin", std::vector<unsigned char>(70000, 'o'));
+    auto stream = DataStream::Open("data.bin", DataStream::Access::ReadWrite);
+    ASSERT_TRUE(stream);
+    fault::RecordOperations();
+    for (const std::int32_t at : c.changed) {
+      stream->Seek(at);
+      stream->WriteByte('w');
+    }
+    EXPECT_TRUE(stream->Close());
+    Writes writes;
+    for (const fault::OperationRecord& op : fault::RecordedOperations()) {
+      if (op.operation == fault::FileOperation::WriteAt) writes.emplace_back(op.offset, op.count);
+    }
+    fault::StopRecording();
+    EXPECT_EQ(writes, c.expected);
   }
-  EXPECT_TRUE(stream->Close());
-  std::vector<std::pair<std::size_t, std::size_t>> writes;
-  for (const fault::OperationRecord& op : fault::RecordedOperations()) {
-    if (op.operation == fault::FileOperation::WriteAt) writes.emplace_back(op.offset, op.count);
-  }
-  fault::StopRecording();
-  const std::vector<std::pair<std::size_t, std::size_t>> expected = {{100, 1},  {105, 1},   {4202, 1}, {8400, 1},
-                                                                     {9000, 1}, {20000, 2}, {29999, 1}};
-  EXPECT_EQ(writes, expected);
 }
 
 // Only bytes that differ from what the file held are written back: a byte written as it was, or
