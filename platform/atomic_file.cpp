@@ -1,5 +1,6 @@
 #include "platform/atomic_file.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <vector>
@@ -78,7 +79,7 @@ void RemoveStaleTemporaryFiles(const std::string& target, bool underWriterLock) 
   }
 }
 
-FileResult WriteFileAtomically(const std::string& path, std::string_view contents, const ReplaceOptions& options) {
+FileResult ReplaceBatch::Add(const std::string& path, std::string_view contents, const ReplaceOptions& options) {
   const bool gameFile = options.kind == ReplaceKind::GameFile;
   const bool heldDataFile = options.kind == ReplaceKind::HeldDataFile;
   if (gameFile) {
@@ -103,15 +104,45 @@ FileResult WriteFileAtomically(const std::string& path, std::string_view content
   // drops would leave the file empty.
   if (result) result = FileSync(file.get());
   if (const FileResult closed = FileClose(file.release()); result && !closed) result = closed;
-  if (result) result = FileReplace(temporary, *target, heldDataFile);
   if (!result) {
     FileRemove(temporary);
     return result;
   }
-  // The file at the name is the new one, whole, whatever the folder's sync gives: one that fails
-  // leaves the old one whole at the name after a crash, which a later run tells as it tells any.
-  FolderSync(*target);
+  staged_.push_back({temporary, *target, heldDataFile});
   return {};
+}
+
+FileResult ReplaceBatch::Commit(std::size_t* committed) {
+  FileResult result;
+  std::size_t done = 0;
+  for (; done < staged_.size() && result; ++done) {
+    result = FileReplace(staged_[done].temporary, staged_[done].target, staged_[done].heldOpen);
+    if (!result) break;
+  }
+  if (committed != nullptr) *committed = done;
+  // The files at their names are the new ones, whole, whatever the folders' syncs give: one that
+  // fails leaves the old ones whole at their names after a crash, which a later run tells as it
+  // tells any. One sync for each folder.
+  std::vector<std::string> folders;
+  for (std::size_t i = 0; i < done; ++i) {
+    const std::string& target = staged_[i].target;
+    std::string folder = target.substr(0, NameStart(target));
+    if (std::find(folders.begin(), folders.end(), folder) != folders.end()) continue;
+    folders.push_back(folder);
+    FolderSync(target);
+  }
+  staged_.erase(staged_.begin(), staged_.begin() + static_cast<std::ptrdiff_t>(done));
+  return result;
+}
+
+ReplaceBatch::~ReplaceBatch() {
+  for (const Staged& s : staged_) FileRemove(s.temporary);
+}
+
+FileResult WriteFileAtomically(const std::string& path, std::string_view contents, const ReplaceOptions& options) {
+  ReplaceBatch batch;
+  if (const FileResult staged = batch.Add(path, contents, options); !staged) return staged;
+  return batch.Commit();
 }
 
 bool FileReadable(const std::string& path) { return static_cast<bool>(OpenFileAt(path, FileMode::Read)); }

@@ -2,6 +2,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/file_ops.h"
 
@@ -33,6 +34,29 @@ struct ReplaceOptions {
   std::span<const std::string> gameFiles{};  // WorkingFile: the game's files, never written through a link
 };
 FileResult WriteFileAtomically(const std::string& path, std::string_view contents, const ReplaceOptions& options = {});
+
+// Replacements of several files put on the disk as one, each as WriteFileAtomically puts one: every
+// new file is written and put on the disk beside its file first (Add), then all are renamed, in
+// order, and each folder's names are put on the disk once (Commit). Temporary files not committed
+// are removed with the batch.
+class ReplaceBatch {
+ public:
+  ReplaceBatch() = default;
+  ~ReplaceBatch();
+  ReplaceBatch(const ReplaceBatch&) = delete;
+  ReplaceBatch& operator=(const ReplaceBatch&) = delete;
+
+  FileResult Add(const std::string& path, std::string_view contents, const ReplaceOptions& options = {});
+  // Stops at the first rename that fails; `committed`, when given: how many were renamed.
+  FileResult Commit(std::size_t* committed = nullptr);
+
+ private:
+  struct Staged {
+    std::string temporary, target;
+    bool heldOpen;
+  };
+  std::vector<Staged> staged_;
+};
 
 // The temporary file a replacement of `target` is written to first: beside it, so that the rename
 // stays on one file system, and named after this process (its id, marked with the system that gave
