@@ -11,6 +11,7 @@
 #include "patch/commands/games_own_file.h"
 #include "patch/commands/index_block_plan.h"
 #include "patch/constants/direct_constants.h"
+#include "patch/datafile/content_digest.h"
 #include "patch/constants/reference_constants.h"
 #include "patch/datafile/data_file.h"
 #include "patch/datafile/data_stream.h"
@@ -49,67 +50,140 @@ class ReferenceValues {
   std::array<std::optional<std::uint16_t>, kReferenceCategories.size()> values_;
 };
 
+// The index files as the run found them, each read once.
+struct IndexInPlace {
+  IndexBlockFacts::IndexFile state = IndexBlockFacts::IndexFile::Absent;
+  // Present: its bytes; nullopt when they could not be read whole or are too many for an index.
+  std::optional<std::string> bytes;
+};
+using IndexesInPlace = std::array<IndexInPlace, kIndexedCategories.size()>;
+
+std::optional<std::string> ReadIndexBytes(const platform::OpenFile& file) {
+  std::vector<unsigned char> bytes;
+  if (!platform::FileReadAll(file.get(), bytes, kIndexFileSizeLimit + 1) || bytes.size() > kIndexFileSizeLimit) {
+    return std::nullopt;
+  }
+  return std::string(bytes.begin(), bytes.end());
+}
+
+IndexInPlace ReadIndexInPlace(const char* indexFile) {
+  if (const platform::OpenFile file = platform::OpenFileAt(indexFile, platform::FileMode::Read)) {
+    return {IndexBlockFacts::IndexFile::Present, ReadIndexBytes(file)};
+  }
+  // Only an index that is surely absent is built as on first use; one put in place by another run
+  // in this folder between the two looks can be read now.
+  if (platform::FileNotFound(indexFile)) return {};
+  if (const platform::OpenFile file = platform::OpenFileAt(indexFile, platform::FileMode::Read)) {
+    return {IndexBlockFacts::IndexFile::Present, ReadIndexBytes(file)};
+  }
+  return {IndexBlockFacts::IndexFile::Unreadable, std::nullopt};
+}
+
+std::size_t IndexOf(const IndexedCategory& category) {
+  return static_cast<std::size_t>(std::find(kIndexedCategories.begin(), kIndexedCategories.end(), &category) -
+                                  kIndexedCategories.begin());
+}
+
+IndexesInPlace ReadIndexesInPlace() {
+  IndexesInPlace inPlace;
+  for (std::size_t i = 0; i < kIndexedCategories.size(); ++i) inPlace[i] = ReadIndexInPlace(kIndexedCategories[i]->indexFile);
+  return inPlace;
+}
+
+std::vector<IndexEntry> EntriesOf(const std::string& bytes) {
+  return ParseIndexEntries(std::vector<unsigned char>(bytes.begin(), bytes.end()));
+}
+
+IndexDigests DigestsOf(const IndexBuilds& builds) {
+  IndexDigests digests;
+  for (std::size_t i = 0; i < builds.size(); ++i) {
+    digests[i] = DigestOf({reinterpret_cast<const unsigned char*>(builds[i].data()), builds[i].size()});
+  }
+  return digests;
+}
+
+bool HasDigest(const IndexInPlace& index, std::uint64_t digest) {
+  return index.bytes && DigestOf({reinterpret_cast<const unsigned char*>(index.bytes->data()), index.bytes->size()}) == digest;
+}
+
 // Where the blocks take the game's own values from.
 struct Originals {
-  // A kept copy of the data file's version that proved itself, or was made in this run: the
-  // indexes it builds. Every index applied is what it builds.
-  std::optional<IndexBuilds> kept;
+  // A kept copy of the data file's version that proved itself, or was made in this run. Every
+  // index applied is what it builds: `builds` when they were built in this run, which they are not
+  // when every index file in place is what the digests recorded beside the copy say it builds.
+  bool kept = false;
+  IndexDigests keptDigests{};
+  std::optional<IndexBuilds> builds;
   MissingNames keptMissing;  // what building them found the copy lacking, told when they are written
   bool newVersion = false;  // the kept copy was made in this run in place of another version's
   // Without one: every existing index is due for a rebuild, and the references, read as the file
   // was before any block scaled it.
   bool rebuildDue = false;
   std::optional<ReferenceValues> references;
+
+  bool IsTheCopys(std::size_t index, const IndexInPlace& inPlace) const {
+    if (!inPlace.bytes) return false;
+    return builds ? *inPlace.bytes == (*builds)[index] : HasDigest(inPlace, keptDigests[index]);
+  }
 };
 
 struct BlocksOutcome {
-  bool completed = true;  // false after a builder failed and its critical box was shown
+  bool completed = true;  // false after a builder or a write failed and its critical box was shown
   std::vector<RefusedIndex> refused;
   bool rebuildRefused = false;
 };
 
-IndexBlockFacts::IndexFile StateOf(const char* indexFile) {
-  if (platform::FileReadable(indexFile)) return IndexBlockFacts::IndexFile::Present;
-  // Only an index that is surely absent is built as on first use; one put in place by another run
-  // in this folder between the two looks can be read now.
-  if (platform::FileNotFound(indexFile)) return IndexBlockFacts::IndexFile::Absent;
-  return platform::FileReadable(indexFile) ? IndexBlockFacts::IndexFile::Present : IndexBlockFacts::IndexFile::Unreadable;
-}
+// The index files the blocks write. Those of a first use, which are applied from the next Apply
+// on, are put on the disk together; one that is applied at once is on the disk, with every one
+// before it, before the data file can hold what it scales.
+class IndexWrites {
+ public:
+  IndexWrites(std::span<const std::string> gameFiles, platform::MessageSink& messages)
+      : gameFiles_(gameFiles), messages_(messages) {}
 
-// The index file's bytes, whole; nullopt when it cannot be read or is too large to be one.
-std::optional<std::string> IndexFileBytes(const char* indexFile) {
-  const platform::OpenFile file = platform::OpenFileAt(indexFile, platform::FileMode::Read);
-  std::vector<unsigned char> bytes;
-  if (!file || !platform::FileReadAll(file.get(), bytes, kIndexFileSizeLimit + 1) || bytes.size() > kIndexFileSizeLimit) {
-    return std::nullopt;
+  // False, with the critical box shown, when it or one staged before could not be written.
+  bool Add(const IndexedCategory& category, const std::optional<std::string>& bytes) {
+    if (!bytes || !StageIndexFile(batch_, category, *bytes, gameFiles_)) {
+      if (Commit()) messages_.ShowMessage(category.failure, kCaptionCritical);
+      return false;
+    }
+    staged_.push_back(&category);
+    return true;
   }
-  return std::string(bytes.begin(), bytes.end());
-}
+  bool Commit() {
+    std::size_t committed = 0;
+    const bool done = static_cast<bool>(batch_.Commit(&committed));
+    if (!done) messages_.ShowMessage(staged_[committed]->failure, kCaptionCritical);
+    staged_.clear();
+    return done;
+  }
 
-// The weapon damage index's weapons when it is built from the data file: the condition index in
-// place (built, rebuilt or kept by the block before), or with none there (it was not built) the
-// data file's own; nullopt when the one in place cannot be read.
-std::optional<std::vector<IndexEntry>> ConditionsForBuild(DataStream& stream) {
-  if (!platform::FileNotFound(kWeaponConditionCategory.indexFile)) return ReadIndexFile(kWeaponConditionCategory.indexFile);
-  const std::string built = BuildWeaponConditionIndex(stream);
-  return ParseIndexEntries(std::vector<unsigned char>(built.begin(), built.end()));
-}
+ private:
+  std::span<const std::string> gameFiles_;
+  platform::MessageSink& messages_;
+  platform::ReplaceBatch batch_;
+  std::vector<const IndexedCategory*> staged_;
+};
 
 // Runs the six index blocks, each as PlanIndexBlock decides from what it finds.
-BlocksOutcome RunIndexBlocks(DataStream& stream, const Originals& originals, const DurodivavuSettings& settings,
-                             DataFileClass sizeClass, std::span<const std::string> gameFiles,
-                             platform::MessageSink& messages, MissingNames& missing) {
+BlocksOutcome RunIndexBlocks(DataStream& stream, const Originals& originals, const IndexesInPlace& inPlace,
+                             const DurodivavuSettings& settings, DataFileClass sizeClass,
+                             std::span<const std::string> gameFiles, platform::MessageSink& messages,
+                             MissingNames& missing) {
   BlocksOutcome outcome;
+  IndexWrites writes(gameFiles, messages);
+  // The weapon damage index is built over the weapons of the condition index: the one built in this
+  // run, or the one in place, or with none there the data file's own.
+  const IndexInPlace& conditionsInPlace = inPlace[IndexOf(kWeaponConditionCategory)];
+  std::optional<std::string> conditionIndex = conditionsInPlace.bytes;
   for (std::size_t i = 0; i < kIndexedCategories.size(); ++i) {
     const IndexedCategory& category = *kIndexedCategories[i];
     IndexBlockFacts facts;
-    facts.index = StateOf(category.indexFile);
-    facts.keptCopy = originals.kept.has_value();
+    facts.index = inPlace[i].state;
+    facts.keptCopy = originals.kept;
     facts.newVersion = originals.newVersion;
     facts.rebuildDue = originals.rebuildDue;
-    if (facts.keptCopy && facts.index == IndexBlockFacts::IndexFile::Present) {
-      facts.indexIsTheCopys = IndexFileBytes(category.indexFile) == (*originals.kept)[i];
-    }
+    if (facts.keptCopy && facts.index == IndexBlockFacts::IndexFile::Present) facts.indexIsTheCopys = originals.IsTheCopys(i, inPlace[i]);
     if (!facts.keptCopy) {
       facts.reference = originals.references->Of(category.percentage);
       if (facts.index == IndexBlockFacts::IndexFile::Present && facts.rebuildDue && facts.reference &&
@@ -129,16 +203,24 @@ BlocksOutcome RunIndexBlocks(DataStream& stream, const Originals& originals, con
     switch (plan.action) {
       case IndexBlockAction::BuildFromCopy:
       case IndexBlockAction::RebuildFromCopy:
-        bytes = (*originals.kept)[i];
+        bytes = (*originals.builds)[i];
         if (&category == &kWeaponDamageCategory) {
           missing.insert(missing.end(), originals.keptMissing.begin(), originals.keptMissing.end());
         }
         break;
       case IndexBlockAction::BuildFromFile:
       case IndexBlockAction::RebuildFromFile: {
-        const std::optional<std::vector<IndexEntry>> conditions =
-            &category == &kWeaponDamageCategory ? ConditionsForBuild(stream) : std::vector<IndexEntry>{};
-        if (conditions) bytes = category.build(stream, {sizeClass, &*conditions}, missing);
+        if (&category != &kWeaponDamageCategory) {
+          bytes = category.build(stream, {sizeClass, nullptr}, missing);
+          break;
+        }
+        if (!conditionIndex && conditionsInPlace.state == IndexBlockFacts::IndexFile::Absent) {
+          conditionIndex = BuildWeaponConditionIndex(stream);
+        }
+        if (conditionIndex) {
+          const std::vector<IndexEntry> conditions = EntriesOf(*conditionIndex);
+          bytes = category.build(stream, {sizeClass, &conditions}, missing);
+        }
         break;
       }
       case IndexBlockAction::Refuse:
@@ -148,22 +230,30 @@ BlocksOutcome RunIndexBlocks(DataStream& stream, const Originals& originals, con
       case IndexBlockAction::ReportUnreadable:
         messages.ShowMessage(std::string(category.indexFile) + kUnreadableIndex, kCaptionError);
         continue;
-      case IndexBlockAction::Scale: break;
+      case IndexBlockAction::Scale:
+        bytes = inPlace[i].bytes;
+        break;
     }
     const bool builds = plan.action != IndexBlockAction::Scale;
-    if (builds && (!bytes || !WriteIndexFile(category, *bytes, gameFiles))) {
-      messages.ShowMessage(category.failure, kCaptionCritical);
+    if (builds && &category == &kWeaponConditionCategory) conditionIndex = bytes;
+    if (builds && !writes.Add(category, bytes)) {
       outcome.completed = false;
       return outcome;
     }
     // A first use records the originals; they are applied from the next Apply on.
     if (plan.action == IndexBlockAction::BuildFromCopy || plan.action == IndexBlockAction::BuildFromFile) continue;
+    if (builds && !writes.Commit()) {
+      outcome.completed = false;
+      return outcome;
+    }
+    if (!bytes) {
+      messages.ShowMessage(std::string(category.indexFile) + kDamagedIndex, kCaptionError);
+      continue;
+    }
     stream.Rewind();
-    MissingNames notFound;
-    const bool scaled = category.scale(stream, settings, notFound);
-    missing.insert(missing.end(), notFound.begin(), notFound.end());
-    if (!scaled) messages.ShowMessage(std::string(category.indexFile) + kDamagedIndex, kCaptionError);
+    category.scale(stream, settings, EntriesOf(*bytes), missing);
   }
+  outcome.completed = writes.Commit();
   return outcome;
 }
 
@@ -192,30 +282,52 @@ bool ASecondNameOfTheDataFile(const std::string& path, const DataStream& stream)
   return false;
 }
 
+// Whether every index file in place is what these digests record.
+bool EveryIndexHas(const IndexesInPlace& inPlace, const IndexDigests& digests) {
+  for (std::size_t i = 0; i < inPlace.size(); ++i) {
+    if (!HasDigest(inPlace[i], digests[i])) return false;
+  }
+  return true;
+}
+
 // The game's own values for this run: the kept copy beside the data file when it proves itself,
 // or one kept now from the data file as it was read when that is the game's own. `notKept`: the
 // data file was to be kept and could not be written.
 Originals FindOriginals(DataStream& stream, const std::string& path, DataFileClass sizeClass, std::int32_t storedSize,
-                        platform::MessageSink& messages, bool& notKept) {
+                        const IndexesInPlace& inPlace, platform::MessageSink& messages, bool& notKept) {
   Originals originals;
   // Without a kept copy of this version, a size other than the one on record tells a new version.
   const bool sizeChanged = storedSize != 0 && storedSize != stream.Size();
-  const KeptCopyLook look = LookAtKeptCopy(path, stream);
+  const KeptCopyLook look = LookAtKeptCopy(path, stream, kIndexBuildGeneration);
   if (look.kind == KeptCopyLook::Kind::Unusable) messages.ShowMessage(KeptCopyUnusableMessage(look.fault), kCaptionWarning);
   if (look.kind == KeptCopyLook::Kind::ThisVersion) {
-    MissingNames lacking;
     std::optional<std::string> why;
-    IndexBuilds builds;
+    std::optional<IndexBuilds> builds;
+    MissingNames lacking;
     {
       const KeptCopyValues kept(stream, look.differences);
-      builds = BuildEveryIndex(stream, sizeClass, lacking);
-      // An index file that disagrees with a copy of this version is built again from it.
       why = WhyNotTheGamesOwn(stream, sizeClass, nullptr);
+      // Index files that are what the record beside the copy says it builds are not built again;
+      // any other is built again from it, and so all are built to be compared.
+      if (!why && !(look.indexDigests && EveryIndexHas(inPlace, *look.indexDigests))) {
+        builds = BuildEveryIndex(stream, sizeClass, lacking);
+      }
     }
     if (!why) {
-      // A copy kept before digests were, or by a run that ended before its digest: its digest now.
-      if (look.digestMissing) WriteKeptCopyDigest(path, static_cast<std::uint64_t>(stream.Size()), KeptCopyDigest(stream, look.differences));
-      originals.kept = std::move(builds);
+      originals.kept = true;
+      if (!builds) {
+        originals.keptDigests = *look.indexDigests;
+        return originals;
+      }
+      originals.keptDigests = DigestsOf(*builds);
+      // A copy kept before digests were, or by a run that ended before its digest, gets its digest,
+      // and every copy the record of what it builds.
+      if (look.digestMissing || (look.recordedDigest && look.indexDigests != originals.keptDigests)) {
+        const std::uint64_t digest = look.recordedDigest ? *look.recordedDigest : KeptCopyDigest(stream, look.differences);
+        WriteKeptCopyDigest(path, static_cast<std::uint64_t>(stream.Size()), digest,
+                            RecordedIndexDigests{kIndexBuildGeneration, originals.keptDigests});
+      }
+      originals.builds = std::move(builds);
       originals.keptMissing = std::move(lacking);
       return originals;
     }
@@ -240,14 +352,18 @@ Originals FindOriginals(DataStream& stream, const std::string& path, DataFileCla
   // The one of another version is kept once more as the previous one.
   std::unique_ptr<DataStream> replaced = otherVersion ? FindKeptCopy(path) : nullptr;
   const bool secondName = otherVersion && ASecondNameOfTheDataFile(path, stream);
-  const bool kept = (replaced || !otherVersion) && WriteKeptCopy(path, stream.Bytes(), std::move(replaced));
+  const IndexDigests digests = DigestsOf(builds);
+  const bool kept = (replaced || !otherVersion) &&
+                    WriteKeptCopy(path, stream.Bytes(), std::move(replaced), RecordedIndexDigests{kIndexBuildGeneration, digests});
   // Replacing a second name of the data file moved its change time, and nothing else of it.
   if (secondName) stream.NoteOwnLinkReplaced();
   if (!kept) {
     notKept = true;
     return originals;
   }
-  originals.kept = std::move(builds);
+  originals.kept = true;
+  originals.keptDigests = digests;
+  originals.builds = std::move(builds);
   originals.keptMissing = std::move(lacking);
   // Index files that differ from what it builds are another version's, as the size tells too.
   originals.newVersion = otherVersion || sizeChanged;
@@ -273,11 +389,13 @@ CommandOutcome ApplySettingsCommand(DurodivavuSettings& settings, CommandHost& h
 
   const std::int32_t storedSize = g_nStoredDatSize;  // every block compares against the size on record
   bool notKept = false;
-  const Originals originals = FindOriginals(*stream, path, *sizeClass, storedSize, host, notKept);
+  const IndexesInPlace inPlace = ReadIndexesInPlace();
+  const Originals originals = FindOriginals(*stream, path, *sizeClass, storedSize, inPlace, host, notKept);
 
   MissingNames missingIndexed;
   const std::array<std::string, 4> gameFiles = GameFiles(path);
-  const BlocksOutcome blocks = RunIndexBlocks(*stream, originals, settings, *sizeClass, gameFiles, host, missingIndexed);
+  const BlocksOutcome blocks =
+      RunIndexBlocks(*stream, originals, inPlace, settings, *sizeClass, gameFiles, host, missingIndexed);
   if (!blocks.completed) {
     WriteDataFile(*stream, host);  // what the earlier blocks wrote stays
     return CommandOutcome::CriticalError;

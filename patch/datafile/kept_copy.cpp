@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
+#include <utility>
 
 #include "patch/datafile/constant_layout.h"
 #include "patch/datafile/content_digest.h"
@@ -14,8 +16,10 @@
 namespace durodivavu {
 namespace {
 
-// The kept copy is compared in pieces of this size.
-constexpr std::size_t kPiece = 256 * 1024;
+// The kept copy is compared in pieces of this size: the piece and the data it is compared with stay
+// in a core's cache. Whole Apply runs of the companion on an 8 MiB file here (41 each, medians of
+// the process's time): 15.1 ms with 256 KiB pieces, 11.1 with 128, 7.7 with 64, 7.7 with 32.
+constexpr std::size_t kPiece = 64 * 1024;
 
 std::string_view AsText(std::span<const unsigned char> bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
@@ -37,18 +41,26 @@ bool InsideAValue(std::size_t position, const KeptByte& keptByte) {
   return false;
 }
 
-// The digest recorded beside the kept copy, with the size it was taken of: "size N" and
-// "digest HEX" lines.
+// The digest recorded beside the kept copy, with the size it was taken of and the digests of the
+// indexes it builds: "size N", "digest HEX" and "indexes GENERATION HEX HEX HEX HEX HEX HEX" lines.
 struct RecordedDigest {
   std::uint64_t size = 0;
   std::uint64_t digest = 0;
+  std::optional<RecordedIndexDigests> indexes;
 };
 
-std::string DigestText(std::uint64_t size, std::uint64_t digest) {
-  char hex[17];
-  for (int i = 15; i >= 0; --i, digest >>= 4) hex[i] = "0123456789abcdef"[digest & 0xF];
-  hex[16] = '\0';
-  return "size " + std::to_string(size) + "\ndigest " + hex + "\n";
+std::string Hex(std::uint64_t value) {
+  std::string hex(16, '0');
+  for (int i = 15; i >= 0; --i, value >>= 4) hex[static_cast<std::size_t>(i)] = "0123456789abcdef"[value & 0xF];
+  return hex;
+}
+
+std::string DigestText(std::uint64_t size, std::uint64_t digest, const std::optional<RecordedIndexDigests>& indexes) {
+  std::string text = "size " + std::to_string(size) + "\ndigest " + Hex(digest) + "\n";
+  if (!indexes) return text;
+  text += "indexes " + std::to_string(indexes->generation);
+  for (const std::uint64_t index : indexes->digests) text += " " + Hex(index);
+  return text + "\n";
 }
 
 // nullopt when there is none, or none that can be read as one.
@@ -58,14 +70,26 @@ std::optional<RecordedDigest> ReadDigest(const std::string& dataFile) {
   if (!file || !platform::FileReadAll(file.get(), bytes, 256)) return std::nullopt;
   const std::string_view text = AsText(bytes);
   RecordedDigest recorded;
-  const auto number = [&](std::string_view key, int base, std::uint64_t& value) {
+  // Numbers after `key`, separated by blanks.
+  const auto numbers = [&](std::string_view key, std::initializer_list<std::pair<int, std::uint64_t*>> wanted) {
     const std::size_t at = text.find(key);
     if (at == std::string_view::npos) return false;
     const char* first = text.data() + at + key.size();
-    const auto [end, error] = std::from_chars(first, text.data() + text.size(), value, base);
-    return error == std::errc() && end != first;
+    for (const auto& [base, value] : wanted) {
+      while (first < text.data() + text.size() && *first == ' ') ++first;
+      const auto [end, error] = std::from_chars(first, text.data() + text.size(), *value, base);
+      if (error != std::errc() || end == first) return false;
+      first = end;
+    }
+    return true;
   };
-  if (!number("size ", 10, recorded.size) || !number("digest ", 16, recorded.digest)) return std::nullopt;
+  if (!numbers("size ", {{10, &recorded.size}}) || !numbers("digest ", {{16, &recorded.digest}})) return std::nullopt;
+  std::uint64_t generation = 0;
+  IndexDigests digests{};
+  if (numbers("indexes ", {{10, &generation}, {16, &digests[0]}, {16, &digests[1]}, {16, &digests[2]},
+                           {16, &digests[3]}, {16, &digests[4]}, {16, &digests[5]}})) {
+    recorded.indexes = RecordedIndexDigests{static_cast<int>(generation), digests};
+  }
   return recorded;
 }
 
@@ -87,13 +111,19 @@ KeptCopyLook ComparePieces(platform::FileHandle* file, std::span<const unsigned 
     const std::size_t count = std::min(kPiece, data.size() - start);
     if (!platform::FileReadAt(file, start, piece.get(), count)) return {KeptCopyLook::Kind::Unusable, {}, {}, false};
     if (std::memcmp(piece.get(), data.data() + start, count) == 0) continue;
-    for (std::size_t i = 0; i < count; ++i) {
-      if (piece[i] == data[start + i]) continue;
-      const std::size_t at = start + i;
-      if (!InsideAValue(at, [&](std::size_t behind) { return keptAt(behind, start); })) {
-        return {KeptCopyLook::Kind::OtherVersion, {}, {}, false};
+    // The values lie apart: a comparison call per block, a look at each byte only in those that differ.
+    constexpr std::size_t kBlock = 256;
+    for (std::size_t block = 0; block < count; block += kBlock) {
+      const std::size_t end = std::min(count, block + kBlock);
+      if (std::memcmp(piece.get() + block, data.data() + start + block, end - block) == 0) continue;
+      for (std::size_t i = block; i < end; ++i) {
+        if (piece[i] == data[start + i]) continue;
+        const std::size_t at = start + i;
+        if (!InsideAValue(at, [&](std::size_t behind) { return keptAt(behind, start); })) {
+          return {KeptCopyLook::Kind::OtherVersion, {}, {}, false};
+        }
+        look.differences.push_back({at, piece[i]});
       }
-      look.differences.push_back({at, piece[i]});
     }
   }
   return look;
@@ -138,7 +168,7 @@ std::unique_ptr<DataStream> FindKeptCopy(const std::string& dataFile) {
   return kept;
 }
 
-KeptCopyLook LookAtKeptCopy(const std::string& dataFile, const DataStream& data) {
+KeptCopyLook LookAtKeptCopy(const std::string& dataFile, const DataStream& data, int generation) {
   const std::string path = KeptCopyPath(dataFile);
   platform::FileStatus status;
   if (!platform::RegularFileAt(path, status)) {
@@ -183,8 +213,15 @@ KeptCopyLook LookAtKeptCopy(const std::string& dataFile, const DataStream& data)
     if (after == before) break;
     look = Unusable("changed while it was read");
   }
-  // Of this version, its digest is not looked at: a plain Apply pays nothing for it.
-  if (look.kind == KeptCopyLook::Kind::ThisVersion) look.digestMissing = platform::FileNotFound(KeptCopyDigestPath(dataFile));
+  // Of this version, its digest is not compared with it: a plain Apply pays nothing for that.
+  if (look.kind == KeptCopyLook::Kind::ThisVersion) {
+    const std::optional<RecordedDigest> recorded = ReadDigest(dataFile);
+    look.digestMissing = !recorded && platform::FileNotFound(KeptCopyDigestPath(dataFile));
+    if (recorded && recorded->size == static_cast<std::uint64_t>(data.Size())) {
+      look.recordedDigest = recorded->digest;
+      if (recorded->indexes && recorded->indexes->generation == generation) look.indexDigests = recorded->indexes->digests;
+    }
+  }
   return look;
 }
 
@@ -223,7 +260,7 @@ std::uint64_t KeptCopyDigest(const DataStream& data, std::span<const ValueDiffer
 }
 
 bool WriteKeptCopy(const std::string& dataFile, std::span<const unsigned char> bytes,
-                   std::unique_ptr<DataStream> replaced) {
+                   std::unique_ptr<DataStream> replaced, const std::optional<RecordedIndexDigests>& indexes) {
   if (replaced) {
     if (!platform::WriteFileAtomically(PreviousKeptCopyPath(dataFile), AsText(replaced->Bytes()), GameFileOptions())) {
       return false;
@@ -240,15 +277,16 @@ bool WriteKeptCopy(const std::string& dataFile, std::span<const unsigned char> b
     platform::FolderSync(digestPath);
   }
   if (!platform::WriteFileAtomically(KeptCopyPath(dataFile), AsText(bytes), GameFileOptions())) {
-    if (before) WriteKeptCopyDigest(dataFile, before->size, before->digest);
+    if (before) WriteKeptCopyDigest(dataFile, before->size, before->digest, before->indexes);
     return false;
   }
-  return WriteKeptCopyDigest(dataFile, bytes.size(), DigestOf(bytes));
+  return WriteKeptCopyDigest(dataFile, bytes.size(), DigestOf(bytes), indexes);
 }
 
-bool WriteKeptCopyDigest(const std::string& dataFile, std::uint64_t size, std::uint64_t digest) {
+bool WriteKeptCopyDigest(const std::string& dataFile, std::uint64_t size, std::uint64_t digest,
+                         const std::optional<RecordedIndexDigests>& indexes) {
   return static_cast<bool>(
-      platform::WriteFileAtomically(KeptCopyDigestPath(dataFile), DigestText(size, digest), GameFileOptions()));
+      platform::WriteFileAtomically(KeptCopyDigestPath(dataFile), DigestText(size, digest, indexes), GameFileOptions()));
 }
 
 KeptCopyValues::KeptCopyValues(DataStream& data, std::span<const ValueDifference> differences)

@@ -32,6 +32,14 @@ std::unique_ptr<DataStream> FindKeptCopy(const std::string& dataFile);
 // a run of name bytes.
 bool SameVersion(std::span<const unsigned char> kept, std::span<const unsigned char> data);
 
+// The digests of the six index files a kept copy builds, in the order Apply runs them, by the
+// builders' generation (index/index_builders.h: kIndexBuildGeneration).
+using IndexDigests = std::array<std::uint64_t, 6>;
+struct RecordedIndexDigests {
+  int generation;
+  IndexDigests digests;
+};
+
 // A byte of a constant's value in which the kept copy differs from the data file.
 struct ValueDifference {
   std::size_t position;
@@ -53,12 +61,18 @@ struct KeptCopyLook {
   // No digest beside it: a copy kept by an earlier version of this program, or by a run that ended
   // between writing the copy and its digest.
   bool digestMissing = false;
+  // ThisVersion: the digest recorded beside it, when it was taken of a file of its size (not
+  // compared with its bytes), and with it the digests of the six indexes it builds, when builders of
+  // this generation recorded them.
+  std::optional<std::uint64_t> recordedDigest{};
+  std::optional<IndexDigests> indexDigests{};
 };
 // Unusable: a link, a folder, a file of no data file's size, the data file itself under a second
 // name, one that cannot be opened or changed while it was read, or one of another version whose
 // digest shows that its bytes are no longer those that were kept. (A copy without a digest that
 // differs from the data file in more than values is taken for another version.)
-KeptCopyLook LookAtKeptCopy(const std::string& dataFile, const DataStream& data);
+// `generation`: the builders' generation whose recorded index digests are taken.
+KeptCopyLook LookAtKeptCopy(const std::string& dataFile, const DataStream& data, int generation);
 
 // Whether `bytes`, the kept copy read whole, are what its digest records; true when it has none.
 bool KeptCopyDigestHolds(const std::string& dataFile, std::span<const unsigned char> bytes);
@@ -74,10 +88,13 @@ std::uint64_t KeptCopyDigest(const DataStream& data, std::span<const ValueDiffer
 // closed. False on any failure. Under the data file's writer lock. (A second name of the data file
 // where the previous copy goes is replaced on POSIX systems; Windows refuses to replace a name of a
 // file held open, and the copy is then not kept.)
+// `indexes`: the digests of the indexes it builds, recorded with its own.
 bool WriteKeptCopy(const std::string& dataFile, std::span<const unsigned char> bytes,
-                   std::unique_ptr<DataStream> replaced);
-// The digest of a kept copy that has none (KeptCopyLook::digestMissing), once it proved itself.
-bool WriteKeptCopyDigest(const std::string& dataFile, std::uint64_t size, std::uint64_t digest);
+                   std::unique_ptr<DataStream> replaced, const std::optional<RecordedIndexDigests>& indexes = {});
+// The digest of a kept copy that proved itself, with the digests of the indexes it builds: for one
+// that has none (KeptCopyLook::digestMissing), or whose indexes' are not those recorded.
+bool WriteKeptCopyDigest(const std::string& dataFile, std::uint64_t size, std::uint64_t digest,
+                         const std::optional<RecordedIndexDigests>& indexes);
 
 // The kept copy's values laid over the data file's snapshot for the object's lifetime, where they
 // differ from the file as read: the stream then holds the kept copy's bytes, for building indexes

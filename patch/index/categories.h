@@ -46,8 +46,9 @@ struct IndexedCategory {
   ReferenceConstant reference;
   // The index file's bytes, built from the stream (index_builders.h); nothing is written.
   std::string (*build)(DataStream& stream, const BuildOptions& options, MissingNames& missing);
-  // False, with nothing scaled, when the index file cannot be read or is too large to be one.
-  bool (*scale)(DataStream& stream, const DurodivavuSettings& settings, MissingNames& missing);
+  // Applies the index's entries (read from its file, or just built) with the record's setting.
+  void (*scale)(DataStream& stream, const DurodivavuSettings& settings, const std::vector<IndexEntry>& entries,
+                MissingNames& missing);
   // Apply's boxes for this block: first use (caption "First modification"), rebuild (no caption of
   // its own), builder failed (a critical error).
   const char* firstUse;

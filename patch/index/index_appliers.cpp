@@ -12,44 +12,76 @@ namespace durodivavu {
 
 namespace {
 
+// The word each entry's constant gets: its recorded value times the percentage.
+IndexedConstantVisitor ScaledBy(std::int32_t percentage) {
+  const float factor = PercentFactor(percentage);
+  return [factor](const IndexEntry& entry, std::int32_t) -> std::optional<std::uint16_t> {
+    return ScaleWord(entry.lo, entry.hi, factor);
+  };
+}
+
 // Rewrites the two low value bytes of every constant the category's index names as the entry's
 // value times the percentage. Entries `leaveOut` picks are not touched. False when the index file
 // could not be read.
-bool ScaleIndexedConstants(DataStream& stream, const IndexedCategory& category, std::int32_t percentage,
-                           EntryFilter leaveOut, MissingNames& missing) {
-  const float factor = PercentFactor(percentage);
-  return VisitIndexedConstants(stream, category, leaveOut, missing,
-                               [&](const IndexEntry& entry, std::int32_t) -> std::optional<std::uint16_t> {
-                                 return ScaleWord(entry.lo, entry.hi, factor);
-                               });
+bool ScaleIndexFile(DataStream& stream, const IndexedCategory& category, std::int32_t percentage, EntryFilter leaveOut,
+                    MissingNames& missing) {
+  return VisitIndexedConstants(stream, category, leaveOut, missing, ScaledBy(percentage));
+}
+
+void ScaleEntries(DataStream& stream, const IndexedCategory& category, std::int32_t percentage, EntryFilter leaveOut,
+                  const std::vector<IndexEntry>& entries, MissingNames& missing) {
+  VisitIndexedConstants(stream, category, entries, leaveOut, missing, ScaledBy(percentage));
+}
+
+EntryFilter NpcLeftOut(const IndexedCategory& category, std::int32_t modifyNpc) {
+  return modifyNpc != 0 ? nullptr : category.npcEntry;
 }
 
 }  // namespace
 
+void ScaleSpellDamage(DataStream& stream, std::int32_t percentage, std::int32_t modifyNpc,
+                      const std::vector<IndexEntry>& entries, MissingNames& missing) {
+  ScaleEntries(stream, kSpellDamageCategory, percentage, NpcLeftOut(kSpellDamageCategory, modifyNpc), entries, missing);
+}
+void ScaleSpecialSpellDamage(DataStream& stream, std::int32_t percentage, const std::vector<IndexEntry>& entries,
+                             MissingNames& missing) {
+  ScaleEntries(stream, kSpecialSpellCategory, percentage, nullptr, entries, missing);
+}
+void ScaleRuneCost(DataStream& stream, std::int32_t percentage, const std::vector<IndexEntry>& entries,
+                   MissingNames& missing) {
+  ScaleEntries(stream, kRuneCostCategory, percentage, kRuneCostCategory.npcEntry, entries, missing);
+}
+void ScaleQuestXp(DataStream& stream, std::int32_t percentage, const std::vector<IndexEntry>& entries,
+                  MissingNames& missing) {
+  ScaleEntries(stream, kQuestXpCategory, percentage, nullptr, entries, missing);
+}
+void ScaleWeaponCondition(DataStream& stream, std::int32_t percentage, const std::vector<IndexEntry>& entries,
+                          MissingNames& missing) {
+  ScaleEntries(stream, kWeaponConditionCategory, percentage, nullptr, entries, missing);
+}
+void ScaleWeaponDamage(DataStream& stream, std::int32_t percentage, std::int32_t modifyNpc,
+                       const std::vector<IndexEntry>& entries, MissingNames& missing) {
+  ScaleEntries(stream, kWeaponDamageCategory, percentage, NpcLeftOut(kWeaponDamageCategory, modifyNpc), entries,
+               missing);
+}
+
 bool ScaleSpellDamage(DataStream& stream, std::int32_t percentage, std::int32_t modifyNpc, MissingNames& missing) {
-  return ScaleIndexedConstants(stream, kSpellDamageCategory, percentage, modifyNpc != 0 ? nullptr : kSpellDamageCategory.npcEntry,
-                        missing);
+  return ScaleIndexFile(stream, kSpellDamageCategory, percentage, NpcLeftOut(kSpellDamageCategory, modifyNpc), missing);
 }
-
 bool ScaleSpecialSpellDamage(DataStream& stream, std::int32_t percentage, MissingNames& missing) {
-  return ScaleIndexedConstants(stream, kSpecialSpellCategory, percentage, nullptr, missing);
+  return ScaleIndexFile(stream, kSpecialSpellCategory, percentage, nullptr, missing);
 }
-
 bool ScaleRuneCost(DataStream& stream, std::int32_t percentage, MissingNames& missing) {
-  return ScaleIndexedConstants(stream, kRuneCostCategory, percentage, kRuneCostCategory.npcEntry, missing);
+  return ScaleIndexFile(stream, kRuneCostCategory, percentage, kRuneCostCategory.npcEntry, missing);
 }
-
 bool ScaleQuestXp(DataStream& stream, std::int32_t percentage, MissingNames& missing) {
-  return ScaleIndexedConstants(stream, kQuestXpCategory, percentage, nullptr, missing);
+  return ScaleIndexFile(stream, kQuestXpCategory, percentage, nullptr, missing);
 }
-
 bool ScaleWeaponCondition(DataStream& stream, std::int32_t percentage, MissingNames& missing) {
-  return ScaleIndexedConstants(stream, kWeaponConditionCategory, percentage, nullptr, missing);
+  return ScaleIndexFile(stream, kWeaponConditionCategory, percentage, nullptr, missing);
 }
-
 bool ScaleWeaponDamage(DataStream& stream, std::int32_t percentage, std::int32_t modifyNpc, MissingNames& missing) {
-  return ScaleIndexedConstants(stream, kWeaponDamageCategory, percentage, modifyNpc != 0 ? nullptr : kWeaponDamageCategory.npcEntry,
-                        missing);
+  return ScaleIndexFile(stream, kWeaponDamageCategory, percentage, NpcLeftOut(kWeaponDamageCategory, modifyNpc), missing);
 }
 
 }  // namespace durodivavu

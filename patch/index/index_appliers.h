@@ -7,12 +7,28 @@
 // prefix an empty name is the constant the prefix names alone.
 // False, with nothing scaled, when the index file cannot be read or is too large to be one.
 #include <cstdint>
+#include <vector>
 
 #include "patch/datafile/constant_layout.h"
+#include "patch/index/index_entry.h"
 
 namespace durodivavu {
 
 class DataStream;
+
+// The same over entries already read (the index file's, or those just built to be written).
+void ScaleSpellDamage(DataStream& stream, std::int32_t percentage, std::int32_t modifyNpc,
+                      const std::vector<IndexEntry>& entries, MissingNames& missing);
+void ScaleSpecialSpellDamage(DataStream& stream, std::int32_t percentage, const std::vector<IndexEntry>& entries,
+                             MissingNames& missing);
+void ScaleRuneCost(DataStream& stream, std::int32_t percentage, const std::vector<IndexEntry>& entries,
+                   MissingNames& missing);
+void ScaleQuestXp(DataStream& stream, std::int32_t percentage, const std::vector<IndexEntry>& entries,
+                  MissingNames& missing);
+void ScaleWeaponCondition(DataStream& stream, std::int32_t percentage, const std::vector<IndexEntry>& entries,
+                          MissingNames& missing);
+void ScaleWeaponDamage(DataStream& stream, std::int32_t percentage, std::int32_t modifyNpc,
+                       const std::vector<IndexEntry>& entries, MissingNames& missing);
 
 bool ScaleSpellDamage(DataStream& stream, std::int32_t percentage, std::int32_t modifyNpc, MissingNames& missing);
 bool ScaleSpecialSpellDamage(DataStream& stream, std::int32_t percentage, MissingNames& missing);

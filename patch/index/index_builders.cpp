@@ -157,7 +157,13 @@ IndexBuilds BuildEveryIndex(DataStream& stream, DataFileClass sizeClass, Missing
 
 bool WriteIndexFile(const IndexedCategory& category, std::string_view bytes,
                     std::span<const std::string> neverThroughLinkTo) {
-  return static_cast<bool>(platform::WriteFileAtomically(category.indexFile, bytes, {.gameFiles = neverThroughLinkTo}));
+  platform::ReplaceBatch batch;
+  return StageIndexFile(batch, category, bytes, neverThroughLinkTo) && batch.Commit();
+}
+
+platform::FileResult StageIndexFile(platform::ReplaceBatch& batch, const IndexedCategory& category,
+                                    std::string_view bytes, std::span<const std::string> neverThroughLinkTo) {
+  return batch.Add(category.indexFile, bytes, {.gameFiles = neverThroughLinkTo});
 }
 
 }  // namespace durodivavu

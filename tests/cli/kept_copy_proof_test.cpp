@@ -121,18 +121,23 @@ class KeptCopyProof : public ::testing::Test {
 };
 
 // The kept copy replaced by something that holds the game as this program changed it: the data
-// file itself under a second name, or the scaled file copied over it. It is not used: one warning,
-// the index files left as they are, no restore of it.
+// file itself under a second name, or the scaled file copied over it, with or without the digest of
+// the copy it replaced. It is not used: one warning, the index files left as they are, no restore
+// of it.
 TEST_F(KeptCopyProof, AKeptCopyHoldingScaledValuesIsNotUsed) {
   const struct {
     const char* what;
     std::function<void(const KeptCopyProof&)> replace;
     std::string told;
+    bool digestLeft = false;
   } cases[] = {
       {"a hard link to the data file", [](const KeptCopyProof& t) { fs::create_hard_link(t.DataFile(), t.KeptCopy()); },
        "is Varnok.dat itself under a second name (a hard link)"},
       {"the scaled file copied over it", [](const KeptCopyProof& t) { testdata::WriteFile(t.KeptCopy(), t.Data()); },
        "holds values this program writes: XP_ADDON_CAVALORN_KILLBRAGO holds 150, not the game's own 100"},
+      {"the scaled file copied over it, the digest left",
+       [](const KeptCopyProof& t) { testdata::WriteFile(t.KeptCopy(), t.Data()); },
+       "holds values this program writes: XP_ADDON_CAVALORN_KILLBRAGO holds 150, not the game's own 100", true},
 #ifdef _WIN32
       // Wine finds names whatever their case.
       {"a scaled file at the name in capitals",
@@ -154,7 +159,7 @@ TEST_F(KeptCopyProof, AKeptCopyHoldingScaledValuesIsNotUsed) {
     const Bytes scaled = Data();
     const std::vector<std::string> indexes = Indexes("A");
     fs::remove(KeptCopy());
-    fs::remove(KeptCopyDigestPath(DataFile()));
+    if (!c.digestLeft) fs::remove(KeptCopyDigestPath(DataFile()));
     c.replace(*this);
 
     const std::string out = Run("A", At(100, true), 0);
@@ -257,6 +262,30 @@ TEST_F(KeptCopyProof, AnIndexThatIsNotWhatTheKeptCopyBuildsIsBuiltAgain) {
     EXPECT_TRUE(Data() == ScaledEverywhere(Update(), 150)) << "the update's new spell is not scaled";
   }
   ExpectTheGameBack("B", Update().bytes, Update().bytes, true);
+}
+
+// Index files that are what the record beside the kept copy says it builds are applied as they are:
+// a value changed in the copy since it proved itself (not one this program writes) records no new
+// original. The copy no longer matches its digest, so a restore refuses it.
+TEST_F(KeptCopyProof, IndexesOnRecordAreNotBuiltAgainFromACopyChangedSince) {
+  Run("A", {"apply"}, 0);
+  Run("A", At(150, true), 0);
+  const std::vector<std::string> indexes = Indexes("A");
+  const std::string* changed = nullptr;
+  for (const std::string& name : Original().spellDamage) {
+    if (Original().originals.at(name) != 100) changed = &name;
+  }
+  ASSERT_NE(changed, nullptr);
+  Bytes copy = testdata::ReadFile(KeptCopy());
+  copy[static_cast<std::size_t>(Original().valuePositions.at(*changed))] ^= 1;
+  testdata::WriteFile(KeptCopy(), copy);
+
+  const std::string out = Run("A", At(100, true), 0);
+  EXPECT_FALSE(Has(out, "does not hold the game's own values")) << out;
+  EXPECT_FALSE(Has(out, "BOX\tWarning")) << out;
+  EXPECT_EQ(Indexes("A"), indexes);
+  EXPECT_EQ(Differing(Data(), Original().bytes), 0u) << "100 % did not give the game back";
+  ExpectTheGameBack("A", Original().bytes, Original().bytes, false);
 }
 
 #ifndef _WIN32  // where a name of a file held open cannot be replaced: the copy is then not kept

@@ -62,7 +62,9 @@ void ScaleLikeThePlainScan(DataStream& stream, DataStream& plain, const Durodiva
   for (const IndexedCategory* category : kIndexedCategories) {
     MissingNames notFound, plainNotFound;
     stream.Rewind();
-    Require(category->scale(stream, settings, notFound), std::string(category->indexFile) + " cannot be read");
+    const std::optional<std::vector<IndexEntry>> entries = ReadIndexFile(category->indexFile);
+    Require(entries.has_value(), std::string(category->indexFile) + " cannot be read");
+    category->scale(stream, settings, *entries, notFound);
     plain.Rewind();
     fuzz::PlainScale(plain, *category, settings.*category->percentage, LeftOut(*category, settings), plainNotFound);
     Require(testdata::StreamBytes(stream) == testdata::StreamBytes(plain),

@@ -240,3 +240,41 @@ TEST_F(PowerCut, RestoreLeavesTheDataFileOldOrTheGamesOwn) {
 }
 
 }  // namespace
+
+// A first use puts its six index files on the disk together: each new file synced before any is
+// renamed into place, then one sync of the working folder, all before the data file is written.
+TEST_F(PowerCut, AFirstUsesIndexFilesArePutOnTheDiskAsOne) {
+  fault::RecordOperations();
+  testdata::RecordingHost host;
+  DurodivavuSettings settings = settings_;
+  ApplySettingsCommand(settings, host);
+  fault::StopRecording();
+  ASSERT_EQ(host.boxes.back().text, testdata::kApplyDoneText);
+
+  const std::vector<fault::OperationRecord>& operations = fault::RecordedOperations();
+  const std::string workingFolder = Normal(dir_.Path().string());
+  const auto isIndex = [](const std::string& path) {
+    for (const char* index : testdata::kIndexFiles) {
+      if (fs::path(path).filename().string().starts_with(index)) return true;
+    }
+    return false;
+  };
+  std::map<const void*, std::string> opened;
+  std::vector<std::size_t> syncs, renames, folderSyncs;
+  std::optional<std::size_t> firstDataWrite;
+  for (std::size_t i = 0; i < operations.size(); ++i) {
+    const fault::OperationRecord& op = operations[i];
+    if (op.operation == fault::FileOperation::Open && op.handle != nullptr) opened[op.handle] = Normal(op.path);
+    if (op.operation == fault::FileOperation::Sync && isIndex(opened[op.handle])) syncs.push_back(i);
+    if (op.operation == fault::FileOperation::Replace && isIndex(op.path)) renames.push_back(i);
+    if (op.operation == fault::FileOperation::FolderSync && FolderOf(Normal(op.path)) == workingFolder) folderSyncs.push_back(i);
+    if (op.operation == fault::FileOperation::WriteAt && opened[op.handle] == DataPath() && !firstDataWrite) firstDataWrite = i;
+  }
+  ASSERT_EQ(syncs.size(), 6u);
+  ASSERT_EQ(renames.size(), 6u);
+  ASSERT_EQ(folderSyncs.size(), 1u);
+  ASSERT_TRUE(firstDataWrite);
+  EXPECT_LT(syncs.back(), renames.front());
+  EXPECT_LT(renames.back(), folderSyncs.front());
+  EXPECT_LT(folderSyncs.front(), *firstDataWrite);
+}

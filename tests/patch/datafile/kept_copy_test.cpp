@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,10 +55,11 @@ class KeptCopy : public ::testing::Test {
     positions_ = b.ValuePositions();
     testdata::WriteFile(data_, game_);
   }
+  static constexpr int kGeneration = 7;  // the builders' generation the look is asked for
   KeptCopyLook Look() {
     const auto stream = DataStream::Open(data_, DataStream::Access::ReadOnly);
     EXPECT_TRUE(stream);
-    return LookAtKeptCopy(data_, *stream);
+    return LookAtKeptCopy(data_, *stream, kGeneration);
   }
   std::size_t At(const char* name) const { return static_cast<std::size_t>(positions_.at(name)); }
 
@@ -128,6 +130,42 @@ TEST_F(KeptCopy, WhatTheNameHoldsIsToldBeforeItIsUsed) {
     }
     fs::remove_all(kept_);
     fs::remove(KeptCopyDigestPath(data_));
+  }
+}
+
+// What is recorded beside a kept copy of this version is taken as recorded, without reading the copy
+// again, when it was taken of a file of the copy's size; the digests of its indexes only when the
+// builders that recorded them are of the generation asked for.
+TEST_F(KeptCopy, ItsRecordIsTakenForAFileOfItsSizeAndItsIndexesForTheseBuilders) {
+  const IndexDigests digests{1, 2, 3, 4, 5, 6};
+  const std::uint64_t own = DigestOf(game_);
+  const struct {
+    const char* what;
+    std::function<void()> make;
+    std::optional<std::uint64_t> recordedDigest;
+    std::optional<IndexDigests> indexDigests;
+  } cases[] = {
+      {"recorded by these builders", [&] { WriteKeptCopy(data_, game_, nullptr, RecordedIndexDigests{kGeneration, digests}); },
+       own, digests},
+      {"recorded by other builders",
+       [&] { WriteKeptCopy(data_, game_, nullptr, RecordedIndexDigests{kGeneration - 1, digests}); }, own, std::nullopt},
+      {"no indexes recorded", [&] { WriteKeptCopy(data_, game_, nullptr); }, own, std::nullopt},
+      {"recorded of a file of another size",
+       [&] {
+         testdata::WriteFile(kept_, game_);
+         const std::string record = "size " + std::to_string(game_.size() + 1) +
+                                    "\ndigest 00000000000000ff\nindexes 7 1 2 3 4 5 6\n";
+         testdata::WriteFile(KeptCopyDigestPath(data_), Bytes(record.begin(), record.end()));
+       },
+       std::nullopt, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.make();
+    const KeptCopyLook look = Look();
+    EXPECT_EQ(look.kind, Kind::ThisVersion);
+    EXPECT_EQ(look.recordedDigest, c.recordedDigest);
+    EXPECT_EQ(look.indexDigests, c.indexDigests);
   }
 }
 
