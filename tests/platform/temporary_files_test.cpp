@@ -18,6 +18,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/process_id.h"
+#include "tests/platform/file_faults.h"
 #include "tests/support/script_data_builder.h"
 #include "tests/support/temp_dir.h"
 
@@ -85,6 +86,65 @@ TEST(TemporaryFiles, AReplaceRemovesThoseKilledRunsLeftAndNoOtherOnes) {
     EXPECT_EQ(fs::exists(f.name), f.left && f.name != live && f.name != TemporaryOf("adw.ini", kGoneProcess, true))
         << f.name;
   }
+}
+
+// A batch of replacements leaves no temporary file behind: one given up before its commit leaves
+// every file as it was, and a commit whose second rename fails has the first file new, the others
+// as they were.
+TEST(TemporaryFiles, ABatchLeavesNoneWhereverItStops) {
+  testdata::ScopedWorkingDirectory dir;
+  const std::vector<std::string> names = {"a.dat", "b.dat", "c.dat"};
+  const auto prepare = [&] {
+    for (const std::string& name : names) testdata::WriteFile(name, {'o'});
+  };
+  const auto stage = [&](platform::ReplaceBatch& batch) {
+    for (const std::string& name : names) ASSERT_TRUE(batch.Add(name, "new"));
+  };
+  const auto contents = [&] {
+    std::string now;
+    for (const std::string& name : names) now += testdata::ReadFile(name).size() == 3 ? 'n' : 'o';
+    return now;
+  };
+  const auto temporaries = [&] {
+    std::size_t left = 0;
+    for (const auto& entry : fs::directory_iterator(".")) left += entry.path().extension() == ".tmp";
+    return left;
+  };
+
+  prepare();
+  {
+    platform::ReplaceBatch givenUp;
+    stage(givenUp);
+  }
+  EXPECT_EQ(contents(), "ooo");
+  EXPECT_EQ(temporaries(), 0u);
+
+  fault::RecordOperations();
+  {
+    platform::ReplaceBatch batch;
+    stage(batch);
+    ASSERT_TRUE(batch.Commit());
+  }
+  std::vector<std::size_t> replaces;
+  for (std::size_t i = 0; i < fault::RecordedOperations().size(); ++i) {
+    if (fault::RecordedOperations()[i].operation == fault::FileOperation::Replace) replaces.push_back(i);
+  }
+  fault::StopRecording();
+  EXPECT_EQ(contents(), "nnn");
+  ASSERT_EQ(replaces.size(), 3u);
+
+  prepare();
+  fault::FailOperation(replaces[1]);
+  std::size_t committed = 99;
+  {
+    platform::ReplaceBatch batch;
+    stage(batch);
+    EXPECT_FALSE(batch.Commit(&committed));
+  }
+  fault::StopRecording();
+  EXPECT_EQ(committed, 1u);
+  EXPECT_EQ(contents(), "noo");
+  EXPECT_EQ(temporaries(), 0u);
 }
 
 #ifndef _WIN32
