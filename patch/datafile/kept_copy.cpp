@@ -18,7 +18,8 @@ namespace {
 
 // The kept copy is compared in pieces of this size: the piece and the data it is compared with stay
 // in a core's cache. Whole Apply runs of the companion on an 8 MiB file here (41 each, medians of
-// the process's time): 15.1 ms with 256 KiB pieces, 11.1 with 128, 7.7 with 64, 7.7 with 32.
+// the process's time): 15.1 ms with 256 KiB pieces, 11.1 with 128, 7.7 with 64, 7.7 with 32; under
+// Wine, one Apply inside a process (15 each, medians): 19.2, 19.1, 17.7 and 17.4 ms.
 constexpr std::size_t kPiece = 64 * 1024;
 
 std::string_view AsText(std::span<const unsigned char> bytes) {
