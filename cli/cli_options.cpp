@@ -12,6 +12,7 @@ std::optional<CliOptions::Command> CommandNamed(const std::string& name) {
   if (name == "show") return CliOptions::Command::Show;
   if (name == "save") return CliOptions::Command::Save;
   if (name == "restore") return CliOptions::Command::Restore;
+  if (name == "status") return CliOptions::Command::Status;
   return std::nullopt;
 }
 
@@ -71,6 +72,8 @@ std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& args, 
       options.assignments.emplace_back(field, text);
     } else if (arg == "--no-save") {
       options.save = false;
+    } else if (arg == "--dry-run") {
+      options.dryRun = true;
     } else if (arg == "--any-version") {
       options.anyVersion = true;
     } else if (const std::optional<CliOptions::Command> command = CommandNamed(arg); command && !haveCommand) {
@@ -82,13 +85,18 @@ std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& args, 
     }
   }
   if (!haveCommand) {
-    error = "no command given (apply, import, show, save or restore)";
+    error = "no command given (apply, import, show, save, restore or status)";
     return std::nullopt;
   }
   if (!options.save && options.command == CliOptions::Command::Save) {
     error = "save and --no-save ask for opposite things";
     return std::nullopt;
   }
+  if (options.dryRun && options.command != CliOptions::Command::Apply) {
+    error = "--dry-run goes with apply only";
+    return std::nullopt;
+  }
+  if (options.dryRun) options.save = false;  // a preview writes nothing, adw.ini included
   if (options.anyVersion && options.command != CliOptions::Command::Restore) {
     error = "--any-version goes with restore only";
     return std::nullopt;

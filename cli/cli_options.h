@@ -7,12 +7,13 @@
 #include "settings/settings_templates.h"
 
 struct CliOptions {
-  enum class Command { Apply, Import, Show, Save, Restore };
+  enum class Command { Apply, Import, Show, Save, Restore, Status };
 
   std::optional<std::string> installDir;
   std::optional<durodivavu::SettingsTemplate> settingsTemplate;
   std::vector<std::pair<std::string, std::string>> assignments;  // --set FIELD=VALUE, in order
   bool save = true;  // apply and import only: --no-save
+  bool dryRun = false;  // apply only: --dry-run, a preview that writes nothing (and saves nothing)
   bool anyVersion = false;  // restore only: --any-version, Yes to putting back a copy of another version
   bool help = false;
   Command command = Command::Show;

@@ -6,8 +6,6 @@
 
 using namespace durodivavu;
 
-namespace {
-
 std::string Escape(const std::string& text) {
   std::string out;
   for (char c : text) {
@@ -21,8 +19,6 @@ std::string Escape(const std::string& text) {
   }
   return out;
 }
-
-}  // namespace
 
 bool ConsoleHost::AskYesNo(Question question, const std::string& text, const char* caption) {
   const bool answer = question == Question::PutTheOriginalBack || anyVersion_;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <ostream>
+#include <string>
 
 #include "patch/commands/command_host.h"
 
@@ -9,6 +10,10 @@
 // the answer the command line gave: Yes to putting the original back (the command was restore),
 // and to one of another version only with --any-version. The record is the only state, so the data
 // exchange and the sliders have nothing to do.
+// A text as one field of an output line: backslashes and line breaks written as \\ and \n, so
+// that a line is one record and a tab one separator (no text of this program holds a tab).
+std::string Escape(const std::string& text);
+
 class ConsoleHost : public durodivavu::CommandHost {
  public:
   ConsoleHost(std::ostream& out, bool anyVersion) : out_(out), anyVersion_(anyVersion) {}

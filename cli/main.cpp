@@ -9,9 +9,12 @@
 #include "cli/console_host.h"
 #include "cli/settings_fields.h"
 #include "patch/commands/apply_command.h"
+#include "patch/commands/command_texts.h"
 #include "patch/commands/data_file_check.h"
 #include "patch/commands/import_command.h"
+#include "patch/commands/preview_command.h"
 #include "patch/commands/restore_command.h"
+#include "patch/commands/status_command.h"
 #include "patch/datafile/data_file.h"
 #include "patch/datafile/kept_copy.h"
 #include "settings/settings_file.h"
@@ -63,6 +66,16 @@ void PrintRecord(const DurodivavuSettings& settings, std::ostream& out) {
   out << "g_nStoredDatSize=" << g_nStoredDatSize << '\n';
 }
 
+// In place of Apply's "Done": that nothing was written, what Apply would do that the preview did
+// not try, and every constant Apply would change.
+void PrintPreview(const ApplyPreview& preview, std::ostream& out) {
+  out << "BOX\t" << kCaptionPreview << '\t' << kPreviewNothingWritten << '\n';
+  for (const std::string& note : preview.notes) out << "NOTE\t" << Escape(note) << '\n';
+  for (const ConstantChange& change : preview.changes) {
+    out << "CHANGE\t" << change.name << '\t' << change.now << '\t' << change.after << '\n';
+  }
+}
+
 int Run(int argc, char** argv) {
   std::string error;
   const std::optional<CliOptions> options = ParseCliOptions(std::vector<std::string>(argv + 1, argv + argc), error);
@@ -77,7 +90,12 @@ int Run(int argc, char** argv) {
 
   ConsoleHost host(std::cout, options->anyVersion);
   DurodivavuSettings settings;
-  LoadSettingsFile(settings, host);
+  // A directory given is not looked up in the registry: a first launch then shows no registry box.
+  if (options->installDir) {
+    LoadSettingsFile(settings, host, [&](platform::MessageSink&) { return *options->installDir; });
+  } else {
+    LoadSettingsFile(settings, host);
+  }
   const std::size_t errorBoxesOfLoad = host.ErrorBoxes();  // a first launch's boxes tell no failure
   if (options->installDir) settings.m_strInstallDir = *options->installDir;
   if (options->settingsTemplate) ApplyTemplate(settings, *options->settingsTemplate);
@@ -85,8 +103,17 @@ int Run(int argc, char** argv) {
 
   CommandOutcome outcome = CommandOutcome::Completed;
   bool save = options->save;
+  bool printRecord = true;
+  ApplyPreview preview;
+  GameStatus status;
   switch (options->command) {
-    case CliOptions::Command::Apply: outcome = ApplySettingsCommand(settings, host); break;
+    case CliOptions::Command::Apply:
+      outcome = options->dryRun ? PreviewApplyCommand(settings, host, preview) : ApplySettingsCommand(settings, host);
+      break;
+    case CliOptions::Command::Status:
+      outcome = GameStatusCommand(settings, host, status);
+      save = printRecord = false;
+      break;
     case CliOptions::Command::Import: outcome = ImportSettingsCommand(settings, host); break;
     case CliOptions::Command::Restore:
       outcome = RestoreOriginalCommand(settings, host);
@@ -96,9 +123,11 @@ int Run(int argc, char** argv) {
     case CliOptions::Command::Save: break;
   }
   if (outcome == CommandOutcome::CriticalError) return kExitCritical;
+  if (preview.read) PrintPreview(preview, std::cout);
+  for (const StatusFact& fact : status.facts) std::cout << "STATUS\t" << fact.key << '\t' << Escape(fact.value) << '\n';
 
   if (save) SaveSettingsFile(settings, host, GameFiles(DataFilePath(settings.m_strInstallDir)));
-  PrintRecord(settings, std::cout);
+  if (printRecord) PrintRecord(settings, std::cout);
   std::cout.flush();
   return host.ErrorBoxes() > errorBoxesOfLoad ? kExitWithErrors : kExitDone;
 }

@@ -122,6 +122,16 @@ FileResult FileRemove(const std::string& path);
 // True only when the OS reports that nothing exists at `path`; false when something does, or when
 // that cannot be told. A file that cannot be opened is not thereby absent.
 bool FileNotFound(const std::string& path);
+// The path as this system writes one, for showing it: with slashes for backslashes in the native
+// build, as given on Windows.
+inline std::string PathAsShown(std::string path) {
+#ifndef _WIN32
+  for (char& c : path) {
+    if (c == '\\') c = '/';
+  }
+#endif
+  return path;
+}
 // The names in the folder that holds `path` (not the folder itself), in no order.
 FileResult NamesBeside(const std::string& path, std::vector<std::string>& names);
 

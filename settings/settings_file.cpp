@@ -54,7 +54,7 @@ std::optional<std::string> ReadSettingsText() {
 // A line that is missing or holds no number gives the field its first-launch value: a file cut
 // short or edited by hand keeps what it does hold.
 void LoadCurrentFormat(std::string_view text, std::size_t cursor, DurodivavuSettings& settings, platform::MessageSink& messages,
-                       const platform::MachineRegistry& registry) {
+                       const InstallDirSource& installDirSource) {
   DurodivavuSettings defaults;
   ApplyTemplate(defaults, SettingsTemplate::AotwDefault);
   auto number = [&](std::int32_t fallback) { return ReadIntLine(text, cursor).value_or(fallback); };
@@ -71,7 +71,7 @@ void LoadCurrentFormat(std::string_view text, std::size_t cursor, DurodivavuSett
   settings.m_nRuneDamage = number(defaults.m_nRuneDamage);
 
   const std::optional<std::string_view> installDir = ReadTextLine(text, cursor);
-  settings.m_strInstallDir = installDir ? std::string(OneLine(*installDir)) : DetectInstallDir(messages, registry);
+  settings.m_strInstallDir = installDir ? std::string(OneLine(*installDir)) : installDirSource(messages);
   const std::optional<std::string_view> tradeMultiplier = ReadTextLine(text, cursor);
   settings.m_strTradeMultiplier =
       tradeMultiplier ? std::string(OneLine(*tradeMultiplier)) : defaults.m_strTradeMultiplier;
@@ -98,16 +98,21 @@ void LoadSettingsFile(DurodivavuSettings& settings, platform::MessageSink& messa
 }
 
 void LoadSettingsFile(DurodivavuSettings& settings, platform::MessageSink& messages, const platform::MachineRegistry& registry) {
+  LoadSettingsFile(settings, messages, [&](platform::MessageSink& sink) { return DetectInstallDir(sink, registry); });
+}
+
+void LoadSettingsFile(DurodivavuSettings& settings, platform::MessageSink& messages,
+                      const InstallDirSource& installDirSource) {
   const std::optional<std::string> text = ReadSettingsText();
   std::size_t cursor = 0;
   if (text && ReadIntLine(*text, cursor) == kFormatMarker) {
-    LoadCurrentFormat(*text, cursor, settings, messages, registry);
+    LoadCurrentFormat(*text, cursor, settings, messages, installDirSource);
     return;
   }
 
   g_nStoredDatSize = StoredDatSizeOfOtherFormat(text);
   messages.ShowMessage(kWelcomeText, "Welcome");
-  settings.m_strInstallDir = DetectInstallDir(messages, registry);
+  settings.m_strInstallDir = installDirSource(messages);
   ApplyTemplate(settings, SettingsTemplate::AotwDefault);
 }
 

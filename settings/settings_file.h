@@ -1,6 +1,7 @@
 #pragma once
 // adw.ini in the current directory: thirteen text lines carrying the settings and the data-file
 // size on record from one run to the next.
+#include <functional>
 #include <span>
 #include <string>
 
@@ -23,6 +24,10 @@ inline constexpr const char* kFallbackInstallDir = "C:\\Varnok II";
 // first-launch defaults.
 void LoadSettingsFile(DurodivavuSettings& settings, platform::MessageSink& messages);
 void LoadSettingsFile(DurodivavuSettings& settings, platform::MessageSink& messages, const platform::MachineRegistry& registry);
+// The same with the installation directory, where the settings file has none, from `source`: for
+// a caller that is given one and must not look it up (nor show the registry's box).
+using InstallDirSource = std::function<std::string(platform::MessageSink& messages)>;
+void LoadSettingsFile(DurodivavuSettings& settings, platform::MessageSink& messages, const InstallDirSource& source);
 
 // Writes the settings file; a failure is reported and leaves the previous file as it was. Each text
 // is stored up to its first line break, which one line cannot hold (and is read so as well). A

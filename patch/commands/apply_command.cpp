@@ -10,6 +10,7 @@
 #include "patch/commands/data_file_check.h"
 #include "patch/commands/games_own_file.h"
 #include "patch/commands/index_block_plan.h"
+#include "patch/commands/preview_command.h"
 #include "patch/constants/direct_constants.h"
 #include "patch/datafile/content_digest.h"
 #include "patch/constants/reference_constants.h"
@@ -136,13 +137,19 @@ struct BlocksOutcome {
 // The index files the blocks write. Those of a first use, which are applied from the next Apply
 // on, are put on the disk together; one that is applied at once is on the disk, with every one
 // before it, before the data file can hold what it scales.
+// A preview writes none: it notes each that Apply would.
 class IndexWrites {
  public:
-  IndexWrites(std::span<const std::string> gameFiles, platform::MessageSink& messages)
-      : gameFiles_(gameFiles), messages_(messages) {}
+  IndexWrites(std::span<const std::string> gameFiles, platform::MessageSink& messages, ApplyPreview* preview)
+      : gameFiles_(gameFiles), messages_(messages), preview_(preview) {}
 
   // False, with the critical box shown, when it or one staged before could not be written.
-  bool Add(const IndexedCategory& category, const std::optional<std::string>& bytes) {
+  bool Add(const IndexedCategory& category, const std::optional<std::string>& bytes, bool appliedNow) {
+    if (preview_ != nullptr && bytes) {
+      preview_->notes.push_back(appliedNow ? IndexWrittenAnewNote(category.indexFile)
+                                           : IndexRecordedNote(category.indexFile));
+      return true;
+    }
     if (!bytes || !StageIndexFile(batch_, category, *bytes, gameFiles_)) {
       if (Commit()) messages_.ShowMessage(category.failure, kCaptionCritical);
       return false;
@@ -151,6 +158,7 @@ class IndexWrites {
     return true;
   }
   bool Commit() {
+    if (preview_ != nullptr) return true;
     std::size_t committed = 0;
     const bool done = static_cast<bool>(batch_.Commit(&committed));
     if (!done) messages_.ShowMessage(staged_[committed]->failure, kCaptionCritical);
@@ -161,6 +169,7 @@ class IndexWrites {
  private:
   std::span<const std::string> gameFiles_;
   platform::MessageSink& messages_;
+  ApplyPreview* preview_;
   platform::ReplaceBatch batch_;
   std::vector<const IndexedCategory*> staged_;
 };
@@ -169,9 +178,9 @@ class IndexWrites {
 BlocksOutcome RunIndexBlocks(DataStream& stream, const Originals& originals, const IndexesInPlace& inPlace,
                              const DurodivavuSettings& settings, DataFileClass sizeClass,
                              std::span<const std::string> gameFiles, platform::MessageSink& messages,
-                             MissingNames& missing) {
+                             MissingNames& missing, ApplyPreview* preview, bool scale) {
   BlocksOutcome outcome;
-  IndexWrites writes(gameFiles, messages);
+  IndexWrites writes(gameFiles, messages, preview);
   // The weapon damage index is built over the weapons of the condition index: the one built in this
   // run, or the one in place, or with none there the data file's own.
   const IndexInPlace& conditionsInPlace = inPlace[IndexOf(kWeaponConditionCategory)];
@@ -192,6 +201,7 @@ BlocksOutcome RunIndexBlocks(DataStream& stream, const Originals& originals, con
       }
     }
     const IndexBlockPlan plan = PlanIndexBlock(facts);
+    if (preview != nullptr) preview->blocks.push_back({facts, plan, std::nullopt});
 
     switch (plan.box) {
       case IndexBlockBox::None: break;
@@ -234,14 +244,16 @@ BlocksOutcome RunIndexBlocks(DataStream& stream, const Originals& originals, con
         bytes = inPlace[i].bytes;
         break;
     }
+    if (preview != nullptr) preview->blocks.back().index = bytes;
     const bool builds = plan.action != IndexBlockAction::Scale;
+    // A first use records the originals; they are applied from the next Apply on.
+    const bool firstUse = plan.action == IndexBlockAction::BuildFromCopy || plan.action == IndexBlockAction::BuildFromFile;
     if (builds && &category == &kWeaponConditionCategory) conditionIndex = bytes;
-    if (builds && !writes.Add(category, bytes)) {
+    if (builds && !writes.Add(category, bytes, !firstUse)) {
       outcome.completed = false;
       return outcome;
     }
-    // A first use records the originals; they are applied from the next Apply on.
-    if (plan.action == IndexBlockAction::BuildFromCopy || plan.action == IndexBlockAction::BuildFromFile) continue;
+    if (firstUse) continue;
     if (builds && !writes.Commit()) {
       outcome.completed = false;
       return outcome;
@@ -250,6 +262,7 @@ BlocksOutcome RunIndexBlocks(DataStream& stream, const Originals& originals, con
       messages.ShowMessage(std::string(category.indexFile) + kDamagedIndex, kCaptionError);
       continue;
     }
+    if (!scale) continue;
     stream.Rewind();
     category.scale(stream, settings, EntriesOf(*bytes), missing);
   }
@@ -293,12 +306,20 @@ bool EveryIndexHas(const IndexesInPlace& inPlace, const IndexDigests& digests) {
 // The game's own values for this run: the kept copy beside the data file when it proves itself,
 // or one kept now from the data file as it was read when that is the game's own. `notKept`: the
 // data file was to be kept and could not be written.
+// A preview writes neither the copy nor its digest, and notes the copy Apply would keep.
 Originals FindOriginals(DataStream& stream, const std::string& path, DataFileClass sizeClass, std::int32_t storedSize,
-                        const IndexesInPlace& inPlace, platform::MessageSink& messages, bool& notKept) {
+                        const IndexesInPlace& inPlace, platform::MessageSink& messages, bool& notKept,
+                        ApplyPreview* preview) {
   Originals originals;
   // Without a kept copy of this version, a size other than the one on record tells a new version.
   const bool sizeChanged = storedSize != 0 && storedSize != stream.Size();
   const KeptCopyLook look = LookAtKeptCopy(path, stream, kIndexBuildGeneration);
+  ApplyPreview::KeptCopy found;
+  found.kind = look.kind;
+  found.fault = look.fault;
+  const auto tell = [&] {
+    if (preview != nullptr) preview->keptCopy = found;
+  };
   if (look.kind == KeptCopyLook::Kind::Unusable) messages.ShowMessage(KeptCopyUnusableMessage(look.fault), kCaptionWarning);
   if (look.kind == KeptCopyLook::Kind::ThisVersion) {
     std::optional<std::string> why;
@@ -315,6 +336,7 @@ Originals FindOriginals(DataStream& stream, const std::string& path, DataFileCla
     }
     if (!why) {
       originals.kept = true;
+      tell();
       if (!builds) {
         originals.keptDigests = *look.indexDigests;
         return originals;
@@ -322,7 +344,8 @@ Originals FindOriginals(DataStream& stream, const std::string& path, DataFileCla
       originals.keptDigests = DigestsOf(*builds);
       // A copy kept before digests were, or by a run that ended before its digest, gets its digest,
       // and every copy the record of what it builds.
-      if (look.digestMissing || (look.recordedDigest && look.indexDigests != originals.keptDigests)) {
+      if (preview == nullptr &&
+          (look.digestMissing || (look.recordedDigest && look.indexDigests != originals.keptDigests))) {
         const std::uint64_t digest = look.recordedDigest ? *look.recordedDigest : KeptCopyDigest(stream, look.differences);
         WriteKeptCopyDigest(path, static_cast<std::uint64_t>(stream.Size()), digest,
                             RecordedIndexDigests{kIndexBuildGeneration, originals.keptDigests});
@@ -331,11 +354,16 @@ Originals FindOriginals(DataStream& stream, const std::string& path, DataFileCla
       originals.keptMissing = std::move(lacking);
       return originals;
     }
-    messages.ShowMessage(KeptCopyUnusableMessage("holds values this program writes: " + *why), kCaptionWarning);
+    found.fault = "holds values this program writes: " + *why;
+    messages.ShowMessage(KeptCopyUnusableMessage(found.fault), kCaptionWarning);
   }
   originals.references.emplace(stream, sizeClass);
   originals.rebuildDue = sizeChanged;
-  if (look.kind == KeptCopyLook::Kind::Unusable || look.kind == KeptCopyLook::Kind::ThisVersion) return originals;
+  if (look.kind == KeptCopyLook::Kind::Unusable || look.kind == KeptCopyLook::Kind::ThisVersion) {
+    if (look.kind == KeptCopyLook::Kind::ThisVersion) found.kind = KeptCopyLook::Kind::Unusable;
+    tell();
+    return originals;
+  }
 
   // No kept copy, or one of another version: the data file as it was read becomes it when it is
   // the game's own.
@@ -346,17 +374,25 @@ Originals FindOriginals(DataStream& stream, const std::string& path, DataFileCla
   const std::optional<std::string> why = WhyNotTheGamesOwn(stream, sizeClass, otherVersion || sizeChanged ? nullptr : &builds);
   originals.rebuildDue = originals.rebuildDue || otherVersion;
   if (why) {
+    found.notKept = *why;
+    tell();
     if (otherVersion) messages.ShowMessage(NewVersionNotKeptMessage(*why), kCaptionWarning);
     return originals;
   }
   // The one of another version is kept once more as the previous one.
   std::unique_ptr<DataStream> replaced = otherVersion ? FindKeptCopy(path) : nullptr;
-  const bool secondName = otherVersion && ASecondNameOfTheDataFile(path, stream);
   const IndexDigests digests = DigestsOf(builds);
-  const bool kept = (replaced || !otherVersion) &&
-                    WriteKeptCopy(path, stream.Bytes(), std::move(replaced), RecordedIndexDigests{kIndexBuildGeneration, digests});
-  // Replacing a second name of the data file moved its change time, and nothing else of it.
-  if (secondName) stream.NoteOwnLinkReplaced();
+  bool kept = replaced || !otherVersion;
+  if (kept && preview != nullptr) {
+    preview->notes.push_back(otherVersion ? kPreviewKeepsNewVersionNote : kPreviewKeepsCopyNote);
+    found.wouldKeep = true;
+  } else if (kept) {
+    const bool secondName = otherVersion && ASecondNameOfTheDataFile(path, stream);
+    kept = WriteKeptCopy(path, stream.Bytes(), std::move(replaced), RecordedIndexDigests{kIndexBuildGeneration, digests});
+    // Replacing a second name of the data file moved its change time, and nothing else of it.
+    if (secondName) stream.NoteOwnLinkReplaced();
+  }
+  tell();
   if (!kept) {
     notKept = true;
     return originals;
@@ -371,54 +407,93 @@ Originals FindOriginals(DataStream& stream, const std::string& path, DataFileCla
   return originals;
 }
 
-}  // namespace
-
-CommandOutcome ApplySettingsCommand(DurodivavuSettings& settings, CommandHost& host) {
-  host.PullSettings();
-  ClampSettings(settings);
-  host.PushSettings();
-
-  const std::string path = DataFilePath(settings.m_strInstallDir);
-  host.ShowMessage(path, nullptr);
-  std::unique_ptr<DataStream> stream = OpenDataFile(path, DataStream::Access::ReadWrite, host,
-                                                    {kApplyCannotOpen, kCaptionFehler, kDataFileChangedMeanwhile});
-  if (!stream) return CommandOutcome::Completed;
-
-  const std::optional<DataFileClass> sizeClass = CheckDataFileSize(*stream, host, kApplyCorrupt);
-  if (!sizeClass) return CommandOutcome::CriticalError;  // released unwritten
-
+// Apply's work on the open data file of that size class; a preview's when `preview` is given.
+CommandOutcome ApplyTo(DataStream& stream, const std::string& path, DataFileClass sizeClass,
+                       const DurodivavuSettings& settings, platform::MessageSink& messages, ApplyPreview* preview,
+                       PreviewDepth depth = PreviewDepth::Whole) {
+  const bool scale = depth == PreviewDepth::Whole;
+  if (preview != nullptr) preview->notes.push_back(kPreviewWriteAccessNote);
   const std::int32_t storedSize = g_nStoredDatSize;  // every block compares against the size on record
   bool notKept = false;
   const IndexesInPlace inPlace = ReadIndexesInPlace();
-  const Originals originals = FindOriginals(*stream, path, *sizeClass, storedSize, inPlace, host, notKept);
+  const Originals originals = FindOriginals(stream, path, sizeClass, storedSize, inPlace, messages, notKept, preview);
 
   MissingNames missingIndexed;
   const std::array<std::string, 4> gameFiles = GameFiles(path);
   const BlocksOutcome blocks =
-      RunIndexBlocks(*stream, originals, inPlace, settings, *sizeClass, gameFiles, host, missingIndexed);
+      RunIndexBlocks(stream, originals, inPlace, settings, sizeClass, gameFiles, messages, missingIndexed, preview, scale);
   if (!blocks.completed) {
-    WriteDataFile(*stream, host);  // what the earlier blocks wrote stays
+    if (preview == nullptr) WriteDataFile(stream, messages);  // what the earlier blocks wrote stays
     return CommandOutcome::CriticalError;
   }
-  if (notKept) host.ShowMessage(kKeptCopyNotWritten, kCaptionWarning);
-  if (!blocks.refused.empty()) host.ShowMessage(RefusedIndexesMessage(blocks.refused), kCaptionError);
-  if (!missingIndexed.empty()) host.ShowMessage(MissingIndexedConstantsMessage(missingIndexed), kCaptionError);
+  if (notKept) messages.ShowMessage(kKeptCopyNotWritten, kCaptionWarning);
+  if (!blocks.refused.empty()) messages.ShowMessage(RefusedIndexesMessage(blocks.refused), kCaptionError);
+  if (!missingIndexed.empty()) messages.ShowMessage(MissingIndexedConstantsMessage(missingIndexed), kCaptionError);
+  if (!scale) {
+    preview->read = true;
+    return CommandOutcome::Completed;
+  }
 
   MissingNames missingDirect;
-  WriteDirectConstants(*stream, settings, *sizeClass, missingDirect);
-  if (!WriteTradeMultiplier(*stream, settings.m_strTradeMultiplier, missingDirect)) {
-    host.ShowMessage(kNoValidTradeMultiplier, kCaptionError);
+  WriteDirectConstants(stream, settings, sizeClass, missingDirect);
+  if (!WriteTradeMultiplier(stream, settings.m_strTradeMultiplier, missingDirect)) {
+    messages.ShowMessage(kNoValidTradeMultiplier, kCaptionError);
   }
-  if (!missingDirect.empty()) host.ShowMessage(MissingDirectConstantsMessage(missingDirect, false), kCaptionError);
+  if (!missingDirect.empty()) messages.ShowMessage(MissingDirectConstantsMessage(missingDirect, false), kCaptionError);
 
-  const std::int32_t size = stream->Size();
-  if (!WriteDataFile(*stream, host)) return CommandOutcome::Completed;
+  if (preview != nullptr) {
+    preview->changes = ConstantChanges([&](std::size_t at) { return stream.OriginalByte(at); }, stream.Bytes(),
+                                       stream.ChangedPositions());
+    preview->read = true;
+    return CommandOutcome::Completed;
+  }
+  const std::int32_t size = stream.Size();
+  if (!WriteDataFile(stream, messages)) return CommandOutcome::Completed;
   // The index files now describe this file: keep its size on record, whichever path each took,
   // unless a rebuild was refused, which the next Apply is to try again. Not when the file was
   // not written as this run read it: the next Apply looks at it afresh.
   if (!blocks.rebuildRefused) g_nStoredDatSize = size;
-  host.ShowMessage(kApplyDone, kCaptionDone);
+  messages.ShowMessage(kApplyDone, kCaptionDone);
   return CommandOutcome::Completed;
+}
+
+CommandOutcome RunApply(DurodivavuSettings& settings, CommandHost& host, ApplyPreview* preview) {
+  host.PullSettings();
+  // A preview clamps a copy: the window and the record stay as the player left them.
+  DurodivavuSettings previewed;
+  if (preview != nullptr) previewed = settings;
+  DurodivavuSettings& used = preview != nullptr ? previewed : settings;
+  ClampSettings(used);
+  if (preview == nullptr) host.PushSettings();
+
+  const std::string path = DataFilePath(used.m_strInstallDir);
+  host.ShowMessage(platform::PathAsShown(path), nullptr);
+  std::unique_ptr<DataStream> stream =
+      OpenDataFile(path, preview != nullptr ? DataStream::Access::Preview : DataStream::Access::ReadWrite, host,
+                   {kApplyCannotOpen, kCaptionFehler, kDataFileChangedMeanwhile});
+  if (!stream) return CommandOutcome::Completed;
+
+  const std::optional<DataFileClass> sizeClass = CheckDataFileSize(*stream, host, kApplyCorrupt);
+  if (!sizeClass) return CommandOutcome::CriticalError;  // released unwritten
+  return ApplyTo(*stream, path, *sizeClass, used, host, preview);
+}
+
+}  // namespace
+
+CommandOutcome ApplySettingsCommand(DurodivavuSettings& settings, CommandHost& host) {
+  return RunApply(settings, host, nullptr);
+}
+
+CommandOutcome PreviewApplyCommand(DurodivavuSettings& settings, CommandHost& host, ApplyPreview& preview) {
+  preview = {};
+  return RunApply(settings, host, &preview);
+}
+
+CommandOutcome PreviewApplyOn(DataStream& stream, const std::string& path, DataFileClass sizeClass,
+                              const DurodivavuSettings& settings, platform::MessageSink& messages,
+                              ApplyPreview& preview, PreviewDepth depth) {
+  preview = {};
+  return ApplyTo(stream, path, sizeClass, settings, messages, &preview, depth);
 }
 
 }  // namespace durodivavu

@@ -80,4 +80,15 @@ std::string RefusedIndexesMessage(const std::vector<RefusedIndex>& refused) {
          "original Varnok.dat.";
 }
 
+std::string IndexRecordedNote(const char* indexFile) {
+  return std::string("Apply would write ") + indexFile +
+         " in the working folder with the game's own values, and leave the constants it holds unscaled until the "
+         "next Apply.";
+}
+
+std::string IndexWrittenAnewNote(const char* indexFile) {
+  return std::string("Apply would write ") + indexFile +
+         " anew in the working folder with the game's own values, then scale its constants.";
+}
+
 }  // namespace durodivavu

@@ -18,6 +18,20 @@ inline constexpr const char* kImportCorrupt = "Corrupt Varnok.dat found (< 5 MB)
 inline constexpr const char* kApplyDone = "Varnok II - AotW has been successfully modified.";
 inline constexpr const char* kImportDone = "Settings currently active in Varnok II - AotW have been successfully imported.";
 inline constexpr const char* kCaptionFirstUse = "First modification";
+inline constexpr const char* kCaptionPreview = "Preview";
+inline constexpr const char* kCaptionStatus = "Game state";
+inline constexpr const char* kPreviewNothingWritten = "This was a preview of Apply: nothing was written.";
+inline constexpr const char* kPreviewWriteAccessNote =
+    "Apply needs write access to Varnok.dat, which this preview did not test: it opened the file for reading only.";
+inline constexpr const char* kPreviewKeepsCopyNote =
+    "Apply would keep a copy of Varnok.dat as it is, Varnok.dat.original beside it: the record of the game's own "
+    "values.";
+inline constexpr const char* kPreviewKeepsNewVersionNote =
+    "Apply would keep a copy of this version of Varnok.dat as Varnok.dat.original beside it, and the copy of the "
+    "other version there as Varnok.dat.original.previous.";
+// Follow the index file's name.
+std::string IndexRecordedNote(const char* indexFile);
+std::string IndexWrittenAnewNote(const char* indexFile);
 
 inline constexpr const char* kCompatibilityWarning =
     "Varnok II without AotW found - compatibility mode active.\n\nPlease note:\n\n"

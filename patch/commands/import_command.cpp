@@ -29,6 +29,17 @@ void ReadReferenceConstants(DataStream& stream, DurodivavuSettings& settings, Da
 
 }  // namespace
 
+bool ReadSettingsInForce(DataStream& stream, DataFileClass sizeClass, DurodivavuSettings& settings,
+                         MissingNames& missing) {
+  ReadDirectConstants(stream, settings, sizeClass, missing);
+  ReadReferenceConstants(stream, settings, sizeClass, missing);
+  const std::size_t missingBefore = missing.size();
+  std::string multiplier = ReadTradeMultiplier(stream, missing);
+  if (missing.size() != missingBefore) return false;
+  settings.m_strTradeMultiplier = std::move(multiplier);
+  return true;
+}
+
 CommandOutcome ImportSettingsCommand(DurodivavuSettings& settings, CommandHost& host) {
   host.PullSettings();
 
@@ -43,16 +54,8 @@ CommandOutcome ImportSettingsCommand(DurodivavuSettings& settings, CommandHost& 
     return CommandOutcome::CriticalError;
   }
 
-  const std::string pulledMultiplier = settings.m_strTradeMultiplier;
-  settings.m_strTradeMultiplier.clear();
   MissingNames missing;
-  ReadDirectConstants(*stream, settings, *sizeClass, missing);
-  ReadReferenceConstants(*stream, settings, *sizeClass, missing);
-  const std::size_t missingBefore = missing.size();
-  settings.m_strTradeMultiplier = ReadTradeMultiplier(*stream, missing);
-  if (missing.size() != missingBefore) {
-    settings.m_strTradeMultiplier = pulledMultiplier;  // nothing was read for it
-  } else if (settings.m_strTradeMultiplier.empty()) {
+  if (ReadSettingsInForce(*stream, *sizeClass, settings, missing) && settings.m_strTradeMultiplier.empty()) {
     host.ShowMessage(kNoValidTradeMultiplier, kCaptionError);
   }
 

@@ -68,7 +68,8 @@ bool CutShort(std::span<const unsigned char> kept, std::span<const unsigned char
 
 }  // namespace
 
-CommandOutcome RestoreOriginalCommand(DurodivavuSettings& settings, CommandHost& host) {
+CommandOutcome RestoreOriginalCommand(DurodivavuSettings& settings, CommandHost& host, bool* restored) {
+  if (restored != nullptr) *restored = false;
   host.PullSettings();
   const std::string path = DataFilePath(settings.m_strInstallDir);
   // A game without its data file: the kept copy is put at its name. No other run can be changing a
@@ -121,8 +122,13 @@ CommandOutcome RestoreOriginalCommand(DurodivavuSettings& settings, CommandHost&
     host.ShowMessage(kRestoreFailed, kCaptionError);
     return CommandOutcome::Completed;
   }
+  if (restored != nullptr) *restored = true;
   host.ShowMessage(kRestoreDone, kCaptionDone);
   return CommandOutcome::Completed;
+}
+
+CommandOutcome RestoreOriginalCommand(DurodivavuSettings& settings, CommandHost& host) {
+  return RestoreOriginalCommand(settings, host, nullptr);
 }
 
 }  // namespace durodivavu

@@ -7,7 +7,9 @@ namespace durodivavu {
 // Puts the kept copy of the game's own data file back in its place: the data file is then byte
 // for byte the kept copy, or on any failure byte for byte what it was. A kept copy of another
 // version of the game goes back only when the host answers Yes to the question that says so. It
-// writes no other file and changes no setting.
+// writes no other file and changes no setting. `restored`, when given: whether the data file was
+// put back.
+CommandOutcome RestoreOriginalCommand(DurodivavuSettings& settings, CommandHost& host, bool* restored);
 CommandOutcome RestoreOriginalCommand(DurodivavuSettings& settings, CommandHost& host);
 
 }  // namespace durodivavu

@@ -1,5 +1,6 @@
 #include "patch/constants/direct_constants.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -87,10 +88,31 @@ std::string ReadTradeMultiplier(DataStream& stream, MissingNames& missing) {
   }
   std::array<unsigned char, 4> bytes{};
   for (unsigned char& b : bytes) b = static_cast<unsigned char>(stream.ReadByte());
+  return TradeMultiplierEntry(bytes);
+}
+
+std::string TradeMultiplierEntry(std::span<const unsigned char, 4> bytes) {
   for (const TradeRow& row : kTradeRows) {
-    if (bytes == row.bytes) return row.text;
+    if (std::equal(bytes.begin(), bytes.end(), row.bytes.begin())) return row.text;
   }
   return {};
+}
+
+std::optional<std::string> DirectConstantText(std::string_view name, std::span<const unsigned char, 4> value) {
+  if (name == kTradeConstant) {
+    std::string text = TradeMultiplierEntry(value);
+    if (!text.empty()) return text;
+    for (const unsigned char b : value) {
+      if (!text.empty()) text += ' ';
+      text += "0123456789ABCDEF"[b >> 4];
+      text += "0123456789ABCDEF"[b & 0xF];
+    }
+    return text;
+  }
+  for (const DirectConstant& c : kDirectConstants) {
+    if (name == c.name) return std::to_string(value[0] * c.scale);
+  }
+  return std::nullopt;
 }
 
 }  // namespace durodivavu

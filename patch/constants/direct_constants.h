@@ -1,5 +1,8 @@
 #pragma once
+#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "patch/datafile/constant_layout.h"
@@ -25,5 +28,12 @@ bool WriteTradeMultiplier(DataStream& stream, const std::string& text, MissingNa
 // The entry whose four bytes the file holds, or the empty text when none matches or the constant
 // is missing (then added to `missing`).
 std::string ReadTradeMultiplier(DataStream& stream, MissingNames& missing);
+// The entry of these four bytes, in file order; the empty text when they are none's.
+std::string TradeMultiplierEntry(std::span<const unsigned char, 4> bytes);
+
+// A direct constant's value as its field reads it: a one-byte constant as its byte, experience per
+// kill as the byte times ten, the trade multiplier as its entry or, matching none, its four bytes
+// in hex in file order ("9A 99 19 3E"); nullopt for a constant no field sets directly.
+std::optional<std::string> DirectConstantText(std::string_view name, std::span<const unsigned char, 4> value);
 
 }  // namespace durodivavu

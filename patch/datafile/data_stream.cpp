@@ -78,13 +78,14 @@ platform::OpenFile OpenUnderWriterLock(const std::string& path, DataStream::Open
 
 std::unique_ptr<DataStream> DataStream::Open(const std::string& path, Access access, OpenFailure& failure) {
   failure = OpenFailure::CannotOpen;
-  const bool writable = access == Access::ReadWrite;
+  const bool writesToFile = access == Access::ReadWrite;
   platform::OpenFile file =
-      writable ? OpenUnderWriterLock(path, failure)
+      writesToFile ? OpenUnderWriterLock(path, failure)
                : platform::OpenFileAt(path, access == Access::ReadOnlyOwnName ? platform::FileMode::ReadOwnName
                                                                               : platform::FileMode::Read);
   if (!file) return nullptr;
-  std::unique_ptr<DataStream> stream(new DataStream(path, std::move(file), writable));
+  std::unique_ptr<DataStream> stream(
+      new DataStream(path, std::move(file), writesToFile || access == Access::Preview, writesToFile));
   failure = stream->Load();
   if (failure != OpenFailure::None) return nullptr;  // released by the destructor, nothing written
   return stream;
@@ -96,7 +97,7 @@ std::unique_ptr<DataStream> DataStream::Open(const std::string& path, Access acc
 }
 
 std::unique_ptr<DataStream> DataStream::FromBytes(std::vector<unsigned char> bytes) {
-  std::unique_ptr<DataStream> stream(new DataStream({}, {}, true));
+  std::unique_ptr<DataStream> stream(new DataStream({}, {}, true, true));
   stream->given_ = std::move(bytes);
   stream->bytes_ = stream->given_.data();
   stream->size_ = stream->given_.size();
@@ -187,14 +188,19 @@ bool DataStream::StillAsRead() {
   return false;
 }
 
-void DataStream::WriteBack() {
-  // Every byte that is now different, in file order, and the runs of adjacent ones.
+std::vector<std::size_t> DataStream::ChangedPositions() const {
   std::vector<std::size_t> changes;
   for (const auto& [written, original] : original_) {
     const auto position = static_cast<std::size_t>(written);
     if (bytes_[position] != original) changes.push_back(position);
   }
   std::sort(changes.begin(), changes.end());
+  return changes;
+}
+
+void DataStream::WriteBack() {
+  // Every byte that is now different, in file order, and the runs of adjacent ones.
+  const std::vector<std::size_t> changes = ChangedPositions();
   std::vector<Range> ranges;
   for (const std::size_t at : changes) {
     if (!ranges.empty() && at == ranges.back().end) {
@@ -269,8 +275,8 @@ void DataStream::WriteBack() {
 
 bool DataStream::Close() {
   if (file_.get()) {
-    if (writable_) WriteBack();
-    if (!platform::FileClose(file_.release()) && writable_) failed_ = true;
+    if (writesToFile_) WriteBack();
+    if (!platform::FileClose(file_.release()) && writesToFile_) failed_ = true;
   }
   Release();
   return !failed_;

@@ -32,7 +32,9 @@ class DataStream {
  public:
   // ReadOnlyOwnName: the file at the name itself; a symbolic link there is no file to open.
   // ReadWrite: under the writer lock.
-  enum class Access { ReadOnly, ReadOnlyOwnName, ReadWrite };
+  // Preview: opened for reading only, with no lock; writes change the snapshot alone, and no close
+  // ever writes them to the file.
+  enum class Access { ReadOnly, ReadOnlyOwnName, ReadWrite, Preview };
   enum class OpenFailure {
     None,
     CannotOpen,
@@ -85,6 +87,8 @@ class DataStream {
   bool WriteFailed() const { return failed_; }
   // Whether anything was written to the snapshot since it was taken.
   bool Changed() const { return !original_.empty(); }
+  // The positions whose bytes differ from what the file held when it was read, in file order.
+  std::vector<std::size_t> ChangedPositions() const;
   // The byte at `position` as the file held it when it was read, whatever was written since.
   unsigned char OriginalByte(std::size_t position) const {
     const auto written = original_.find(static_cast<std::int32_t>(position));
@@ -122,15 +126,16 @@ class DataStream {
   }
 
  private:
-  DataStream(std::string path, platform::OpenFile file, bool writable)
-      : path_(std::move(path)), file_(std::move(file)), writable_(writable) {}
+  DataStream(std::string path, platform::OpenFile file, bool writable, bool writesToFile)
+      : path_(std::move(path)), file_(std::move(file)), writable_(writable), writesToFile_(writesToFile) {}
   OpenFailure Load();
   void WriteBack();
   void Release();
 
   std::string path_;
   platform::OpenFile file_;
-  bool writable_;
+  bool writable_;      // the snapshot takes writes
+  bool writesToFile_;  // the close writes them to the file
   platform::FileStatus read_;               // the file as it was when it was read
   platform::FileSnapshot snapshot_;         // the file's bytes, or
   std::vector<unsigned char> given_;        // the bytes given

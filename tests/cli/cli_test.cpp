@@ -288,9 +288,13 @@ TEST_F(Cli, OptionsApplyInOrderAndApplyThenImportRoundTrips) {
   const CliRun apply = RunCli({"--install-dir", Game(), "--template", "easy", "--set", "skill-points=30", "--set",
                                "m_nRuneDamage=150", "apply"});
   EXPECT_EQ(apply.exitCode, 0) << apply.out;
-  EXPECT_TRUE(HasLine(apply, "BOX\tdurodivavu-cli\t" + Escaped(Game()) +
-                                 "\\\\_work\\\\Data\\\\scripts\\\\_compiled\\\\Varnok.dat"))
-      << apply.out;
+  // The path as the system writes one.
+#ifdef _WIN32
+  const std::string dataFile = "\\\\_work\\\\Data\\\\scripts\\\\_compiled\\\\Varnok.dat";
+#else
+  const std::string dataFile = "/_work/Data/scripts/_compiled/Varnok.dat";
+#endif
+  EXPECT_TRUE(HasLine(apply, "BOX\tdurodivavu-cli\t" + Escaped(Game()) + dataFile)) << apply.out;
   EXPECT_TRUE(HasLine(apply, "BOX\tDone\tVarnok II - AotW has been successfully modified."));
   EXPECT_TRUE(testdata::ReadFile(testdata::DataFileOf(Game()).string()) != GameBytes());
 

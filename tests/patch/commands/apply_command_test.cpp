@@ -10,6 +10,7 @@
 #include "patch/datafile/data_file.h"
 #include "patch/datafile/kept_copy.h"
 #include "patch/index/index_builders.h"
+#include "platform/file_ops.h"
 #include "settings/settings_templates.h"
 #include "settings/stored_dat_size.h"
 #include "tests/support/expected_texts.h"
@@ -50,7 +51,7 @@ class ApplyCommand : public ::testing::Test {
     return host.boxes;
   }
 
-  Box PathBox() const { return {"", DataFilePath(settings_.m_strInstallDir)}; }
+  Box PathBox() const { return {"", platform::PathAsShown(DataFilePath(settings_.m_strInstallDir))}; }
   static Box Success() { return {"Done", testdata::kApplyDoneText}; }
 
   testdata::ScopedProcessValues processValues_;

@@ -1,0 +1,31 @@
+#pragma once
+// What a command changed in the data file, constant by constant, told from the bytes before and
+// after: for a preview to show what an Apply would write, and for comparing it with what one did.
+#include <cstddef>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace durodivavu {
+
+// One constant's value, as the file holds it and as it would be after; each as a field reads it
+// (constants/direct_constants.h: DirectConstantText), any other as its two low bytes, lo + 256 × hi.
+struct ConstantChange {
+  std::string name;
+  std::string now;
+  std::string after;
+  bool operator==(const ConstantChange&) const = default;
+};
+
+// The file's byte at a position as it was before the change.
+using ByteBefore = std::function<unsigned char(std::size_t position)>;
+
+// One change per constant whose value holds a byte at `positions` (in file order, each differing
+// between the file before and `after`, of the same size), in file order. A value lies 29 to 32
+// bytes behind the line feed that ends its constant's name; a byte in no value, which no command
+// of this program writes, is told under the name "byte N" with its two bytes.
+std::vector<ConstantChange> ConstantChanges(const ByteBefore& before, std::span<const unsigned char> after,
+                                            std::span<const std::size_t> positions);
+
+}  // namespace durodivavu

@@ -1,0 +1,159 @@
+// A preview of Apply writes nothing, shows the boxes Apply shows before its writes, and tells the
+// very changes Apply then makes, over the stories a player goes through.
+#include "patch/commands/preview_command.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "patch/commands/apply_command.h"
+#include "patch/commands/command_texts.h"
+#include "patch/datafile/kept_copy.h"
+#include "settings/settings_templates.h"
+#include "settings/stored_dat_size.h"
+#include "tests/support/game_data.h"
+#include "tests/support/installed_game.h"
+#include "tests/support/process_values.h"
+#include "tests/support/recording_host.h"
+#include "tests/support/script_data_builder.h"
+#include "tests/support/temp_dir.h"
+#include "tests/patch/commands/working_folders.h"
+
+using namespace durodivavu;
+
+namespace durodivavu {
+inline void PrintTo(const ConstantChange& change, std::ostream* out) {
+  *out << change.name << " " << change.now << " -> " << change.after;
+}
+}  // namespace durodivavu
+
+namespace {
+
+using testdata::Box;
+using testdata::DefaultSettings;
+using testdata::Percent;
+using testdata::Tree;
+using Preview = testdata::WorkingFolders;
+namespace fs = std::filesystem;
+
+// Another version of the game: other constants, another size.
+const testdata::GameData& UpdatedGame() {
+  static const testdata::GameData game = [] {
+    testdata::GameDataOptions options;
+    options.size = 7'100'000;
+    options.spells = 41;
+    options.weapons = 40;
+    options.quests = 39;
+    options.fillerSymbols = 1200;
+    return testdata::GenerateGameData(options);
+  }();
+  return game;
+}
+
+struct Story {
+  const char* name;
+  std::function<void(Preview&)> before;  // what the player did before
+  const char* folder;                    // where the preview and the Apply then run
+  DurodivavuSettings settings;
+  const char* note;  // a note the preview must show; nullptr for none in particular
+};
+
+class PreviewStories : public Preview {
+ public:
+  void Run(const Story& story) {
+    SCOPED_TRACE(story.name);
+    story.before(*this);
+    const auto treeBefore = Tree(dir_.Path());
+    const std::int32_t storedBefore = storedSizes_[story.folder];
+
+    testdata::RecordingHost previewHost;
+    ApplyPreview preview;
+    const CommandOutcome previewed = In(story.folder, story.settings, previewHost,
+                                        [&](DurodivavuSettings& s, testdata::RecordingHost& h) {
+                                          return PreviewApplyCommand(s, h, preview);
+                                        });
+    EXPECT_EQ(Tree(dir_.Path()), treeBefore) << "the preview wrote";
+    EXPECT_EQ(storedSizes_[story.folder], storedBefore);
+    ASSERT_TRUE(preview.read);
+    if (story.note != nullptr) {
+      EXPECT_NE(std::find(preview.notes.begin(), preview.notes.end(), story.note), preview.notes.end()) << story.note;
+    }
+
+    const std::vector<unsigned char> before = testdata::ReadFile(DataPath());
+    testdata::RecordingHost applyHost;
+    EXPECT_EQ(In(story.folder, story.settings, applyHost, ApplySettingsCommand), previewed);
+    const std::vector<unsigned char> after = testdata::ReadFile(DataPath());
+    ASSERT_EQ(after.size(), before.size());
+    std::vector<std::size_t> changed;
+    for (std::size_t i = 0; i < after.size(); ++i) {
+      if (after[i] != before[i]) changed.push_back(i);
+    }
+    const std::vector<ConstantChange> applied =
+        ConstantChanges([&](std::size_t at) { return before[at]; }, after, changed);
+    EXPECT_FALSE(applied.empty());
+    EXPECT_EQ(preview.changes, applied);
+
+    // Apply's boxes, but for its last, "Done", in whose place the preview says it wrote nothing.
+    std::vector<Box> applyBoxes = applyHost.boxes;
+    ASSERT_FALSE(applyBoxes.empty());
+    EXPECT_EQ(applyBoxes.back().caption, "Done");
+    applyBoxes.pop_back();
+    EXPECT_EQ(previewHost.boxes, applyBoxes);
+  }
+};
+
+TEST_F(PreviewStories, WritesNothingAndTellsWhatApplyThenChanges) {
+  const auto firstUse = [](Preview& p) { p.ApplyIn("A", DefaultSettings()); };
+  DurodivavuSettings skill25 = Percent(150);
+  skill25.m_nSkillPoints = 25;
+  DurodivavuSettings trade = Percent(150, true);
+  trade.m_strTradeMultiplier = "0.5";
+  trade.m_nXpPerKill = 150;
+  DurodivavuSettings hard = DefaultSettings();
+  ApplyTemplate(hard, SettingsTemplate::Hard);
+  DurodivavuSettings npcOff = Percent(200, false);
+  npcOff.m_nHealthPoints = 20;
+  const Story stories[] = {
+      {"first use: the copy kept, the indexes recorded, only the direct constants written", [](Preview&) {}, "A",
+       skill25, kPreviewKeepsCopyNote},
+      {"the second Apply, NPC boxes on, another multiplier", firstUse, "A", trade, nullptr},
+      {"a second folder over a game the first scaled",
+       [&](Preview& p) {
+         firstUse(p);
+         p.ApplyIn("A", Percent(150));
+       },
+       "B", skill25, nullptr},
+      {"the NPC boxes cleared after they were ticked",
+       [&](Preview& p) {
+         firstUse(p);
+         p.ApplyIn("A", Percent(200, true));
+       },
+       "A", npcOff, nullptr},
+      {"a template", firstUse, "A", hard, nullptr},
+      {"a damaged index, at 100 %",
+       [&](Preview& p) {
+         firstUse(p);
+         p.ApplyIn("A", Percent(150, true));
+         testdata::WriteFile((p.dir_.Path() / "A" / "spelld.dat").string(), {'S', 'P', 'L', '\n', 1});
+       },
+       "A", Percent(100), nullptr},
+      {"a new version of the game",
+       [&](Preview& p) {
+         firstUse(p);
+         p.ApplyIn("A", Percent(150));
+         testdata::WriteFile(p.DataPath(), UpdatedGame().bytes);
+       },
+       "A", skill25, kPreviewKeepsNewVersionNote},
+  };
+  for (const Story& story : stories) {
+    Run(story);
+    StartAgain();
+  }
+}
+
+}  // namespace
