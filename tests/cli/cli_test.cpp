@@ -224,6 +224,15 @@ TEST_F(Cli, ExitStatusTellsWhatHappened) {
       {{"--install-dir", "NOWHERE", "apply"}, 3, {}},   // the data file not opened ("Fehler")
       {{"--install-dir", "NOWHERE", "import"}, 3, {}},  // the data file not opened ("Error")
       {{"--install-dir", "GAME", "--set", "trade-multiplier=0.3", "apply"}, 3, {}},  // no valid multiplier
+      {{"--install-dir", "GAME", "status"}, 0, {}},
+      {{"--install-dir", "GAME", "--set", "skill-points=20", "--dry-run", "apply"}, 0, {}},
+      {{"--install-dir", "SHORT", "status"}, 1, {}},
+      {{"--install-dir", "SHORT", "--dry-run", "apply"}, 1, {}},
+      {{"--dry-run", "import"}, 2, {}},
+      {{"--dry-run", "save"}, 2, {}},
+      {{"--install-dir", "NOWHERE", "status"}, 3, {}},
+      {{"--install-dir", "NOWHERE", "--dry-run", "apply"}, 3, {}},
+      {{"--install-dir", "GAME", "--set", "trade-multiplier=0.3", "--dry-run", "apply"}, 3, {}},
       {{"--install-dir", "BARE", "import"}, 3, {}},                                  // constants not found
       {{"save"}, 3, adwFolder},
       {{"--install-dir", "GAME", "apply"}, 3, adwFolder},
@@ -258,11 +267,14 @@ TEST_F(Cli, ExitStatusTellsWhatHappened) {
         return l.rfind("BOX\tError\t", 0) == 0 || l.rfind("BOX\tFehler\t", 0) == 0;
       });
     };
+    // A status prints its facts in place of the record, and only when it could read the data file.
+    const bool status = !c.args.empty() && c.args.back() == "status";
+    const char* lastLine = status ? "STATUS\tsize-on-record\t" : "g_nStoredDatSize=";
     switch (c.status) {
       case 0:
         if (c.args[0] == "-h") break;
         ASSERT_FALSE(lines.empty()) << shown;
-        EXPECT_EQ(lines.back().rfind("g_nStoredDatSize=", 0), 0u) << shown;
+        EXPECT_EQ(lines.back().rfind(lastLine, 0), 0u) << shown;
         break;
       case 1:
         ASSERT_FALSE(lines.empty()) << shown;
@@ -276,7 +288,7 @@ TEST_F(Cli, ExitStatusTellsWhatHappened) {
         break;
       case 3:
         ASSERT_FALSE(lines.empty()) << shown;
-        EXPECT_EQ(lines.back().rfind("g_nStoredDatSize=", 0), 0u) << shown;  // ran to its end
+        if (!status) EXPECT_EQ(lines.back().rfind(lastLine, 0), 0u) << shown;  // ran to its end
         EXPECT_TRUE(errorBox()) << shown;
         break;
     }
@@ -304,6 +316,40 @@ TEST_F(Cli, OptionsApplyInOrderAndApplyThenImportRoundTrips) {
                            "m_strTradeMultiplier=0.25 (V2 default)", "g_nStoredDatSize=7000000"}) {
     EXPECT_TRUE(HasLine(imported, line)) << line << "\n" << imported.out;
   }
+}
+
+// A first launch given the installation directory looks nothing up in the registry; the preview
+// and the status write nothing, adw.ini included, and print their lines.
+TEST_F(Cli, StatusAndDryRunPrintTheirLinesAndLeaveEveryFileAsItWas) {
+  const auto before = Snapshot(dir_.Path());
+  const CliRun status = RunCli({"--install-dir", Game(), "status"});
+  EXPECT_EQ(status.exitCode, 0) << status.out;
+  EXPECT_EQ(status.out.find("BOX\tError"), std::string::npos) << status.out;
+  for (const char* line : {"STATUS\tsize\t7000000", "STATUS\tversion\tno kept copy; the next Apply keeps a copy of this one",
+                           "STATUS\tskill-points\t10", "STATUS\ttrade-multiplier\t0.15 (AotW default)",
+                           "STATUS\tsize-on-record\tnone"}) {
+    EXPECT_TRUE(HasLine(status, line)) << line << "\n" << status.out;
+  }
+  EXPECT_EQ(Changed(before, Snapshot(dir_.Path())), std::vector<std::string>{});
+
+  ASSERT_EQ(RunCli({"--install-dir", Game(), "apply"}).exitCode, 0);  // the first use
+  const auto applied = Snapshot(dir_.Path());
+  const CliRun preview = RunCli({"--set", "skill-points=25", "--set", "rune-damage=150", "--dry-run", "apply"});
+  EXPECT_EQ(preview.exitCode, 0) << preview.out;
+  EXPECT_EQ(Changed(applied, Snapshot(dir_.Path())), std::vector<std::string>{});
+  const std::vector<std::string> lines = Lines(preview.out);
+  const auto done = std::find(lines.begin(), lines.end(), "BOX\tPreview\tThis was a preview of Apply: nothing was written.");
+  ASSERT_NE(done, lines.end()) << preview.out;
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("BOX\tDone", 0) == 0; }), 0);
+  EXPECT_EQ(*(done + 1),
+            "NOTE\tApply needs write access to Varnok.dat, which this preview did not test: it opened the file for "
+            "reading only.");
+  EXPECT_EQ(*(done + 2), "CHANGE\tLP_PER_LEVEL\t10\t25");
+  EXPECT_TRUE(HasLine(preview, "CHANGE\tSPL_DAMAGE_INSTANTFIRESTORM\t" +
+                                   std::to_string(testdata::SmallGameData().originals.at("SPL_DAMAGE_INSTANTFIRESTORM")) +
+                                   "\t" + std::to_string(testdata::SmallGameData().originals.at("SPL_DAMAGE_INSTANTFIRESTORM") * 3 / 2)))
+      << preview.out;
+  EXPECT_TRUE(HasLine(preview, "m_nSkillPoints=25"));  // the record as given, not saved
 }
 
 // Runs the companion in `folder` of the test's directory, on the installed game.
