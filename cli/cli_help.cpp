@@ -22,13 +22,56 @@ constexpr const char* kIntroduction =
     "then the settings, one FIELD=VALUE line each.\n"
     "\n"
     "Commands:\n"
-    "  apply   writes the settings into the game's data file, then saves them unless --no-save\n"
+    "  apply   writes the settings into the game's data file, then saves them unless --no-save. With\n"
+    "          --dry-run, a preview: the same work on a copy in memory, the data file opened for reading\n"
+    "          only, and nothing written at all (no data file, index file, kept copy or adw.ini); the boxes\n"
+    "          Apply would show before its writes, then, in place of its Done box, a box captioned Preview,\n"
+    "          the NOTE lines and one CHANGE line for each constant Apply would change, in file order\n"
     "  import  reads the settings in force back out of the data file, then saves them unless --no-save\n"
     "  show    prints the settings; writes nothing\n"
     "  save    stores the settings in adw.ini, as the program's Exit does, and prints them\n"
     "  restore puts the copy of the game's own data file that apply kept beside it (Varnok.dat.original)\n"
     "          back in the data file's place, and prints the settings; saves nothing. A kept copy of\n"
-    "          another version of the game (updated since) goes back only with --any-version\n";
+    "          another version of the game (updated since) goes back only with --any-version\n"
+    "  status  tells what the game holds and what the next apply would do, one STATUS line for each fact,\n"
+    "          in place of the settings; reads the data file for reading only and writes nothing\n"
+    "\n"
+    "Lines of the preview and the status (fields separated by tabs):\n"
+    "  NOTE    TEXT: what Apply would do that the preview did not try: the write access it needs, the\n"
+    "          copy of the game's file it would keep, an index file it would write (on a first use in a\n"
+    "          folder, one whose category it then leaves unscaled until the next apply)\n"
+    "  CHANGE  NAME NOW AFTER: a constant and its value as the data file holds it and after Apply. An\n"
+    "          indexed constant as its 16-bit value (low byte + 256 x high byte), a direct constant as its\n"
+    "          byte, XP_PER_VICTORY as the percentage (its byte x 10), TRADE_VALUE_MULTIPLIER as the text\n"
+    "          of its entry or, matching none, its four bytes in hex in file order (9A 99 19 3E)\n"
+    "  STATUS  KEY VALUE, the keys in this order:\n"
+    "          data-file, size   the data file's path and size in bytes\n"
+    "          version           the kept copy's (the same version), another than the kept copy's, no kept\n"
+    "                            copy, or unknown: why the kept copy is not usable; with whether the next\n"
+    "                            apply keeps a copy of the data file\n"
+    "          health-points ... scroll-mana   each setting as import reads it from the data file (\"not in\n"
+    "                            Varnok.dat\" for a constant it lacks; for the multiplier \"none of the four\n"
+    "                            entries\" where import would leave the field empty)\n"
+    "          npc-runes, npc-weapons   the entries mainly used by NPCs: the game's own values, scaled,\n"
+    "                            or unknown when neither a kept copy nor an index file tells\n"
+    "          index:FILE        each index file in the current directory: absent, holds the game's own\n"
+    "                            values or does not, cannot be read; then what the next apply does with it\n"
+    "                            (applies it, builds it, builds it anew, refuses it)\n"
+    "          size-on-record    the size of the data file on record in adw.ini: none, the file's, or not\n"
+    "                            the file's\n";
+
+constexpr const char* kExamples =
+    "\n"
+    "Examples:\n"
+    "  durodivavu-cli --install-dir DIR apply\n"
+    "  durodivavu-cli --set rune-damage=150 apply\n"
+    "      The first apply in a folder keeps a copy of the game's data file, records the game's own\n"
+    "      values in the index files and writes only the direct values; the percentages are applied\n"
+    "      by the next apply, which is why a first use runs apply twice.\n"
+    "  durodivavu-cli --template hard --dry-run apply\n"
+    "      Shows what apply would change with the hard template, and writes nothing.\n"
+    "  durodivavu-cli restore\n"
+    "      Puts the game's own data file back (and says so); status then shows the game's values.\n";
 
 constexpr const char* kExitStatuses =
     "\n"
@@ -119,7 +162,8 @@ void AppendFiles(std::string& help) {
           "begins; the data file is DIR" + kDataFileRelativePath +
           ", with nothing added or\n"
           "removed between the two. Give it as Windows writes it (backslashes); on Linux a backslash is\n"
-          "read as a slash, so a Linux path works as well.\n";
+          "read as a slash, so a Linux path works as well, and the paths printed are written with slashes.\n"
+          "Given on the command line, it is not looked up in the registry on a first launch either.\n";
   std::string indexFiles;
   for (const IndexedCategory* category : kIndexedCategories) {
     if (!indexFiles.empty()) indexFiles += ", ";
@@ -143,6 +187,7 @@ std::string CliHelpText() {
   AppendFields(help);
   AppendTemplates(help);
   AppendFiles(help);
+  help += kExamples;
   help += kExitStatuses;
   return help;
 }

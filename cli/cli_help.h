@@ -4,7 +4,10 @@
 inline constexpr const char* kCliUsage =
     "usage: durodivavu-cli [--install-dir DIR] [--template default|easy|hard] [--set FIELD=VALUE]...\n"
     "                      [--no-save] apply|import|show|save\n"
+    "       durodivavu-cli [--install-dir DIR] [--template default|easy|hard] [--set FIELD=VALUE]...\n"
+    "                      --dry-run apply\n"
     "       durodivavu-cli [--install-dir DIR] [--any-version] restore\n"
+    "       durodivavu-cli [--install-dir DIR] status\n"
     "       durodivavu-cli -h|--help\n";
 
 // The usage, then every field with its names, unit, limits and default, the templates, the

@@ -331,6 +331,14 @@ TEST_F(Cli, StatusAndDryRunPrintTheirLinesAndLeaveEveryFileAsItWas) {
     EXPECT_TRUE(HasLine(status, line)) << line << "\n" << status.out;
   }
   EXPECT_EQ(Changed(before, Snapshot(dir_.Path())), std::vector<std::string>{});
+  // Every key the status prints is one the help tells of (a setting's, among the fields).
+  const CliRun help = RunCli({"-h"});
+  for (const std::string& line : Lines(status.out)) {
+    if (line.rfind("STATUS\t", 0) != 0) continue;
+    std::string key = line.substr(7, line.find('\t', 7) - 7);
+    if (key.rfind("index:", 0) == 0) key = "index:FILE";
+    EXPECT_NE(help.out.find(key), std::string::npos) << key;
+  }
 
   ASSERT_EQ(RunCli({"--install-dir", Game(), "apply"}).exitCode, 0);  // the first use
   const auto applied = Snapshot(dir_.Path());
