@@ -288,7 +288,9 @@ TEST_F(Cli, ExitStatusTellsWhatHappened) {
         break;
       case 3:
         ASSERT_FALSE(lines.empty()) << shown;
-        if (!status) EXPECT_EQ(lines.back().rfind(lastLine, 0), 0u) << shown;  // ran to its end
+        if (!status) {
+          EXPECT_EQ(lines.back().rfind(lastLine, 0), 0u) << shown;  // ran to its end
+        }
         EXPECT_TRUE(errorBox()) << shown;
         break;
     }
