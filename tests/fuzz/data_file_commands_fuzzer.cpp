@@ -2,7 +2,8 @@
 // zeros), through Apply on first use, Apply with the indexes it built, and Import.
 //
 // No index is built whose category's reference constant shows it already changed; the second Apply
-// rewrites no index the first left, and builds only indexes its own guard allows.
+// rewrites no index the first left, and builds only indexes its own guard allows. A preview of the
+// second Apply writes nothing and tells exactly the constants it then changes.
 //
 // Input: one byte choosing the size (bit 0: 5,000,000 bytes, the base game without the add-on;
 // else 7,000,000) and the NPC check boxes (bit 1), then the data file's first bytes.
@@ -14,6 +15,7 @@
 
 #include "patch/commands/apply_command.h"
 #include "patch/commands/import_command.h"
+#include "patch/commands/preview_command.h"
 #include "settings/stored_dat_size.h"
 #include "tests/fuzz/current_indexes.h"
 #include "tests/fuzz/fuzz_require.h"
@@ -63,6 +65,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::vector<std::string> indexes = fuzz::CurrentIndexes();
   const std::vector<std::string> guarded = fuzz::GuardedIndexes(afterFirstUse, compat);
+  const std::int32_t storedSize = g_nStoredDatSize;
+  fuzz::WatchDataFileWrites(space.DataFilePath(), {});
+  testdata::RecordingHost previewing;
+  ApplyPreview preview;
+  Require(PreviewApplyCommand(settings, previewing, preview) == CommandOutcome::Completed && preview.read,
+          "the preview failed");
+  fuzz::StopWatching();
+  Require(testdata::ReadFile(space.DataFilePath()) == afterFirstUse, "the preview changed the data file");
+  Require(fuzz::CurrentIndexes() == indexes && g_nStoredDatSize == storedSize, "the preview wrote");
+
   fuzz::WatchDataFileWrites(space.DataFilePath(), fuzz::NamesOfCurrentIndexes());
   testdata::RecordingHost scaling;
   Require(ApplySettingsCommand(settings, scaling) == CommandOutcome::Completed, "Apply with indexes failed");
@@ -71,6 +83,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(afterScaling.size() == file.size(), "Apply with indexes changed the data file's size");
   requireNoGuardedIndex(guarded, "Apply with indexes");
   const std::vector<std::string> scaledIndexes = fuzz::CurrentIndexes();
+  std::vector<std::size_t> changed;
+  for (std::size_t i = 0; i < afterScaling.size(); ++i) {
+    if (afterScaling[i] != afterFirstUse[i]) changed.push_back(i);
+  }
+  Require(preview.changes == ConstantChanges([&](std::size_t at) { return afterFirstUse[at]; }, afterScaling, changed),
+          "the preview told other changes than Apply made");
+  scaling.boxes.pop_back();
+  Require(previewing.boxes == scaling.boxes, "the preview showed other boxes than Apply");
   for (std::size_t i = 0; i < indexes.size(); ++i) {
     Require(indexes[i].empty() || scaledIndexes[i] == indexes[i], "Apply with current indexes rewrote one");
   }
