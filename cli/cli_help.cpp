@@ -39,7 +39,7 @@ constexpr const char* kIntroduction =
     "Lines of the preview and the status (fields separated by tabs):\n"
     "  NOTE    TEXT: what Apply would do that the preview did not try: the write access it needs, the\n"
     "          copy of the game's file it would keep, an index file it would write (on a first use in a\n"
-    "          folder, one whose category it then leaves unscaled until the next apply)\n"
+    "          folder, one whose constants it then leaves as the data file holds them until the next apply)\n"
     "  CHANGE  NAME NOW AFTER: a constant and its value as the data file holds it and after Apply. An\n"
     "          indexed constant as its 16-bit value (low byte + 256 x high byte), a direct constant as its\n"
     "          byte, XP_PER_VICTORY as the percentage (its byte x 10), TRADE_VALUE_MULTIPLIER as the text\n"

@@ -82,8 +82,8 @@ std::string RefusedIndexesMessage(const std::vector<RefusedIndex>& refused) {
 
 std::string IndexRecordedNote(const char* indexFile) {
   return std::string("Apply would write ") + indexFile +
-         " in the working folder with the game's own values, and leave the constants it holds unscaled until the "
-         "next Apply.";
+         " in the working folder with the game's own values, and leave the constants it holds as Varnok.dat holds "
+         "them until the next Apply scales them.";
 }
 
 std::string IndexWrittenAnewNote(const char* indexFile) {

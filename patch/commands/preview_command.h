@@ -17,7 +17,7 @@ namespace durodivavu {
 
 struct ApplyPreview {
   // What Apply would do that the preview did not try: the writes it needs access for, the copy of
-  // the game's file it would keep, the categories a first use leaves unscaled.
+  // the game's file it would keep, the categories a first use leaves as the file holds them.
   std::vector<std::string> notes;
   std::vector<ConstantChange> changes;  // in file order
   bool read = false;  // the data file was read and the preview ran to its end: notes and changes tell it
