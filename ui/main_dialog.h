@@ -33,9 +33,11 @@ class CDurodivavuDlg : public wingui::CDialog {
   // Ends the process from inside the modal loop; the dialog is never destroyed. A test replaces
   // it to stay alive, so no handler does anything after calling it.
   virtual void EndProcess(UINT exitCode);
-  // The shell's folder browser; nullopt when the user cancels or the folder has no file-system
-  // path. A test replaces it to answer for the user.
-  virtual std::optional<std::string> BrowseForInstallDir(const char* title, UINT flags);
+  // The shell's folder browser over the window, starting at `startFolder` where that is a folder;
+  // nullopt when the user cancels or the folder has no file-system path. A test replaces it to
+  // answer for the user.
+  virtual std::optional<std::string> BrowseForInstallDir(const char* title, UINT flags,
+                                                         const std::string& startFolder);
 
  private:
   void OnPaint();

@@ -113,7 +113,7 @@ TEST_F(Buttons, EveryClickOfAnNpcCheckBoxShowsTheHintAndTheFieldFollowsAtTheNext
 TEST_F(Buttons, FolderBrowserChangesTheDirectoryOnlyWhenAFolderIsChosen) {
   WriteSettings(SettingsLines{});
   EXPECT_EQ(RunDialog([](MainDialog& d) {
-              d.browseAnswers = {std::nullopt, "E:\\Games\\Varnok II"};
+              d.browseAnswers = {std::nullopt, "E:\\Games\\Varnok II", std::nullopt};
               ::SetWindowTextA(d.Item(IDC_INSTALL_DIR), "D:\\Typed");
 
               d.SendTo(IDC_BROWSE_INSTALL_DIR, BM_CLICK);  // cancelled
@@ -123,13 +123,19 @@ TEST_F(Buttons, FolderBrowserChangesTheDirectoryOnlyWhenAFolderIsChosen) {
               d.SendTo(IDC_BROWSE_INSTALL_DIR, BM_CLICK);
               EXPECT_EQ(d.TextOf(IDC_INSTALL_DIR), "E:\\Games\\Varnok II");
               EXPECT_EQ(d.Settings().m_strInstallDir, "E:\\Games\\Varnok II");
+              d.SendTo(IDC_BROWSE_INSTALL_DIR, BM_CLICK);  // cancelled
+              EXPECT_EQ(d.TextOf(IDC_INSTALL_DIR), "E:\\Games\\Varnok II");
 
-              ASSERT_EQ(d.browseCalls.size(), 2u);
+              ASSERT_EQ(d.browseCalls.size(), 3u);
               for (const MainDialog::BrowseCall& call : d.browseCalls) {
                 EXPECT_EQ(call.title,
                           "Please choose the installation directory of Varnok II - AdW (e. g. C:\\Varnok II):");
                 EXPECT_EQ(call.flags, UINT{BIF_RETURNONLYFSDIRS | BIF_STATUSTEXT});
               }
+              // It starts from the edit as typed, not from the settings it last took.
+              EXPECT_EQ(d.browseCalls[0].startFolder, "D:\\Typed");
+              EXPECT_EQ(d.browseCalls[1].startFolder, "D:\\Typed");
+              EXPECT_EQ(d.browseCalls[2].startFolder, "E:\\Games\\Varnok II");
               EXPECT_EQ(d.boxes, std::vector<Box>{});
             }),
             std::nullopt);

@@ -31,6 +31,7 @@ class MainDialog : public ScenarioDialog<CDurodivavuDlg> {
   struct BrowseCall {
     std::string title;
     UINT flags;
+    std::string startFolder;
   };
 
   explicit MainDialog(Scenario scenario) : scenario_(std::move(scenario)) {}
@@ -103,8 +104,9 @@ class MainDialog : public ScenarioDialog<CDurodivavuDlg> {
     EndDialog(IDOK);
   }
 
-  std::optional<std::string> BrowseForInstallDir(const char* title, UINT flags) override {
-    browseCalls.push_back({title, flags});
+  std::optional<std::string> BrowseForInstallDir(const char* title, UINT flags,
+                                                 const std::string& startFolder) override {
+    browseCalls.push_back({title, flags, startFolder});
     if (browseAnswers.empty()) return std::nullopt;
     std::optional<std::string> answer = browseAnswers.front();
     browseAnswers.pop_front();
