@@ -1,13 +1,15 @@
 // F1 as a player presses it: readme.txt from the program's own folder opens in the system's
 // viewer for text files, or in Notepad where the system has none (as in a Wine prefix as Wine
 // sets it up); without one beside the program nothing opens, and the working directory's
-// readme.txt is never the one.
+// readme.txt is never the one. The build puts the player's manual beside the program, so that F1
+// opens it in a run of the build too.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -97,6 +99,35 @@ TEST(Help, F1OpensTheReadmeBesideTheProgramNotTheWorkingDirectorys) {
     driver.ClickButton(IDCANCEL);
     EXPECT_EQ(driver.WaitForExit(20s), std::optional<DWORD>(0));
   }
+}
+
+TEST(Help, F1InTheBuiltProgramOpensThePlayersManualCopiedBesideIt) {
+  const ViewersClosed closed;
+  const e2e::ScopedTextFileAssociation association("");  // Notepad, whose edit holds the whole text
+  ASSERT_TRUE(association.Ready());
+  std::ifstream file(WinPath(DURODIVAVU_README), std::ios::binary);
+  const std::string manual((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  ASSERT_GT(manual.size(), 10000u);
+  const fs::path besideProgram = fs::path(WinPath(DURODIVAVU_EXE)).parent_path() / "readme.txt";
+  ASSERT_TRUE(fs::exists(besideProgram));
+
+  e2e::Scenario scenario;
+  e2e::Driver& driver = scenario.NewRun();
+  ASSERT_TRUE(driver.Start());
+  ASSERT_TRUE(driver.WaitForMainWindow(30s));
+  driver.TakeNewBoxes();  // a first launch's
+  ASSERT_TRUE(driver.TypeKey(VK_F1, "F1"));
+  const HWND viewer = driver.WaitForWindowTitled(kViewerTitle, 30s);
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_EQ(e2e::RemoteText(viewer), std::string(kViewerTitle) + " - Notepad");
+  // A window's text is read up to a few thousand characters: the manual's beginning.
+  const std::string shown = ShownText(viewer);
+  EXPECT_GE(shown.size(), 4000u);
+  EXPECT_EQ(shown, manual.substr(0, shown.size()));
+  EXPECT_TRUE(e2e::CloseProgramOf(viewer, 10s));
+
+  driver.ClickButton(IDCANCEL);
+  EXPECT_EQ(driver.WaitForExit(20s), std::optional<DWORD>(0));
 }
 
 }  // namespace
