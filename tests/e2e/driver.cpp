@@ -69,7 +69,7 @@ void Driver::CloseWindow() {
   e2e::CloseWindow(mainWindow_);
 }
 
-bool Driver::ChooseLastSystemMenuItem(std::chrono::milliseconds timeout) {
+bool Driver::ChooseSystemMenuItem(int fromEnd, std::chrono::milliseconds timeout) {
   transcript_.Line("type key Alt+Space");
   // A pointer resting where the menu opens would pick the item under it.
   RECT rect{};
@@ -87,8 +87,10 @@ bool Driver::ChooseLastSystemMenuItem(std::chrono::milliseconds timeout) {
     }
     std::this_thread::sleep_for(kPoll);
   }
-  transcript_.Line("system menu open; type keys Up, Enter");
-  if (TypeKeyAsItIs(VK_UP) && TypeKeyAsItIs(VK_RETURN)) return true;
+  transcript_.Line("system menu open; type keys Up x" + std::to_string(fromEnd) + ", Enter");
+  bool sent = true;
+  for (int i = 0; i < fromEnd && sent; ++i) sent = TypeKeyAsItIs(VK_UP);
+  if (sent && TypeKeyAsItIs(VK_RETURN)) return true;
   transcript_.Line("the keys could not be sent");
   return false;
 }
@@ -180,6 +182,45 @@ HWND Driver::WaitForWindowTitled(const std::string& titlePart, std::chrono::mill
   return nullptr;
 }
 
+HWND Driver::WaitForDialog(const std::string& caption, std::chrono::milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  while (Clock::now() < deadline) {
+    if (AnswerMessageBoxes()) continue;
+    for (const HWND window : TopLevelWindows(run_.ProcessId())) {
+      if (window != mainWindow_ && IsDialogWindow(window) && !IsMessageBox(window) && RemoteText(window) == caption) {
+        transcript_.Line("dialog " + Quoted(caption));
+        return window;
+      }
+    }
+    if (const std::optional<DWORD> code = run_.WaitForExit(std::chrono::milliseconds(0))) {
+      transcript_.Line("exit " + std::to_string(*code) + " before a dialog " + Quoted(caption));
+      return nullptr;
+    }
+    std::this_thread::sleep_for(kPoll);
+  }
+  transcript_.Line("deadline: no dialog " + Quoted(caption));
+  return nullptr;
+}
+
+HWND Driver::WaitForOpenBox(const std::string& caption, std::chrono::milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  while (Clock::now() < deadline) {
+    bool answered = false;
+    if (const HWND box = AnswerMessageBoxes(answered, &caption)) {
+      transcript_.Line("box " + Quoted(caption) + " left open");
+      return box;
+    }
+    if (answered) continue;
+    if (const std::optional<DWORD> code = run_.WaitForExit(std::chrono::milliseconds(0))) {
+      transcript_.Line("exit " + std::to_string(*code) + " before a box " + Quoted(caption));
+      return nullptr;
+    }
+    std::this_thread::sleep_for(kPoll);
+  }
+  transcript_.Line("deadline: no box " + Quoted(caption));
+  return nullptr;
+}
+
 std::vector<Driver::SeenBox> Driver::TakeNewBoxes() {
   std::vector<SeenBox> taken(boxes_.begin() + static_cast<std::ptrdiff_t>(boxesTaken_), boxes_.end());
   boxesTaken_ = boxes_.size();
@@ -200,10 +241,10 @@ std::optional<DWORD> Driver::WaitForExit(std::chrono::milliseconds timeout) {
   return std::nullopt;
 }
 
-bool Driver::AnswerMessageBoxes() {
-  bool answered = false;
+HWND Driver::AnswerMessageBoxes(bool& answered, const std::string* leaveOpen) {
   for (const HWND window : TopLevelWindows(run_.ProcessId())) {
     if (!IsMessageBox(window)) continue;
+    if (leaveOpen != nullptr && RemoteText(window) == *leaveOpen) return window;
     const SeenBox box{ReadMessageBox(window), FindMainWindow() != nullptr};
     transcript_.Line("box " + Quoted(box.caption) + ": " + Quoted(box.text));
     boxes_.push_back(box);
@@ -215,7 +256,7 @@ bool Driver::AnswerMessageBoxes() {
     if (::IsWindowVisible(window)) transcript_.Line("deadline: the box stayed open");
     answered = true;
   }
-  return answered;
+  return nullptr;
 }
 
 HWND Driver::AnswerButton(HWND box) {

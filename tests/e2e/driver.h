@@ -20,6 +20,11 @@ inline constexpr const char* kMainWindowCaption = "Varnok II - AotW Durodivavu";
 
 enum class Answer { Yes, No };
 
+// The window's own items at the end of its system menu, counted from the end.
+inline constexpr int kRestoreItemFromEnd = 3;  // "Restore the game's original Varnok.dat..."
+inline constexpr int kStatusItemFromEnd = 2;   // "Show the game's state..."
+inline constexpr int kPreviewItemFromEnd = 1;  // "Preview Apply..."
+
 class Driver {
  public:
   Driver(std::string programPath, std::string workingDirectory, Transcript& transcript);
@@ -38,9 +43,10 @@ class Driver {
   bool TypeKey(WORD virtualKey, const char* keyName);
   void CloseWindow();
   // From the keyboard: Alt+Space opens the main window's system menu, Up moves from its first item
-  // round to its last, Enter chooses that. What the item starts is met by the next wait. False
-  // when the menu did not show by the deadline or a key could not be sent.
-  bool ChooseLastSystemMenuItem(std::chrono::milliseconds timeout);
+  // round to its last and on towards its first, Enter chooses the item `fromEnd` items from the
+  // end (1: the last). What the item starts is met by the next wait. False when the menu did not
+  // show by the deadline or a key could not be sent.
+  bool ChooseSystemMenuItem(int fromEnd, std::chrono::milliseconds timeout);
 
   // How the next questions (boxes with Yes and No) are answered, in order. A question with no
   // answer left is answered No.
@@ -61,6 +67,14 @@ class Driver {
   // program is ready for input again. False at the deadline, or when the program ends first.
   bool AnswerBoxesUntil(const std::string& caption, std::chrono::milliseconds timeout);
 
+  // Answers every message box on the way until the program shows a dialog of its own with this
+  // caption, other than a message box and the main window; nullptr at the deadline, or when the
+  // program ends first.
+  HWND WaitForDialog(const std::string& caption, std::chrono::milliseconds timeout);
+  // Answers every message box on the way until one with this caption shows, and leaves that one
+  // open (for a look at it); the next wait answers it. nullptr at the deadline.
+  HWND WaitForOpenBox(const std::string& caption, std::chrono::milliseconds timeout);
+
   // A visible top-level window of any program whose title holds `titlePart`, such as a viewer
   // the program started; nullptr when none shows by the deadline.
   HWND WaitForWindowTitled(const std::string& titlePart, std::chrono::milliseconds timeout);
@@ -78,8 +92,14 @@ class Driver {
   std::vector<SeenBox> TakeNewBoxes();
 
  private:
-  // Answers the boxes showing now; true when there was one.
-  bool AnswerMessageBoxes();
+  // Answers the boxes showing now, but one with the caption `leaveOpen` (when given), which it
+  // returns; true in `answered` when it answered one.
+  HWND AnswerMessageBoxes(bool& answered, const std::string* leaveOpen);
+  bool AnswerMessageBoxes() {
+    bool answered = false;
+    AnswerMessageBoxes(answered, nullptr);
+    return answered;
+  }
   // The button that answers the box: OK, or for a question the next answer.
   HWND AnswerButton(HWND box);
   HWND FindMainWindow() const;

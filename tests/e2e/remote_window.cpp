@@ -2,6 +2,9 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <cwchar>
+
 namespace e2e {
 
 namespace {
@@ -87,7 +90,116 @@ INPUT KeyInput(WORD virtualKey, bool up) {
   return input;
 }
 
+// Memory of the size asked for in another process, for the messages whose parameters point into
+// it; released with the object.
+class RemoteMemory {
+ public:
+  RemoteMemory(DWORD processId, std::size_t size)
+      : process_(::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId)),
+        address_(process_ != nullptr
+                     ? ::VirtualAllocEx(process_, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE)
+                     : nullptr) {}
+  ~RemoteMemory() {
+    if (address_ != nullptr) ::VirtualFreeEx(process_, address_, 0, MEM_RELEASE);
+    if (process_ != nullptr) ::CloseHandle(process_);
+  }
+  RemoteMemory(const RemoteMemory&) = delete;
+  RemoteMemory& operator=(const RemoteMemory&) = delete;
+
+  bool Ready() const { return address_ != nullptr; }
+  char* At(std::size_t offset) const { return static_cast<char*>(address_) + offset; }
+  bool Write(std::size_t offset, const void* bytes, std::size_t size) const {
+    return ::WriteProcessMemory(process_, At(offset), bytes, size, nullptr) != FALSE;
+  }
+  bool Read(std::size_t offset, void* bytes, std::size_t size) const {
+    return ::ReadProcessMemory(process_, At(offset), bytes, size, nullptr) != FALSE;
+  }
+
+ private:
+  HANDLE process_;
+  void* address_;
+};
+
+// The remote block: a structure at its start, then room for a text.
+constexpr std::size_t kTextOffset = 256;
+constexpr std::size_t kTextChars = 1024;
+
+std::string RemoteCellText(HWND list, const RemoteMemory& memory, int item, int subItem) {
+  LVITEMW cell{};
+  cell.iSubItem = subItem;
+  cell.pszText = reinterpret_cast<wchar_t*>(memory.At(kTextOffset));
+  cell.cchTextMax = kTextChars;
+  if (!memory.Write(0, &cell, sizeof cell)) return {};
+  DWORD_PTR length = 0;
+  if (!SendWithDeadline(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(memory.At(0)),
+                        length)) {
+    return {};
+  }
+  wchar_t text[kTextChars] = {};
+  if (!memory.Read(kTextOffset, text, sizeof text)) return {};
+  return Narrow(text, std::min<std::size_t>(length, kTextChars - 1));
+}
+
+std::string RemoteColumnTitle(HWND list, const RemoteMemory& memory, int column) {
+  LVCOLUMNW title{};
+  title.mask = LVCF_TEXT;
+  title.pszText = reinterpret_cast<wchar_t*>(memory.At(kTextOffset));
+  title.cchTextMax = kTextChars;
+  DWORD_PTR ok = 0;
+  if (!memory.Write(0, &title, sizeof title) ||
+      !SendWithDeadline(list, LVM_GETCOLUMNW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(memory.At(0)), ok) ||
+      ok == 0) {
+    return {};
+  }
+  wchar_t text[kTextChars] = {};
+  if (!memory.Read(kTextOffset, text, sizeof text)) return {};
+  text[kTextChars - 1] = L'\0';
+  return Narrow(text, std::wcslen(text));
+}
+
+int RemoteStringWidth(HWND list, const RemoteMemory& memory, const std::string& text) {
+  const std::wstring wide = Wide(text) + L'\0';
+  DWORD_PTR width = 0;
+  if (wide.size() > kTextChars || !memory.Write(kTextOffset, wide.c_str(), wide.size() * sizeof(wchar_t)) ||
+      !SendWithDeadline(list, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(memory.At(kTextOffset)), width)) {
+    return -1;
+  }
+  return static_cast<int>(width);
+}
+
 }  // namespace
+
+ListViewContents RemoteListView(HWND list) {
+  ListViewContents contents;
+  DWORD processId = 0;
+  ::GetWindowThreadProcessId(list, &processId);
+  const RemoteMemory memory(processId, kTextOffset + kTextChars * sizeof(wchar_t));
+  if (!memory.Ready()) return contents;
+  DWORD_PTR header = 0;
+  DWORD_PTR columns = 0;
+  DWORD_PTR rows = 0;
+  if (!SendWithDeadline(list, LVM_GETHEADER, 0, 0, header) ||
+      !SendWithDeadline(reinterpret_cast<HWND>(header), HDM_GETITEMCOUNT, 0, 0, columns) ||
+      !SendWithDeadline(list, LVM_GETITEMCOUNT, 0, 0, rows)) {
+    return contents;
+  }
+  for (int column = 0; column < static_cast<int>(columns); ++column) {
+    contents.columns.push_back(RemoteColumnTitle(list, memory, column));
+    DWORD_PTR width = 0;
+    SendWithDeadline(list, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(column), 0, width);
+    contents.columnWidths.push_back(static_cast<int>(width));
+    contents.widestText.push_back(RemoteStringWidth(list, memory, contents.columns.back()));
+  }
+  for (int row = 0; row < static_cast<int>(rows); ++row) {
+    std::vector<std::string>& cells = contents.rows.emplace_back();
+    for (int column = 0; column < static_cast<int>(columns); ++column) {
+      cells.push_back(RemoteCellText(list, memory, row, column));
+      contents.widestText[column] =
+          std::max(contents.widestText[column], RemoteStringWidth(list, memory, cells.back()));
+    }
+  }
+  return contents;
+}
 
 std::vector<HWND> TopLevelWindows(DWORD processId) {
   WindowSearch search{processId, {}};

@@ -40,6 +40,18 @@ struct MessageBoxContents {
 bool IsMessageBox(HWND window);
 MessageBoxContents ReadMessageBox(HWND box);
 
+// A list view's column titles and its rows' texts, read through memory in the list's own process
+// (a list view's messages carry pointers, which no process but its own can follow). Empty when
+// the process could not be reached.
+struct ListViewContents {
+  std::vector<std::string> columns;
+  std::vector<std::vector<std::string>> rows;
+  std::vector<int> columnWidths;  // in pixels
+  // Each cell's and title's width in the list's font, as the list measures it, by column.
+  std::vector<int> widestText;
+};
+ListViewContents RemoteListView(HWND list);
+
 // Presses the button as a click would, without waiting for what the click starts.
 void ClickButton(HWND button);
 // A key press into the window that has the keyboard focus in the window's thread.
