@@ -264,6 +264,13 @@ void Initialise(HWND dialog, HWND owner, const ListDialogContent& content) {
     ::ShowWindow(::GetDlgItem(dialog, kListDialogHeaderId), SW_HIDE);
   }
   Place(dialog, kListDialogListId, margin, y, listWidth, listHeight);
+  // The room the columns leave goes to the first, so that no empty column shows beside them.
+  RECT listClient{};
+  ::GetClientRect(list, &listClient);
+  if (!content.columns.empty() && Width(listClient) > columnsWidth) {
+    const int first = static_cast<int>(::SendMessageA(list, LVM_GETCOLUMNWIDTH, 0, 0));
+    ::SendMessageA(list, LVM_SETCOLUMNWIDTH, 0, MAKELPARAM(first + Width(listClient) - columnsWidth, 0));
+  }
   y += listHeight + gap;
   const int buttonLeft = clientWidth - margin - buttonWidth;
   Place(dialog, kListDialogCountId, margin, y + (buttonHeight - lineHeight) / 2, buttonLeft - gap - margin,

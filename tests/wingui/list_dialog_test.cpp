@@ -200,7 +200,7 @@ TEST_F(ListDialog, ShowsItsTextsAndEveryCellInFullModalToItsOwnerAndCentredOverI
       }
       RECT listClient{};
       ::GetClientRect(list, &listClient);
-      EXPECT_GE(listClient.right, columnsWidth) << "every column in sight, no scrolling sideways";
+      EXPECT_EQ(listClient.right, columnsWidth) << "every column in sight, the first filling what they leave";
       const LRESULT perPage = ::SendMessageA(list, LVM_GETCOUNTPERPAGE, 0, 0);
       EXPECT_GE(perPage, 5);
       EXPECT_LE(perPage, 19);
