@@ -61,6 +61,8 @@ bool CDurodivavuDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_P
       MapBnClicked(IDC_MODIFY_NPC_RUNES, &D::OnNpcOptionHint),
       MapWmHelp(&D::OnHelp),
       MapWmSysCommand(kRestoreOriginalCommandId, &D::OnRestoreOriginal),
+      MapWmSysCommand(kShowGameStateCommandId, &D::OnShowGameState),
+      MapWmSysCommand(kPreviewApplyCommandId, &D::OnPreviewApply),
   };
   return DispatchMessageMap(*this, kMessageMap, message, wParam, lParam, result);
 }
@@ -119,6 +121,8 @@ BOOL CDurodivavuDlg::OnInitDialog() {
   // The template places the window at 0, 0; it first shows in the middle of the screen instead.
   CentreInWorkArea(m_hWnd);
   AddRestoreToSystemMenu();
+  AddStatusToSystemMenu();
+  AddPreviewToSystemMenu();
 
   for (RowId id : kSliderOrder) {
     const RowControls row = Controls(id);

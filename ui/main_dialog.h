@@ -1,7 +1,7 @@
 #pragma once
 // The program's one window: the settings record bound to the controls of dialog 102. The edit,
 // spin and slider of every setting row show the same value; the commands run from its buttons,
-// the restore from its system menu.
+// the restore, the game's state and the preview of Apply from its system menu.
 #include <windows.h>
 
 #include <array>
@@ -11,6 +11,7 @@
 
 #include "wingui/dialog.h"
 #include "wingui/edit.h"
+#include "wingui/list_dialog.h"
 #include "wingui/slider_ctrl.h"
 #include "wingui/spin_button_ctrl.h"
 #include "settings/settings_record.h"
@@ -33,6 +34,8 @@ class CDurodivavuDlg : public wingui::CDialog {
   // Ends the process from inside the modal loop; the dialog is never destroyed. A test replaces
   // it to stay alive, so no handler does anything after calling it.
   virtual void EndProcess(UINT exitCode);
+  // The list dialog, modal to the window. A test replaces it to read the list instead.
+  virtual void ShowList(const wingui::ListDialogContent& content);
   // The shell's folder browser over the window, starting at `startFolder` where that is a folder;
   // nullopt when the user cancels or the folder has no file-system path. A test replaces it to
   // answer for the user.
@@ -47,11 +50,19 @@ class CDurodivavuDlg : public wingui::CDialog {
   void OnApplySettings();
   void OnImportSettings();
   void OnExitDurodivavu();
-  // The system menu's "Restore the game's original Varnok.dat...", by an id among those the
-  // system leaves to a program: below SC_SIZE, the low four bits clear.
+  // The system menu's items, after its own, by ids among those the system leaves to a program:
+  // below SC_SIZE, the low four bits clear. "Restore the game's original Varnok.dat...":
   static constexpr WPARAM kRestoreOriginalCommandId = 0x0010;
   void AddRestoreToSystemMenu();
   void OnRestoreOriginal();
+  // "Show the game's state...": read only, one box.
+  static constexpr WPARAM kShowGameStateCommandId = 0x0020;
+  void AddStatusToSystemMenu();
+  void OnShowGameState();
+  // "Preview Apply...": Apply's work with nothing written, its changes in a list.
+  static constexpr WPARAM kPreviewApplyCommandId = 0x0030;
+  void AddPreviewToSystemMenu();
+  void OnPreviewApply();
 
   // The nine setting rows: typing, leaving an edit, dragging a slider, the reset buttons.
   void OnChangeSkillPoints() { OnChangeRow(RowId::SkillPoints); }

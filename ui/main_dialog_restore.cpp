@@ -9,6 +9,9 @@ using namespace durodivavu;
 namespace {
 
 constexpr const char* kRestoreMenuText = "Restore the game's original Varnok.dat...";
+constexpr const char* kImportAfterRestoreQuestion =
+    "The game holds its own values again. Show them in this window? Yes imports them, as \"Import settings from "
+    "AotW\" does; No keeps the window's settings as they are, for your next Apply.";
 
 }  // namespace
 
@@ -24,5 +27,15 @@ void CDurodivavuDlg::OnRestoreOriginal() {
   // A restore changes no setting: nothing to show in the controls afterwards. It asks its own
   // questions, once it knows there is a kept copy to put back.
   DialogCommandHost host(*this, [] {});
-  if (RestoreOriginalCommand(m_settings, host) == CommandOutcome::CriticalError) EndProcess(1);
+  bool restored = false;
+  if (RestoreOriginalCommand(m_settings, host, &restored) == CommandOutcome::CriticalError) {
+    EndProcess(1);
+    return;
+  }
+  // The window's settings are the player's, and Exit saves them: they give way to the game's
+  // values only when the player says so.
+  if (restored &&
+      MessageBoxA(kImportAfterRestoreQuestion, kCaptionRestore, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES) {
+    OnImportSettings();
+  }
 }

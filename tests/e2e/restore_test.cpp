@@ -1,6 +1,7 @@
 // The restore as a player chooses it from the window's system menu with the keyboard: after an
 // Apply has kept the game's own data file beside it and a second one has changed the game, the
-// item asks first and, answered Yes, puts the kept copy back byte for byte.
+// item asks first and, answered Yes, puts the kept copy back byte for byte; then it asks whether
+// to show the game's values in the window, and No leaves the window's settings.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -24,6 +25,9 @@ constexpr const char* kRestoreQuestion =
     "Put the game's original Varnok.dat back? Every change made to the game's data file since its copy was kept is "
     "undone; the settings in this window stay as they are.";
 constexpr const char* kRestoredText = testdata::kRestoreDoneText;
+constexpr const char* kImportQuestion =
+    "The game holds its own values again. Show them in this window? Yes imports them, as \"Import settings from "
+    "AotW\" does; No keeps the window's settings as they are, for your next Apply.";
 
 TEST(Restore, SystemMenuItemAnsweredYesPutsTheKeptCopyBackByteForByte) {
   const e2e::GameInstallation game(e2e::kRegisteredInstallDir, 8u << 20, e2e::Registration::Registered);
@@ -47,11 +51,13 @@ TEST(Restore, SystemMenuItemAnsweredYesPutsTheKeptCopyBackByteForByte) {
   ASSERT_NE(game.DataFileNow(), game.Generated().bytes);
   driver.TakeNewBoxes();
 
-  driver.AnswerQuestions({e2e::Answer::Yes});
-  ASSERT_TRUE(driver.ChooseLastSystemMenuItem(10s));
+  // Yes to the restore, No to showing the game's values in the window.
+  driver.AnswerQuestions({e2e::Answer::Yes, e2e::Answer::No});
+  ASSERT_TRUE(driver.ChooseSystemMenuItem(e2e::kRestoreItemFromEnd, 10s));
   ASSERT_TRUE(driver.AnswerBoxesUntil("Done", 30s));
+  ASSERT_TRUE(driver.AnswerBoxesUntil("Restore", 30s));
   EXPECT_EQ(e2e::CaptionsAndTexts(driver.TakeNewBoxes()),
-            (e2e::ShownBoxes{{"Restore", kRestoreQuestion}, {"Done", kRestoredText}}));
+            (e2e::ShownBoxes{{"Restore", kRestoreQuestion}, {"Done", kRestoredText}, {"Restore", kImportQuestion}}));
   const std::vector<unsigned char> restored = game.DataFileNow();
   EXPECT_EQ(restored, testdata::ReadFile(keptCopy));
   EXPECT_EQ(restored, game.Generated().bytes);

@@ -1,7 +1,7 @@
 #pragma once
 // The program's main dialog, run modally with a scenario inside its modal loop. Message boxes
 // are captured, a question answered from a script; ending the process is recorded and closes the
-// dialog instead; the folder browser answers from a script.
+// dialog instead; the folder browser answers from a script; a list dialog is recorded, not shown.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -26,6 +26,7 @@ class MainDialog : public ScenarioDialog<CDurodivavuDlg> {
     std::string text;
     std::string caption;  // "(none)" for a null caption
     UINT buttons = MB_OK;
+    UINT iconAndDefault = 0;  // the icon and the default button, MB_ICONMASK | MB_DEFMASK
     bool operator==(const CapturedBox&) const = default;
   };
   struct BrowseCall {
@@ -76,7 +77,7 @@ class MainDialog : public ScenarioDialog<CDurodivavuDlg> {
 
   int MessageBoxA(const char* text, const char* caption, UINT type) override {
     const UINT buttons = type & MB_TYPEMASK;
-    boxes.push_back({text, caption != nullptr ? caption : "(none)", buttons});
+    boxes.push_back({text, caption != nullptr ? caption : "(none)", buttons, type & (MB_ICONMASK | MB_DEFMASK)});
     if (buttons == MB_OK) return IDOK;
     if (answers.empty()) {
       ADD_FAILURE() << "a question no answer was given for: " << text;
@@ -92,6 +93,7 @@ class MainDialog : public ScenarioDialog<CDurodivavuDlg> {
   std::optional<UINT> exitCode;
   std::deque<std::optional<std::string>> browseAnswers;  // nullopt: the user cancels
   std::vector<BrowseCall> browseCalls;
+  std::vector<wingui::ListDialogContent> lists;  // each list dialog the window showed
 
  protected:
   void RunScenario() override {
@@ -103,6 +105,8 @@ class MainDialog : public ScenarioDialog<CDurodivavuDlg> {
     exitCode = code;
     EndDialog(IDOK);
   }
+
+  void ShowList(const wingui::ListDialogContent& content) override { lists.push_back(content); }
 
   std::optional<std::string> BrowseForInstallDir(const char* title, UINT flags,
                                                  const std::string& startFolder) override {

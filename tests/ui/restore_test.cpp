@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include "tests/ui/dialog_test.h"
 #include "tests/ui/main_dialog_run.h"
 #include "tests/ui/row_expectations.h"
+#include "tests/ui/system_menu_items.h"
 
 using namespace durodivavu;
 
@@ -27,36 +29,20 @@ namespace {
 
 using Box = MainDialog::CapturedBox;
 
-constexpr const char* kItemText = "Restore the game's original Varnok.dat...";
 const Box kQuestion{"Put the game's original Varnok.dat back? Every change made to the game's data file since its "
                     "copy was kept is undone; the settings in this window stay as they are.",
-                    "Restore", MB_YESNO};
+                    "Restore", MB_YESNO, MB_DEFBUTTON2};
 const Box kRestored{testdata::kRestoreDoneText, "Done"};
+// After a restore: the window's settings are the player's, so it asks, No the default.
+const Box kImportQuestion{"The game holds its own values again. Show them in this window? Yes imports them, as "
+                          "\"Import settings from AotW\" does; No keeps the window's settings as they are, for your "
+                          "next Apply.",
+                          "Restore", MB_YESNO, MB_ICONQUESTION | MB_DEFBUTTON2};
+const Box kImported{testdata::kImportDoneText, "Done"};
 
 const testdata::GameData& Game() { return testdata::SmallGameData(); }
 
-std::string MenuItemText(HMENU menu, UINT position) {
-  char text[256] = {};
-  ::GetMenuStringA(menu, position, text, sizeof text, MF_BYPOSITION);
-  return text;
-}
-
-// The id of the system menu's item of that text; 0 when there is none.
-WPARAM IdOfSystemMenuItem(HWND window, const std::string& text) {
-  const HMENU menu = ::GetSystemMenu(window, FALSE);
-  const int count = menu != nullptr ? ::GetMenuItemCount(menu) : 0;
-  for (int position = 0; position < count; ++position) {
-    if (MenuItemText(menu, position) == text) return ::GetMenuItemID(menu, position);
-  }
-  return 0;
-}
-
-// As choosing the item does.
-void ChooseRestore(MainDialog& d) {
-  const WPARAM id = IdOfSystemMenuItem(d.m_hWnd, kItemText);
-  ASSERT_NE(id, 0u) << "no item " << kItemText;
-  d.SendMessage(WM_SYSCOMMAND, id);
-}
+void ChooseRestore(MainDialog& d) { ChooseSystemMenuItem(d, kRestoreItemText); }
 
 class Restore : public DialogTest {
  protected:
@@ -74,21 +60,28 @@ class Restore : public DialogTest {
   }
 };
 
-TEST_F(Restore, SystemMenuEndsWithTheItemAfterASeparatorAndKeepsItsClose) {
+TEST_F(Restore, SystemMenuEndsWithRestoreStatusAndPreviewAfterASeparatorAndKeepsItsClose) {
   RunDialog([](MainDialog& d) {
     const HMENU menu = ::GetSystemMenu(d.m_hWnd, FALSE);
     ASSERT_NE(menu, nullptr);
     const int count = ::GetMenuItemCount(menu);
-    ASSERT_GE(count, 3);
-    const UINT last = static_cast<UINT>(count - 1);
-    EXPECT_EQ(MenuItemText(menu, last), kItemText);
-    EXPECT_EQ(::GetMenuState(menu, last, MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED | MF_SEPARATOR), 0u);
-    EXPECT_NE(::GetMenuState(menu, last - 1, MF_BYPOSITION) & MF_SEPARATOR, 0u);
-    // WM_SYSCOMMAND leaves a program the ids below the system's own, with the low four bits clear.
-    const UINT id = ::GetMenuItemID(menu, static_cast<int>(last));
-    EXPECT_NE(id, 0u);
-    EXPECT_LT(id, UINT{SC_SIZE});
-    EXPECT_EQ(id & 0xF, 0u);
+    ASSERT_GE(count, 5);
+    const UINT first = static_cast<UINT>(count - 3);
+    const char* const texts[] = {kRestoreItemText, kStatusItemText, kPreviewItemText};
+    std::vector<UINT> ids;
+    for (UINT i = 0; i < 3; ++i) {
+      SCOPED_TRACE(texts[i]);
+      EXPECT_EQ(MenuItemText(menu, first + i), texts[i]);
+      EXPECT_EQ(::GetMenuState(menu, first + i, MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED | MF_SEPARATOR), 0u);
+      // WM_SYSCOMMAND leaves a program the ids below the system's own, with the low four bits clear.
+      const UINT id = ::GetMenuItemID(menu, static_cast<int>(first + i));
+      EXPECT_NE(id, 0u);
+      EXPECT_LT(id, UINT{SC_SIZE});
+      EXPECT_EQ(id & 0xF, 0u);
+      EXPECT_EQ(std::find(ids.begin(), ids.end(), id), ids.end()) << "an id of its own";
+      ids.push_back(id);
+    }
+    EXPECT_NE(::GetMenuState(menu, first - 1, MF_BYPOSITION) & MF_SEPARATOR, 0u);
     EXPECT_NE(::GetMenuState(menu, SC_CLOSE, MF_BYCOMMAND), UINT(-1));
   });
 }
@@ -102,10 +95,10 @@ TEST_F(Restore, AsksFirstThenPutsTheKeptCopyBackOnlyWhenEveryQuestionIsAnsweredY
   const std::vector<unsigned char> changed = ChangedGame();
   const std::vector<unsigned char> cutShort(changed.begin(), changed.begin() + 6'000'000);
   const Box cutShortQuestion{RestoreCutShortQuestion(static_cast<std::int64_t>(Game().bytes.size()), 6'000'000),
-                             "Restore", MB_YESNO};
+                             "Restore", MB_YESNO, MB_DEFBUTTON2};
   const Box otherVersionQuestion{RestoreOtherVersionQuestion(static_cast<std::int64_t>(otherVersion.size()),
                                                              static_cast<std::int64_t>(changed.size())),
-                                 "Restore", MB_YESNO};
+                                 "Restore", MB_YESNO, MB_DEFBUTTON2};
   const Box noKeptCopy{kRestoreNoKeptCopy, "Error"};
   const Box otherVersionRefused{kRestoreOtherVersionRefused, "Error"};
 
@@ -116,16 +109,21 @@ TEST_F(Restore, AsksFirstThenPutsTheKeptCopyBackOnlyWhenEveryQuestionIsAnsweredY
     std::vector<Box> boxes;
     bool restored;
     const std::vector<unsigned char>* data = nullptr;  // the game's data file, when not `changed`
+    bool imported = false;  // the game's values shown in the window
   };
   const Case cases[] = {
       {"No: nothing more", &Game().bytes, {IDNO}, {kQuestion}, false},
-      {"Yes", &Game().bytes, {IDYES}, {kQuestion, kRestored}, true},
+      {"Yes, and No to showing the game's values", &Game().bytes, {IDYES, IDNO},
+       {kQuestion, kRestored, kImportQuestion}, true},
+      {"Yes, and Yes to showing the game's values", &Game().bytes, {IDYES, IDYES},
+       {kQuestion, kRestored, kImportQuestion, kImported}, true, nullptr, true},
       {"without a kept copy", nullptr, {}, {noKeptCopy}, false},
-      {"Yes, and Yes to another version", &otherVersion, {IDYES, IDYES},
-       {kQuestion, otherVersionQuestion, kRestored}, true},
+      {"Yes, and Yes to another version", &otherVersion, {IDYES, IDYES, IDNO},
+       {kQuestion, otherVersionQuestion, kRestored, kImportQuestion}, true},
       {"Yes, and No to another version", &otherVersion, {IDYES, IDNO},
        {kQuestion, otherVersionQuestion, otherVersionRefused}, false},
-      {"Yes to a data file cut short", &Game().bytes, {IDYES}, {cutShortQuestion, kRestored}, true, &cutShort},
+      {"Yes to a data file cut short", &Game().bytes, {IDYES, IDNO}, {cutShortQuestion, kRestored, kImportQuestion},
+       true, &cutShort},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -144,9 +142,15 @@ TEST_F(Restore, AsksFirstThenPutsTheKeptCopyBackOnlyWhenEveryQuestionIsAnsweredY
                 ChooseRestore(d);
                 EXPECT_EQ(d.boxes, c.boxes);
                 EXPECT_TRUE(d.answers.empty()) << "a question was not asked";
-                // The window's settings stay as they were, the one typed in too.
-                EXPECT_EQ(d.TextOf(kSkillPoints.edit), "33");
-                EXPECT_EQ(d.Settings().m_nSkillPoints, 33);
+                // The window's settings stay as they were, the one typed in too, unless the player
+                // asked for the game's values, which Import shows as its button does.
+                if (c.imported) {
+                  ExpectRow(d, kSkillPoints, 10);
+                  ExpectRow(d, kRuneDamage, 100);
+                } else {
+                  EXPECT_EQ(d.TextOf(kSkillPoints.edit), "33");
+                  EXPECT_EQ(d.Settings().m_nSkillPoints, 33);
+                }
                 EXPECT_EQ(d.TextOf(IDC_INSTALL_DIR), InstallDir());
               }),
               std::nullopt);
@@ -155,7 +159,7 @@ TEST_F(Restore, AsksFirstThenPutsTheKeptCopyBackOnlyWhenEveryQuestionIsAnsweredY
     if (c.kept != nullptr) {
       EXPECT_EQ(testdata::ReadFile(KeptCopy()), *c.kept);
     }
-    EXPECT_EQ(ReadSettings(), settingsBefore);  // a restore saves nothing
+    EXPECT_EQ(ReadSettings(), settingsBefore);  // neither a restore nor an import saves anything
   }
 }
 
