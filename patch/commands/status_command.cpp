@@ -254,7 +254,9 @@ std::string StatusSentences(const GameStatus& status) {
     return {};
   };
   text += "Varnok.dat: " + value("data-file") + ", " + value("size") + " bytes.\n";
-  text += "Its version: " + value("version") + ".\n\n";
+  const std::string version = value("version");
+  text += version == "the kept copy's" ? std::string("It is the version of its kept copy.\n\n")
+                                       : "Its version: " + version + ".\n\n";
   text += "The settings in force:\n";
   for (const SettingInForce& s : kSettingsInForce) {
     const std::string v = value(s.key);
@@ -263,9 +265,22 @@ std::string StatusSentences(const GameStatus& status) {
   }
   text += "  runes mainly used by NPCs: " + value("npc-runes") + "\n";
   text += "  weapons mainly used by NPCs: " + value("npc-weapons") + "\n\n";
-  text += "Index files in this folder:\n";
+  // Six index files alike in one line: the box stays short enough to read at a glance.
+  std::string files;
+  bool alike = true;
   for (const IndexedCategory* category : kIndexedCategories) {
-    text += std::string("  ") + category->indexFile + ": " + value(std::string("index:") + category->indexFile) + ".\n";
+    files += std::string(files.empty() ? "" : ", ") + category->indexFile;
+    alike = alike && value(std::string("index:") + category->indexFile) ==
+                         value(std::string("index:") + kIndexedCategories.front()->indexFile);
+  }
+  if (alike) {
+    text += "Index files in this folder (" + files + "), each:\n  " +
+            value(std::string("index:") + kIndexedCategories.front()->indexFile) + ".\n";
+  } else {
+    text += "Index files in this folder:\n";
+    for (const IndexedCategory* category : kIndexedCategories) {
+      text += std::string("  ") + category->indexFile + ": " + value(std::string("index:") + category->indexFile) + ".\n";
+    }
   }
   text += "\nSize of Varnok.dat on record in adw.ini: " + value("size-on-record") + ".\n\n";
   if (status.advice.empty()) {

@@ -183,13 +183,23 @@ TEST(StatusSentences, EveryFactInOneBoxAndWhatToDo) {
                   {"rune-damage", "150"}, {"trade-multiplier", "0.5"}, {"index:spelld.dat", "absent"},
                   {"size-on-record", "none"}};
   const std::string text = StatusSentences(status);
-  for (const char* shown : {"Varnok.dat: C:\\Varnok II\\Varnok.dat, 8388608 bytes.", "Its version: the kept copy's.",
+  for (const char* shown : {"Varnok.dat: C:\\Varnok II\\Varnok.dat, 8388608 bytes.", "It is the version of its kept copy.",
                             "damage of runes and scrolls: 150 %", "trade multiplier: 0.5\n", "spelld.dat: absent.",
                             "on record in adw.ini: none.", "Nothing is off."}) {
     EXPECT_NE(text.find(shown), std::string::npos) << shown << " in\n" << text;
   }
   status.advice = {"Apply twice."};
   EXPECT_TRUE(StatusSentences(status).ends_with("What to do:\n- Apply twice."));
+
+  // Six index files alike: one line for all.
+  for (const IndexedCategory* category : kIndexedCategories) {
+    status.facts.push_back({std::string("index:") + category->indexFile, "absent"});
+  }
+  status.facts.erase(status.facts.begin() + 5);  // the one told above
+  EXPECT_NE(StatusSentences(status).find("(spelld.dat, spelld2.dat, runec.dat, weaponc.dat, weapond.dat, questxp.dat), "
+                                         "each:\n  absent.\n"),
+            std::string::npos)
+      << StatusSentences(status);
 }
 
 }  // namespace
