@@ -442,8 +442,9 @@ CommandOutcome ApplyTo(DataStream& stream, const std::string& path, DataFileClas
   if (!missingDirect.empty()) messages.ShowMessage(MissingDirectConstantsMessage(missingDirect, false), kCaptionError);
 
   if (preview != nullptr) {
-    preview->changes = ConstantChanges([&](std::size_t at) { return stream.OriginalByte(at); }, stream.Bytes(),
-                                       stream.ChangedPositions());
+    std::vector<ChangedByte> changed;
+    for (const std::size_t at : stream.ChangedPositions()) changed.push_back({at, stream.OriginalByte(at)});
+    preview->changes = ConstantChanges(stream.Bytes(), changed);
     preview->read = true;
     return CommandOutcome::Completed;
   }

@@ -1,5 +1,6 @@
 #include "patch/constants/constant_changes.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string_view>
@@ -13,14 +14,29 @@ namespace {
 
 constexpr std::size_t kValueBytes = 4;
 
-struct ValueAt {
-  std::size_t position;  // of the value's first byte
+// The file as it was before the change: `after`, with the changed bytes' old values. Looked up in
+// file order, near the changed byte in hand: a walk of a step or two from the last one found.
+class FileBefore {
+ public:
+  FileBefore(std::span<const unsigned char> after, std::span<const ChangedByte> changed)
+      : after_(after), changed_(changed) {}
+  unsigned char operator()(std::size_t position) const {
+    if (changed_.empty()) return after_[position];
+    while (at_ > 0 && changed_[at_].position > position) --at_;
+    while (at_ + 1 < changed_.size() && changed_[at_].position < position) ++at_;
+    return changed_[at_].position == position ? changed_[at_].before : after_[position];
+  }
+
+ private:
+  std::span<const unsigned char> after_;
+  std::span<const ChangedByte> changed_;
+  mutable std::size_t at_ = 0;
 };
 
-// The value that holds the byte at `position`, and its constant's name. The farthest line feed is taken: a nearer one lies
-// among the skipped bytes of the same constant, whose own line feed has a name byte behind it only
-// when the name is fewer than four bytes long.
-std::optional<ValueAt> ValueHolding(const ByteBefore& byte, std::size_t position, std::string& name) {
+// The position of the value that holds the byte at `position`, and its constant's name. The
+// farthest line feed is taken: a nearer one lies among the skipped bytes of the same constant.
+template <typename Bytes>
+std::optional<std::size_t> ValueHolding(const Bytes& byte, std::size_t position, std::string& name) {
   for (std::size_t into = kValueBytes; into-- > 0;) {
     if (position < into + kNameToValue + 1) continue;
     const std::size_t lineFeed = position - into - kNameToValue;
@@ -29,12 +45,13 @@ std::optional<ValueAt> ValueHolding(const ByteBefore& byte, std::size_t position
     while (begin > 0 && IsConstantNameByte(byte(begin - 1))) --begin;
     name.clear();
     for (std::size_t at = begin; at < lineFeed; ++at) name += static_cast<char>(byte(at));
-    return ValueAt{position - into};
+    return position - into;
   }
   return std::nullopt;
 }
 
-std::string ValueText(std::string_view name, const ByteBefore& byte, std::size_t size, std::size_t position) {
+template <typename Bytes>
+std::string ValueText(std::string_view name, const Bytes& byte, std::size_t size, std::size_t position) {
   std::array<unsigned char, kValueBytes> value{};
   for (std::size_t i = 0; i < kValueBytes && position + i < size; ++i) value[i] = byte(position + i);
   if (std::optional<std::string> text = DirectConstantText(name, value)) return *text;
@@ -43,26 +60,34 @@ std::string ValueText(std::string_view name, const ByteBefore& byte, std::size_t
 
 }  // namespace
 
-std::vector<ConstantChange> ConstantChanges(const ByteBefore& before, std::span<const unsigned char> after,
-                                            std::span<const std::size_t> positions) {
-  const ByteBefore afterByte = [&](std::size_t at) { return after[at]; };
+std::vector<ConstantChange> ConstantChanges(std::span<const unsigned char> after, std::span<const ChangedByte> changed) {
+  const FileBefore before(after, changed);
+  const auto afterByte = [&](std::size_t at) { return after[at]; };
   std::vector<ConstantChange> changes;
   constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   std::size_t lastValue = kNone;
   std::string name;
-  for (const std::size_t at : positions) {
-    const std::optional<ValueAt> value = ValueHolding(before, at, name);
+  for (const ChangedByte& byte : changed) {
+    const std::size_t at = byte.position;
+    const std::optional<std::size_t> value = ValueHolding(before, at, name);
     if (!value) {
-      changes.push_back({"byte " + std::to_string(at), std::to_string(before(at)), std::to_string(after[at])});
+      changes.push_back({"byte " + std::to_string(at), std::to_string(byte.before), std::to_string(after[at])});
       lastValue = kNone;
       continue;
     }
-    if (value->position == lastValue) continue;  // another byte of the same value
-    lastValue = value->position;
-    changes.push_back({name, ValueText(name, before, after.size(), value->position),
-                       ValueText(name, afterByte, after.size(), value->position)});
+    if (*value == lastValue) continue;  // another byte of the same value
+    lastValue = *value;
+    changes.push_back({name, ValueText(name, before, after.size(), *value), ValueText(name, afterByte, after.size(), *value)});
   }
   return changes;
+}
+
+std::vector<ConstantChange> ConstantChanges(std::span<const unsigned char> before, std::span<const unsigned char> after) {
+  std::vector<ChangedByte> changed;
+  for (std::size_t at = 0; at < before.size() && at < after.size(); ++at) {
+    if (before[at] != after[at]) changed.push_back({at, before[at]});
+  }
+  return ConstantChanges(after, changed);
 }
 
 }  // namespace durodivavu

@@ -2,7 +2,6 @@
 // What a command changed in the data file, constant by constant, told from the bytes before and
 // after: for a preview to show what an Apply would write, and for comparing it with what one did.
 #include <cstddef>
-#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -18,14 +17,18 @@ struct ConstantChange {
   bool operator==(const ConstantChange&) const = default;
 };
 
-// The file's byte at a position as it was before the change.
-using ByteBefore = std::function<unsigned char(std::size_t position)>;
+// A byte a command changed: where it lies, and what it held before.
+struct ChangedByte {
+  std::size_t position;
+  unsigned char before;
+};
 
-// One change per constant whose value holds a byte at `positions` (in file order, each differing
-// between the file before and `after`, of the same size), in file order. A value lies 29 to 32
+// One change per constant whose value holds a byte of `changed` (in file order, each differing
+// from what `after`, the file after the change, holds there), in file order. A value lies 29 to 32
 // bytes behind the line feed that ends its constant's name; a byte in no value, which no command
 // of this program writes, is told under the name "byte N" with its two bytes.
-std::vector<ConstantChange> ConstantChanges(const ByteBefore& before, std::span<const unsigned char> after,
-                                            std::span<const std::size_t> positions);
+std::vector<ConstantChange> ConstantChanges(std::span<const unsigned char> after, std::span<const ChangedByte> changed);
+// The same for two whole files of the same size, before and after.
+std::vector<ConstantChange> ConstantChanges(std::span<const unsigned char> before, std::span<const unsigned char> after);
 
 }  // namespace durodivavu

@@ -33,13 +33,8 @@ constexpr const char* kNothingWritten = "This was a preview of Apply: nothing wa
 
 std::vector<std::vector<std::string>> ChangedRows(const std::vector<unsigned char>& before,
                                                   const std::vector<unsigned char>& after) {
-  std::vector<std::size_t> positions;
-  for (std::size_t i = 0; i < before.size() && i < after.size(); ++i) {
-    if (before[i] != after[i]) positions.push_back(i);
-  }
   std::vector<std::vector<std::string>> rows;
-  for (const durodivavu::ConstantChange& change :
-       durodivavu::ConstantChanges([&](std::size_t at) { return before[at]; }, after, positions)) {
+  for (const durodivavu::ConstantChange& change : durodivavu::ConstantChanges(before, after)) {
     rows.push_back({change.name, change.now, change.after});
   }
   return rows;

@@ -83,11 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(afterScaling.size() == file.size(), "Apply with indexes changed the data file's size");
   requireNoGuardedIndex(guarded, "Apply with indexes");
   const std::vector<std::string> scaledIndexes = fuzz::CurrentIndexes();
-  std::vector<std::size_t> changed;
-  for (std::size_t i = 0; i < afterScaling.size(); ++i) {
-    if (afterScaling[i] != afterFirstUse[i]) changed.push_back(i);
-  }
-  Require(preview.changes == ConstantChanges([&](std::size_t at) { return afterFirstUse[at]; }, afterScaling, changed),
+  Require(preview.changes == ConstantChanges(afterFirstUse, afterScaling),
           "the preview told other changes than Apply made");
   scaling.boxes.pop_back();
   Require(previewing.boxes == scaling.boxes, "the preview showed other boxes than Apply");

@@ -37,13 +37,8 @@ const testdata::GameData& Game() { return testdata::SmallGameData(); }
 // What an Apply changed, told from the data file's bytes before and after it.
 std::vector<std::vector<std::string>> ChangedRows(const std::vector<unsigned char>& before,
                                                   const std::vector<unsigned char>& after) {
-  std::vector<std::size_t> positions;
-  for (std::size_t i = 0; i < before.size() && i < after.size(); ++i) {
-    if (before[i] != after[i]) positions.push_back(i);
-  }
   std::vector<std::vector<std::string>> rows;
-  for (const ConstantChange& change :
-       ConstantChanges([&](std::size_t at) { return before[at]; }, after, positions)) {
+  for (const ConstantChange& change : ConstantChanges(before, after)) {
     rows.push_back({change.name, change.now, change.after});
   }
   return rows;

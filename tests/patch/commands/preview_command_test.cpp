@@ -89,12 +89,7 @@ class PreviewStories : public Preview {
     EXPECT_EQ(In(story.folder, story.settings, applyHost, ApplySettingsCommand), previewed);
     const std::vector<unsigned char> after = testdata::ReadFile(DataPath());
     ASSERT_EQ(after.size(), before.size());
-    std::vector<std::size_t> changed;
-    for (std::size_t i = 0; i < after.size(); ++i) {
-      if (after[i] != before[i]) changed.push_back(i);
-    }
-    const std::vector<ConstantChange> applied =
-        ConstantChanges([&](std::size_t at) { return before[at]; }, after, changed);
+    const std::vector<ConstantChange> applied = ConstantChanges(before, after);
     EXPECT_FALSE(applied.empty());
     EXPECT_EQ(preview.changes, applied);
 

@@ -50,14 +50,9 @@ TEST(ConstantChanges, EachValueIsToldAsItsFieldReadsIt) {
   };
   for (const ChangeCase& c : cases) {
     std::vector<unsigned char> after = before;
-    std::vector<std::size_t> changed;
     const std::size_t at = static_cast<std::size_t>(positions.at(c.name) + c.offset);
-    for (std::size_t i = 0; i < c.after.size(); ++i) {
-      if (after[at + i] == c.after[i]) continue;
-      after[at + i] = c.after[i];
-      changed.push_back(at + i);
-    }
-    EXPECT_EQ(ConstantChanges([&](std::size_t p) { return before[p]; }, after, changed),
+    for (std::size_t i = 0; i < c.after.size(); ++i) after[at + i] = c.after[i];
+    EXPECT_EQ(ConstantChanges(before, after),
               std::vector<ConstantChange>{c.expected})
         << c.what;
   }
@@ -75,12 +70,11 @@ TEST(ConstantChanges, OneLinePerValueInFileOrderAndAByteOutsideAnyValueByItsPosi
   after[a + 1] = 0x02;  // 300 -> 656
   after[b] = 30;
   after[b - 10] ^= 0xFF;  // among the bytes no command writes
-  const std::vector<std::size_t> changed = {a, a + 1, b - 10, b};
   const std::vector<ConstantChange> expected = {{"SPL_DAMAGE_A", "300", "656"},
                                                 {"byte " + std::to_string(b - 10), std::to_string(before[b - 10]),
                                                  std::to_string(after[b - 10])},
                                                 {"SPL_DAMAGE_B", "20", "30"}};
-  EXPECT_EQ(ConstantChanges([&](std::size_t p) { return before[p]; }, after, changed), expected);
+  EXPECT_EQ(ConstantChanges(before, after), expected);
 }
 
 // The skipped bytes are whatever the compiler put there: a line feed among them behind a name byte
@@ -95,8 +89,7 @@ TEST(ConstantChanges, ALineFeedAmongTheSkippedBytesEndsNoName) {
   std::vector<unsigned char> after = before;
   const std::size_t last = before.size() - 1;
   after[last] = 0x3F;
-  const std::vector<std::size_t> changed = {last};
-  EXPECT_EQ(ConstantChanges([&](std::size_t p) { return before[p]; }, after, changed),
+  EXPECT_EQ(ConstantChanges(before, after),
             (std::vector<ConstantChange>{{"TRADE_VALUE_MULTIPLIER", "0.15 (AotW default)", "9A 99 19 3F"}}));
 }
 
