@@ -2,6 +2,7 @@
 // (reading the file once and writing it back once) and the byte-at-a-time reference design.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "bench/quiet_host.h"
 #include "patch/commands/apply_command.h"
 #include "patch/commands/import_command.h"
+#include "patch/constants/constant_changes.h"
 #include "settings/settings_templates.h"
 #include "settings/stored_dat_size.h"
 #include "tests/support/expected_texts.h"
@@ -88,6 +90,22 @@ void BM_Import(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * game.original.size()));
 }
 
+// What a preview tells from the bytes it changed: every constant of the data file changed in its
+// low byte, its old values beside the new file.
+void BM_ConstantChanges(benchmark::State& state) {
+  const testdata::GameData data = testdata::GenerateGameData();
+  std::vector<unsigned char> after = data.bytes;
+  std::vector<ChangedByte> changed;
+  for (const auto& [name, position] : data.valuePositions) {
+    const auto at = static_cast<std::size_t>(position);
+    changed.push_back({at, after[at]});
+    after[at] ^= 0x01;
+  }
+  std::sort(changed.begin(), changed.end(), [](const ChangedByte& a, const ChangedByte& b) { return a.position < b.position; });
+  for (auto _ : state) benchmark::DoNotOptimize(ConstantChanges(after, changed));
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * changed.size()));
+}
+
 // The physical floor of an Apply: the file read into memory once and written back once.
 void BM_Floor(benchmark::State& state) {
   Installation& game = Game();
@@ -115,6 +133,7 @@ BENCHMARK(BM_Floor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ApplyWithIndexes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ApplyFirstUse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Import)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConstantChanges)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReferenceByteAtATime)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -69,11 +69,14 @@ void PrintRecord(const DurodivavuSettings& settings, std::ostream& out) {
 // In place of Apply's "Done": that nothing was written, what Apply would do that the preview did
 // not try, and every constant Apply would change.
 void PrintPreview(const ApplyPreview& preview, std::ostream& out) {
-  out << "BOX\t" << kCaptionPreview << '\t' << kPreviewNothingWritten << '\n';
-  for (const std::string& note : preview.notes) out << "NOTE\t" << Escape(note) << '\n';
+  // Thousands of lines: put together first, written at once.
+  std::string lines = std::string("BOX\t") + kCaptionPreview + '\t' + kPreviewNothingWritten + '\n';
+  for (const std::string& note : preview.notes) lines += "NOTE\t" + Escape(note) + '\n';
   for (const ConstantChange& change : preview.changes) {
-    out << "CHANGE\t" << change.name << '\t' << change.now << '\t' << change.after << '\n';
+    lines.append("CHANGE\t").append(change.name).append(1, '\t').append(change.now).append(1, '\t');
+    lines.append(change.after).append(1, '\n');
   }
+  out << lines;
 }
 
 int Run(int argc, char** argv) {

@@ -33,19 +33,22 @@ class FileBefore {
   mutable std::size_t at_ = 0;
 };
 
-// The position of the value that holds the byte at `position`, and its constant's name. The
-// farthest line feed is taken: a nearer one lies among the skipped bytes of the same constant.
+// Where the value that holds the byte at `position` begins, and where its constant's name lies.
+// The farthest line feed is taken: a nearer one lies among the skipped bytes of the same constant.
+struct ValueAt {
+  std::size_t value;
+  std::size_t nameBegin;
+  std::size_t nameEnd;  // the line feed
+};
 template <typename Bytes>
-std::optional<std::size_t> ValueHolding(const Bytes& byte, std::size_t position, std::string& name) {
+std::optional<ValueAt> ValueHolding(const Bytes& byte, std::size_t position) {
   for (std::size_t into = kValueBytes; into-- > 0;) {
     if (position < into + kNameToValue + 1) continue;
     const std::size_t lineFeed = position - into - kNameToValue;
     if (byte(lineFeed) != '\n' || !IsConstantNameByte(byte(lineFeed - 1))) continue;
     std::size_t begin = lineFeed - 1;
     while (begin > 0 && IsConstantNameByte(byte(begin - 1))) --begin;
-    name.clear();
-    for (std::size_t at = begin; at < lineFeed; ++at) name += static_cast<char>(byte(at));
-    return position - into;
+    return ValueAt{position - into, begin, lineFeed};
   }
   return std::nullopt;
 }
@@ -67,17 +70,28 @@ std::vector<ConstantChange> ConstantChanges(std::span<const unsigned char> after
   constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   std::size_t lastValue = kNone;
   std::string name;
-  for (const ChangedByte& byte : changed) {
+  for (std::size_t k = 0; k < changed.size(); ++k) {
+    const ChangedByte& byte = changed[k];
     const std::size_t at = byte.position;
-    const std::optional<std::size_t> value = ValueHolding(before, at, name);
+    // Between the changed byte before this one and this one, the file is as it was.
+    const std::size_t sameFrom = k == 0 ? 0 : changed[k - 1].position + 1;
+    const auto behind = [&](std::size_t p) { return p >= sameFrom && p < at ? after[p] : before(p); };
+    const std::optional<ValueAt> value = ValueHolding(behind, at);
     if (!value) {
       changes.push_back({"byte " + std::to_string(at), std::to_string(byte.before), std::to_string(after[at])});
       lastValue = kNone;
       continue;
     }
-    if (*value == lastValue) continue;  // another byte of the same value
-    lastValue = *value;
-    changes.push_back({name, ValueText(name, before, after.size(), *value), ValueText(name, afterByte, after.size(), *value)});
+    if (value->value == lastValue) continue;  // another byte of the same value
+    lastValue = value->value;
+    if (value->nameBegin >= sameFrom) {
+      name.assign(reinterpret_cast<const char*>(after.data()) + value->nameBegin, value->nameEnd - value->nameBegin);
+    } else {
+      name.clear();
+      for (std::size_t p = value->nameBegin; p < value->nameEnd; ++p) name += static_cast<char>(before(p));
+    }
+    changes.push_back({name, ValueText(name, before, after.size(), value->value),
+                       ValueText(name, afterByte, after.size(), value->value)});
   }
   return changes;
 }
