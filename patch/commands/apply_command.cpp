@@ -80,11 +80,6 @@ IndexInPlace ReadIndexInPlace(const char* indexFile) {
   return {IndexBlockFacts::IndexFile::Unreadable, std::nullopt};
 }
 
-std::size_t IndexOf(const IndexedCategory& category) {
-  return static_cast<std::size_t>(std::find(kIndexedCategories.begin(), kIndexedCategories.end(), &category) -
-                                  kIndexedCategories.begin());
-}
-
 IndexesInPlace ReadIndexesInPlace() {
   IndexesInPlace inPlace;
   for (std::size_t i = 0; i < kIndexedCategories.size(); ++i) inPlace[i] = ReadIndexInPlace(kIndexedCategories[i]->indexFile);

@@ -77,13 +77,6 @@ void AddSettingsInForce(DataStream& stream, DataFileClass sizeClass, std::vector
   }
 }
 
-std::size_t IndexOf(const IndexedCategory& category) {
-  for (std::size_t i = 0; i < kIndexedCategories.size(); ++i) {
-    if (kIndexedCategories[i] == &category) return i;
-  }
-  return kIndexedCategories.size();
-}
-
 // Whether an index the block applies or would write records the game's own values: one a kept
 // copy found beside the file builds, or without one the index in place that Apply scales from. An
 // index built from the data file itself, or from a copy the next Apply would make of it, tells

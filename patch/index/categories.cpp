@@ -1,5 +1,7 @@
 #include "patch/index/categories.h"
 
+#include <algorithm>
+
 #include "common/check.h"
 
 #include "patch/index/index_appliers.h"
@@ -77,5 +79,10 @@ const std::array<const IndexedCategory*, 6> kIndexedCategories{&kSpellDamageCate
 const std::array<const IndexedCategory*, 5> kReferenceCategories{&kQuestXpCategory, &kSpellDamageCategory,
                                                                 &kRuneCostCategory, &kWeaponConditionCategory,
                                                                 &kWeaponDamageCategory};
+
+std::size_t IndexOf(const IndexedCategory& category) {
+  return static_cast<std::size_t>(std::find(kIndexedCategories.begin(), kIndexedCategories.end(), &category) -
+                                  kIndexedCategories.begin());
+}
 
 }  // namespace durodivavu

@@ -69,4 +69,7 @@ extern const std::array<const IndexedCategory*, 6> kIndexedCategories;
 // shares spelld.dat's).
 extern const std::array<const IndexedCategory*, 5> kReferenceCategories;
 
+// The category's place in kIndexedCategories.
+std::size_t IndexOf(const IndexedCategory& category);
+
 }  // namespace durodivavu

@@ -34,18 +34,7 @@ using Bytes = std::vector<unsigned char>;
 
 const testdata::GameData& Original() { return testdata::SmallGameData(); }
 
-const testdata::GameData& Update() {
-  static const testdata::GameData game = [] {
-    testdata::GameDataOptions options;
-    options.size = 7'100'000;
-    options.spells = 43;  // a spell added, and the rest other
-    options.weapons = 46;
-    options.quests = 44;
-    options.fillerSymbols = 1000;
-    return testdata::GenerateGameData(options);
-  }();
-  return game;
-}
+const testdata::GameData& Update() { return testdata::UpdatedSmallGameData(); }
 
 bool Has(const std::string& out, const std::string& text) { return out.find(text) != std::string::npos; }
 

@@ -136,6 +136,19 @@ class Generator {
 
 GameData GenerateGameData(const GameDataOptions& options) { return Generator(options).Run(); }
 
+const GameData& UpdatedSmallGameData() {
+  static const GameData game = [] {
+    GameDataOptions options;
+    options.size = 7'100'000;
+    options.spells = 43;
+    options.weapons = 46;
+    options.quests = 44;
+    options.fillerSymbols = 1000;
+    return GenerateGameData(options);
+  }();
+  return game;
+}
+
 const GameData& SmallGameData() {
   static const GameData game = [] {
     GameDataOptions options;

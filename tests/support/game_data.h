@@ -30,5 +30,8 @@ GameData GenerateGameData(const GameDataOptions& options = {});
 // Just large enough for the add-on's data file (7,000,000 bytes), with 40 constants in each index
 // category: quick to generate, and generated once per process.
 const GameData& SmallGameData();
+// An update of that game: a spell added, other constants and values in every category, 7,100,000
+// bytes; generated once per process.
+const GameData& UpdatedSmallGameData();
 
 }  // namespace testdata

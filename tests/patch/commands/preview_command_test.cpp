@@ -39,21 +39,6 @@ using testdata::DefaultSettings;
 using testdata::Percent;
 using testdata::Tree;
 using Preview = testdata::WorkingFolders;
-namespace fs = std::filesystem;
-
-// Another version of the game: other constants, another size.
-const testdata::GameData& UpdatedGame() {
-  static const testdata::GameData game = [] {
-    testdata::GameDataOptions options;
-    options.size = 7'100'000;
-    options.spells = 41;
-    options.weapons = 40;
-    options.quests = 39;
-    options.fillerSymbols = 1200;
-    return testdata::GenerateGameData(options);
-  }();
-  return game;
-}
 
 struct Story {
   const char* name;
@@ -141,7 +126,7 @@ TEST_F(PreviewStories, WritesNothingAndTellsWhatApplyThenChanges) {
        [&](Preview& p) {
          firstUse(p);
          p.ApplyIn("A", Percent(150));
-         testdata::WriteFile(p.DataPath(), UpdatedGame().bytes);
+         testdata::WriteFile(p.DataPath(), testdata::UpdatedSmallGameData().bytes);
        },
        "A", skill25, kPreviewKeepsNewVersionNote},
   };
