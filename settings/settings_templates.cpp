@@ -1,5 +1,6 @@
 #include "settings/settings_templates.h"
 
+#include "settings/games_own_values.h"
 #include "settings/trade_multiplier_texts.h"
 
 namespace durodivavu {
@@ -7,16 +8,15 @@ namespace durodivavu {
 void ApplyTemplate(DurodivavuSettings& s, SettingsTemplate which) {
   switch (which) {
     case SettingsTemplate::AotwDefault:
-      s.m_nSkillPoints = 10;
-      s.m_nHealthPoints = 12;
-      s.m_nXpPerKill = 100;
-      s.m_nQuestXp = 100;
-      s.m_nMinAttributes = 100;
-      s.m_nWeaponDamage = 100;
-      s.m_nScrollMana = 5;
-      s.m_nRuneMana = 100;
-      s.m_nRuneDamage = 100;
-      s.m_strTradeMultiplier = durodivavu::kTradeAotwDefault;
+      // The add-on's own values.
+      for (std::int32_t DurodivavuSettings::*field :
+           {&DurodivavuSettings::m_nSkillPoints, &DurodivavuSettings::m_nHealthPoints, &DurodivavuSettings::m_nXpPerKill,
+            &DurodivavuSettings::m_nQuestXp, &DurodivavuSettings::m_nMinAttributes,
+            &DurodivavuSettings::m_nWeaponDamage, &DurodivavuSettings::m_nScrollMana, &DurodivavuSettings::m_nRuneMana,
+            &DurodivavuSettings::m_nRuneDamage}) {
+        s.*field = GamesOwnValue(field);
+      }
+      s.m_strTradeMultiplier = kAddOnsOwnTradeMultiplier;
       break;
     case SettingsTemplate::Easy:  // weapon damage stays as the user has it
       s.m_nSkillPoints = 20;

@@ -9,7 +9,7 @@
 #include "patch/datafile/data_stream.h"
 #include "patch/index/categories.h"
 #include "patch/index/index_entry.h"
-#include "settings/trade_multiplier_texts.h"
+#include "settings/games_own_values.h"
 
 namespace durodivavu {
 
@@ -19,29 +19,38 @@ constexpr std::int32_t kNotRead = -1;
 
 std::uint16_t ValueOf(const IndexEntry& entry) { return static_cast<std::uint16_t>(entry.lo + 256 * entry.hi); }
 
+// The direct constants' names, by the field each sets.
+struct DirectConstantName {
+  std::int32_t DurodivavuSettings::*field;
+  const char* name;
+  std::int32_t unit;  // what the constant holds of the field: experience per kill a tenth of it
+};
+constexpr DirectConstantName kDirectConstantNames[] = {
+    {&DurodivavuSettings::m_nSkillPoints, "LP_PER_LEVEL", 1},
+    {&DurodivavuSettings::m_nHealthPoints, "HP_PER_LEVEL", 1},
+    {&DurodivavuSettings::m_nXpPerKill, "XP_PER_VICTORY", 10},
+    {&DurodivavuSettings::m_nScrollMana, "SPL_COST_SCROLL", 1},
+};
+
 std::optional<std::string> DirectConstantWritten(DataStream& file, DataFileClass sizeClass) {
-  DurodivavuSettings read;
-  read.m_nSkillPoints = read.m_nHealthPoints = read.m_nXpPerKill = read.m_nScrollMana = kNotRead;
   MissingNames missing;  // a constant the file lacks tells nothing
-  ReadDirectConstants(file, read, sizeClass, missing);
-  const struct {
-    const char* name;
-    std::int32_t value;
-    std::int32_t gamesOwn;
-  } direct[] = {
-      {"LP_PER_LEVEL", read.m_nSkillPoints, 10},
-      {"HP_PER_LEVEL", read.m_nHealthPoints, 12},
-      {"XP_PER_VICTORY", read.m_nXpPerKill == kNotRead ? kNotRead : read.m_nXpPerKill / 10, 10},
-      {"SPL_COST_SCROLL", read.m_nScrollMana, 5},  // not read without the add-on
-  };
-  for (const auto& d : direct) {
-    if (d.value != kNotRead && d.value != d.gamesOwn) {
-      return std::string(d.name) + " holds " + std::to_string(d.value) + ", not the game's own " + std::to_string(d.gamesOwn);
+  // The base game's own skill, health and experience values are not known: its direct constants
+  // tell nothing (the record of the data file's changes tells what this program wrote there).
+  if (sizeClass != DataFileClass::BaseGame) {
+    DurodivavuSettings read;
+    for (const DirectConstantName& d : kDirectConstantNames) read.*d.field = kNotRead;
+    ReadDirectConstants(file, read, sizeClass, missing);
+    for (const DirectConstantName& d : kDirectConstantNames) {
+      const std::int32_t value = read.*d.field;
+      if (value == kNotRead || value == GamesOwnValue(d.field)) continue;
+      return std::string(d.name) + " holds " + std::to_string(value / d.unit) + ", not the game's own " +
+             std::to_string(GamesOwnValue(d.field) / d.unit);
     }
   }
   // Bytes of no entry of the list are no one's this program writes.
   const std::string entry = ReadTradeMultiplier(file, missing);
-  const std::string_view gamesOwn = sizeClass == DataFileClass::BaseGame ? kTradeV2Default : kTradeAotwDefault;
+  const std::string_view gamesOwn =
+      sizeClass == DataFileClass::BaseGame ? kBaseGamesOwnTradeMultiplier : kAddOnsOwnTradeMultiplier;
   if (!entry.empty() && entry != gamesOwn) {
     return "TRADE_VALUE_MULTIPLIER holds what this program writes for \"" + entry + "\", not the game's own \"" +
            std::string(gamesOwn) + "\"";
@@ -55,7 +64,10 @@ std::optional<std::string> WhyNotTheGamesOwn(DataStream& file, DataFileClass siz
   for (const IndexedCategory* category : kReferenceCategories) {
     const char* name = category->reference.For(sizeClass);
     const std::optional<std::uint16_t> value = ReadReferenceConstant(file, name);
-    if (value && *value != 100) return std::string(name) + " holds " + std::to_string(*value) + ", not the game's own 100";
+    if (value && *value != kGamesOwnPercentage) {
+      return std::string(name) + " holds " + std::to_string(*value) + ", not the game's own " +
+             std::to_string(kGamesOwnPercentage);
+    }
   }
   if (std::optional<std::string> written = DirectConstantWritten(file, sizeClass)) return written;
   for (std::size_t i = 0; builds != nullptr && i < kIndexedCategories.size(); ++i) {

@@ -15,12 +15,13 @@ class DataStream;
 // Why `file` cannot be the game's own file, as far as this program can tell, in the player's words;
 // nullopt when nothing tells so. It is not when:
 //  - a reference constant holds anything but 100;
-//  - a direct constant holds a value this program writes and the game does not: skill points other
-//    than 10, health points other than 12, experience per kill other than 10 (100 %), scroll mana
-//    other than 5 (with the add-on only), the trade multiplier at an entry of the list other than
-//    the game's own ("0.15 (AotW default)" with the add-on, "0.25 (V2 default)" without it). The
-//    base game's own skill, health and experience values are not known to this program: they are
-//    held to the add-on's, so that a changed base game is never taken for its own file;
+//  - with the add-on, a direct constant holds a value this program writes and the game does not:
+//    one other than the add-on's own (settings/games_own_values.h: skill points 10, health points
+//    12, experience per kill 10, that is 100 %, scroll mana 5); in either game the trade multiplier
+//    at an entry of the list other than the game's own ("0.15 (AotW default)" with the add-on,
+//    "0.25 (V2 default)" without it). The base game's own skill, health and experience values are
+//    not known to this program, so they tell nothing: what this program wrote there is told by the
+//    record of the data file's changes (datafile/changes_record.h);
 //  - with `builds`, the indexes built from `file`, given where the index files of this working
 //    folder describe this version of the file: one of them that holds the same constants records
 //    another value for one, NPC entries included. (Index files carry no version: only the kept copy

@@ -76,12 +76,13 @@ TEST(GamesOwnFile, WhatThisProgramWritesAndTheGameDoesNotTellsAChangedFile) {
       {"the game's own", {}, std::nullopt, std::nullopt},
       {"a reference at 150", with([](Values& v) { v.reference = 150; }), "SPL_DAMAGE_INSTANTFIRESTORM" + reference,
        "SPL_DAMAGE_CHARGEFIREBALL" + reference},
+      // The base game's own direct values are not known: they tell nothing of it.
       {"skill points 77", with([](Values& v) { v.skill = 77; }), "LP_PER_LEVEL holds 77, not the game's own 10",
-       "LP_PER_LEVEL holds 77, not the game's own 10"},
+       std::nullopt},
       {"health points 13", with([](Values& v) { v.health = 13; }), "HP_PER_LEVEL holds 13, not the game's own 12",
-       "HP_PER_LEVEL holds 13, not the game's own 12"},
+       std::nullopt},
       {"experience per kill 120 %", with([](Values& v) { v.xp = 12; }),
-       "XP_PER_VICTORY holds 12, not the game's own 10", "XP_PER_VICTORY holds 12, not the game's own 10"},
+       "XP_PER_VICTORY holds 12, not the game's own 10", std::nullopt},
       // Without the add-on the scroll cost is neither written nor read.
       {"scroll mana 3", with([](Values& v) { v.scroll = 3; }), "SPL_COST_SCROLL holds 3, not the game's own 5",
        std::nullopt},
