@@ -74,8 +74,13 @@ void RemoveStaleTemporaryFiles(const std::string& target, bool underWriterLock) 
     const bool stale = underWriterLock || (owner->thisSystem && (owner->id == CurrentProcessId() || ProcessGone(owner->id)));
     // Only a file this program can have written: a link or folder at such a name is left alone.
     // One that cannot be removed costs nothing but its room.
-    FileStatus status;
-    if (stale && RegularFileAt(folder + name, status)) FileRemove(folder + name);
+    // A second name of a file this process holds (the data file) is left alone: its removal would
+    // change that file's status, which tells another program's change.
+    FileStatus status, identity;
+    if (stale && RegularFileAt(folder + name, status) &&
+        !(PathStatus(folder + name, identity) && FileOpenInThisProcess(identity))) {
+      FileRemove(folder + name);
+    }
   }
 }
 
@@ -87,7 +92,7 @@ FileResult ReplaceBatch::Add(const std::string& path, std::string_view contents,
     if (!FileNotFound(path) && !RegularFileAt(path, status)) return {FileError::Refused, 0};
   }
   // A link at the name stays a link: its target is what gets replaced.
-  const std::optional<std::string> target = gameFile ? path : FileReplaceTarget(path);
+  const std::optional<std::string> target = gameFile || options.replaceLink ? path : FileReplaceTarget(path);
   if (!target) return {FileError::Refused, 0};
   if (*target != path && !heldDataFile && Forbidden(*target, options.gameFiles)) return {FileError::Refused, 0};
   RemoveStaleTemporaryFiles(*target, gameFile || heldDataFile);

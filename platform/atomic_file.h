@@ -32,6 +32,9 @@ enum class ReplaceKind {
 struct ReplaceOptions {
   ReplaceKind kind = ReplaceKind::WorkingFile;
   std::span<const std::string> gameFiles{};  // WorkingFile: the game's files, never written through a link
+  // HeldDataFile: a symbolic link at the name is replaced itself, not followed (the data file a
+  // link to the copy that a restore puts in its place).
+  bool replaceLink = false;
 };
 FileResult WriteFileAtomically(const std::string& path, std::string_view contents, const ReplaceOptions& options = {});
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -10,10 +11,13 @@
 #include "patch/commands/data_file_check.h"
 #include "patch/commands/games_own_file.h"
 #include "patch/commands/index_block_plan.h"
+#include "patch/commands/kept_copy_verdict.h"
 #include "patch/commands/preview_command.h"
+#include "patch/constants/constant_changes.h"
 #include "patch/constants/direct_constants.h"
-#include "patch/datafile/content_digest.h"
 #include "patch/constants/reference_constants.h"
+#include "patch/datafile/changes_record.h"
+#include "patch/datafile/content_digest.h"
 #include "patch/datafile/data_file.h"
 #include "patch/datafile/data_stream.h"
 #include "patch/datafile/kept_copy.h"
@@ -90,17 +94,68 @@ std::vector<IndexEntry> EntriesOf(const std::string& bytes) {
   return ParseIndexEntries(std::vector<unsigned char>(bytes.begin(), bytes.end()));
 }
 
+std::uint64_t DigestOfText(const std::string& text) {
+  return DigestOf({reinterpret_cast<const unsigned char*>(text.data()), text.size()});
+}
+
 IndexDigests DigestsOf(const IndexBuilds& builds) {
   IndexDigests digests;
-  for (std::size_t i = 0; i < builds.size(); ++i) {
-    digests[i] = DigestOf({reinterpret_cast<const unsigned char*>(builds[i].data()), builds[i].size()});
-  }
+  for (std::size_t i = 0; i < builds.size(); ++i) digests[i] = DigestOfText(builds[i]);
   return digests;
 }
 
 bool HasDigest(const IndexInPlace& index, std::uint64_t digest) {
-  return index.bytes && DigestOf({reinterpret_cast<const unsigned char*>(index.bytes->data()), index.bytes->size()}) == digest;
+  return index.bytes && DigestOfText(*index.bytes) == digest;
 }
+
+// Whether every index file in place is what these digests record.
+bool EveryIndexHas(const IndexesInPlace& inPlace, const IndexDigests& digests) {
+  for (std::size_t i = 0; i < inPlace.size(); ++i) {
+    if (!HasDigest(inPlace[i], digests[i])) return false;
+  }
+  return true;
+}
+
+// What Apply finds beside the data file before it decides anything.
+struct Found {
+  ChangesRecordLook recordRead;
+  RecordAgainstFile against;  // the record settled against the data file as read
+  KeptCopyLook look;
+  IndexesInPlace inPlace;
+
+  // The record, when it is one of a file of this size.
+  const ChangesRecord* Written() const { return against.forThisFile ? &against.settled : nullptr; }
+  // The data file still holds the values this program left in it: most of them, as after another
+  // program changed a few, never a few by chance, as in a file of another version put in its place.
+  bool CarriesOwnWrites() const {
+    return against.forThisFile && against.carried > 0 && 2 * against.carried >= against.settled.bytes.size();
+  }
+};
+
+Found FindBesideTheDataFile(const DataStream& stream, const std::string& path) {
+  Found found;
+  found.recordRead = ReadChangesRecord(path);
+  if (found.recordRead.state == ChangesRecordLook::State::Valid) {
+    found.against = CompareRecord(found.recordRead.record, stream.Bytes());
+  }
+  found.look = LookAtKeptCopy(path, stream, kIndexBuildGeneration, found.Written());
+  found.inPlace = ReadIndexesInPlace();
+  return found;
+}
+
+// What travels together through one Apply.
+struct ApplyRun {
+  DataStream& stream;
+  const std::string& path;
+  DataFileClass sizeClass;
+  const DurodivavuSettings& settings;
+  platform::MessageSink& messages;
+  ApplyPreview* preview;
+  std::int32_t storedSize;  // every block compares against the size on record
+  std::array<std::string, 5> gameFiles;
+
+  bool SizeChanged() const { return storedSize != 0 && storedSize != stream.Size(); }
+};
 
 // Where the blocks take the game's own values from.
 struct Originals {
@@ -116,12 +171,251 @@ struct Originals {
   // was before any block scaled it.
   bool rebuildDue = false;
   std::optional<ReferenceValues> references;
+  // Without one: the categories whose index, built from the data file, would record values this
+  // program wrote there, by the record of its changes.
+  std::array<bool, kIndexedCategories.size()> holdsOwnWrites{};
+  // The record of the data file as this run read it, against the file it was first written into.
+  ChangesRecord asFound;
 
   bool IsTheCopys(std::size_t index, const IndexInPlace& inPlace) const {
     if (!inPlace.bytes) return false;
     return builds ? *inPlace.bytes == (*builds)[index] : HasDigest(inPlace, keptDigests[index]);
   }
 };
+
+// The data file's record as a kept copy of its version tells it: every byte in which the two
+// differ, the copy's the base.
+ChangesRecord RecordAgainstKeptCopy(const DataStream& stream, const KeptCopyLook& look, std::uint64_t digest) {
+  ChangesRecord record{static_cast<std::uint64_t>(stream.Size()), digest, {}, {}};
+  for (const ValueDifference& d : look.differences) {
+    record.bytes.push_back({static_cast<std::uint32_t>(d.position), d.kept, stream.Bytes()[d.position]});
+  }
+  return record;
+}
+
+// Without a kept copy: the record read, settled to what the file holds (what another program
+// changed is told once, then taken as the file is), or a record that begins with the file as read.
+ChangesRecord RecordWithoutKeptCopy(const DataStream& stream, const Found& found) {
+  const std::span<const unsigned char> bytes = stream.Bytes();
+  if (!found.CarriesOwnWrites()) return {bytes.size(), DigestOf(bytes), {}, {}};
+  ChangesRecord record = found.against.settled;
+  std::erase_if(record.bytes, [&](const RecordedByte& b) { return bytes[b.position] == b.base; });
+  for (RecordedByte& b : record.bytes) b.left = bytes[b.position];
+  return record;
+}
+
+// The bytes in which the data file differs from the file as this program last left it, each with
+// what this program left there: by its kept copy of this version and the record, or by the record
+// alone.
+std::vector<ChangedByte> ChangedSince(const Found& found, const DataStream& stream) {
+  std::vector<ChangedByte> changed;
+  const ChangesRecord* written = found.Written();
+  if (written == nullptr || !found.CarriesOwnWrites()) return changed;
+  const std::span<const unsigned char> bytes = stream.Bytes();
+  const bool againstCopy = found.look.kind == KeptCopyLook::Kind::ThisVersion;
+  auto difference = found.look.differences.begin(), end = found.look.differences.end();
+  auto recorded = written->bytes.begin();
+  // Every position either tells, in file order.
+  while ((againstCopy && difference != end) || recorded != written->bytes.end()) {
+    const std::size_t d = againstCopy && difference != end ? difference->position : SIZE_MAX;
+    const std::size_t r = recorded != written->bytes.end() ? recorded->position : SIZE_MAX;
+    const std::size_t at = std::min(d, r);
+    const unsigned char left = r == at ? recorded->left : difference->kept;
+    if (bytes[at] != left) changed.push_back({at, left});
+    if (d == at) ++difference;
+    if (r == at) ++recorded;
+  }
+  return changed;
+}
+
+// Each as "NAME (this program left X, it holds Y)".
+std::vector<std::string> ChangeTexts(const DataStream& stream, const std::vector<ChangedByte>& changed) {
+  std::vector<std::string> texts;
+  for (const ConstantChange& change : ConstantChanges(stream.Bytes(), changed)) {
+    texts.push_back(change.name + " (this program left " + change.now + ", it holds " + change.after + ")");
+  }
+  return texts;
+}
+
+// The categories whose index, built from the data file, records a value this program wrote.
+std::array<bool, kIndexedCategories.size()> CategoriesHoldingOwnWrites(DataStream& stream, DataFileClass sizeClass,
+                                                                       const ChangesRecord& record) {
+  std::vector<ValueDifference> bases;
+  for (const RecordedByte& b : record.bytes) {
+    if (stream.Bytes()[b.position] == b.left) bases.push_back({b.position, b.base});
+  }
+  MissingNames ignored;
+  const IndexBuilds asItIs = BuildEveryIndex(stream, sizeClass, ignored);
+  IndexBuilds withoutThem;
+  {
+    const KeptCopyValues firstWritten(stream, bases);
+    withoutThem = BuildEveryIndex(stream, sizeClass, ignored);
+  }
+  std::array<bool, kIndexedCategories.size()> holds{};
+  for (std::size_t i = 0; i < holds.size(); ++i) holds[i] = asItIs[i] != withoutThem[i];
+  return holds;
+}
+
+Originals WithoutKeptCopy(ApplyRun& run, const Found& found, bool rebuildDue) {
+  Originals originals;
+  originals.references.emplace(run.stream, run.sizeClass);
+  originals.rebuildDue = rebuildDue;
+  if (found.CarriesOwnWrites()) {
+    originals.holdsOwnWrites = CategoriesHoldingOwnWrites(run.stream, run.sizeClass, found.against.settled);
+  }
+  originals.asFound = RecordWithoutKeptCopy(run.stream, found);
+  return originals;
+}
+
+// The kept copy of this version, proved as far as `use` asks: its indexes, built in this run when
+// they are not all on record, and its digest file written where it has none or another's.
+Originals FromKeptCopy(ApplyRun& run, const Found& found, const KeptCopyVerdict& verdict, KeptCopyUse use) {
+  const KeptCopyLook& look = found.look;
+  Originals originals;
+  originals.kept = true;
+  if (use == KeptCopyUse::Scale) {
+    originals.keptDigests = *look.indexDigests;
+    originals.asFound = RecordAgainstKeptCopy(run.stream, look, look.digestFile.recorded.digest);
+    return originals;
+  }
+  MissingNames lacking;
+  IndexBuilds builds;
+  {
+    const KeptCopyValues kept(run.stream, look.differences);
+    builds = BuildEveryIndex(run.stream, run.sizeClass, lacking);
+  }
+  originals.keptDigests = DigestsOf(builds);
+  // Written from what the copy proved to be: its own digest and what it builds.
+  if (run.preview == nullptr && (verdict.writeDigest || look.indexDigests != originals.keptDigests)) {
+    WriteKeptCopyDigest(run.path, static_cast<std::uint64_t>(run.stream.Size()), *verdict.digest,
+                        RecordedIndexDigests{kIndexBuildGeneration, originals.keptDigests});
+  }
+  originals.builds = std::move(builds);
+  originals.keptMissing = std::move(lacking);
+  originals.asFound = RecordAgainstKeptCopy(run.stream, look, *verdict.digest);
+  return originals;
+}
+
+// Whether one of the game's files beside the data file is the data file itself under another name.
+bool ASecondNameOfTheDataFile(const ApplyRun& run) {
+  for (const std::string& name : run.gameFiles) {
+    if (name == run.path) continue;
+    platform::FileStatus status;
+    if (platform::RegularFileAt(name, status) && platform::PathStatus(name, status) &&
+        status.SameFile(run.stream.AsRead())) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The data file as it was read kept as the game's own file when it proves itself: the record of
+// its values from here on. `otherVersion`: in place of a kept copy of another version.
+Originals KeepTheDataFile(ApplyRun& run, const Found& found, bool otherVersion, ApplyPreview::KeptCopy& seen,
+                          bool& notKept) {
+  MissingNames lacking;
+  IndexBuilds builds = BuildEveryIndex(run.stream, run.sizeClass, lacking);
+  // The index files describe this version when nothing tells another: they record its originals.
+  std::optional<std::string> why;
+  if (found.CarriesOwnWrites()) {
+    const std::vector<ChangedByte> left = [&] {
+      std::vector<ChangedByte> bytes;
+      for (const RecordedByte& b : found.against.settled.bytes) {
+        if (run.stream.Bytes()[b.position] == b.left) bytes.push_back({b.position, b.base});
+      }
+      return bytes;
+    }();
+    const ConstantChange first = ConstantChanges(run.stream.Bytes(), left).front();
+    why = first.name + " holds " + first.after + " as this program wrote it, not the game's own " + first.now;
+  } else {
+    why = WhyNotTheGamesOwn(run.stream, run.sizeClass, otherVersion || run.SizeChanged() ? nullptr : &builds);
+  }
+  if (why) {
+    seen.notKept = *why;
+    if (otherVersion) run.messages.ShowMessage(NewVersionNotKeptMessage(*why), kCaptionWarning);
+    return WithoutKeptCopy(run, found, run.SizeChanged() || otherVersion);
+  }
+  // The one of another version is kept once more as the previous one.
+  std::unique_ptr<DataStream> replaced = otherVersion ? FindKeptCopy(run.path) : nullptr;
+  const IndexDigests digests = DigestsOf(builds);
+  bool kept = replaced || !otherVersion;
+  if (kept && run.preview != nullptr) {
+    run.preview->notes.push_back(otherVersion ? kPreviewKeepsNewVersionNote : kPreviewKeepsCopyNote);
+    seen.wouldKeep = true;
+  } else if (kept) {
+    const bool secondName = ASecondNameOfTheDataFile(run);
+    kept = WriteKeptCopy(run.path, run.stream.Bytes(), std::move(replaced), {kIndexBuildGeneration, digests});
+    // Replacing a second name of the data file moved its change time, and nothing else of it.
+    if (secondName) run.stream.NoteOwnLinkReplaced();
+  }
+  if (!kept) {
+    notKept = true;
+    return WithoutKeptCopy(run, found, run.SizeChanged() || otherVersion);
+  }
+  Originals originals;
+  originals.kept = true;
+  originals.keptDigests = digests;
+  originals.builds = std::move(builds);
+  originals.keptMissing = std::move(lacking);
+  // Index files that differ from what it builds are another version's, as the size tells too.
+  originals.newVersion = otherVersion || run.SizeChanged();
+  originals.asFound = {static_cast<std::uint64_t>(run.stream.Size()), DigestOf(run.stream.Bytes()), {}, {}};
+  return originals;
+}
+
+// The kept copy of the data file's version, as the verdict takes it; or the data file kept in its
+// place when it is another version put back whole (none of this program's writes left in it,
+// other values than the copy's).
+Originals FromCopyOfThisVersion(ApplyRun& run, const Found& found, ApplyPreview::KeptCopy& seen, bool& notKept) {
+  const KeptCopyLook& look = found.look;
+  const std::vector<ChangedByte> since = ChangedSince(found, run.stream);
+  const bool putBack = found.Written() != nullptr && !found.CarriesOwnWrites() && !look.differences.empty();
+  const bool onRecord = look.indexDigests && EveryIndexHas(found.inPlace, *look.indexDigests);
+  const KeptCopyUse use = onRecord && since.empty() && !putBack ? KeptCopyUse::Scale : KeptCopyUse::Build;
+  const KeptCopyVerdict verdict =
+      JudgeKeptCopy(look, {run.stream, look.differences}, run.sizeClass, found.Written(), use);
+  if (verdict.kind == KeptCopyLook::Kind::Unusable) {
+    seen.kind = KeptCopyLook::Kind::Unusable;
+    seen.fault = verdict.fault;
+    run.messages.ShowMessage(KeptCopyUnusableMessage(verdict.fault), kCaptionWarning);
+    return WithoutKeptCopy(run, found, run.SizeChanged());
+  }
+  if (putBack && !WhyNotTheGamesOwn(run.stream, run.sizeClass, nullptr)) {
+    seen.putBack = true;
+    return KeepTheDataFile(run, found, true, seen, notKept);
+  }
+  if (run.preview != nullptr && !since.empty()) {
+    run.preview->record = {ApplyPreview::Record::State::ChangedSince, ChangeTexts(run.stream, since)};
+  }
+  if (!since.empty()) run.messages.ShowMessage(ChangedByOtherProgramMessage(ChangeTexts(run.stream, since)), kCaptionWarning);
+  return FromKeptCopy(run, found, verdict, use);
+}
+
+// The game's own values for this run: the kept copy beside the data file when it proves itself,
+// or one kept now from the data file as it was read when that is the game's own. `notKept`: the
+// data file was to be kept and could not be written.
+Originals FindOriginals(ApplyRun& run, const Found& found, bool& notKept) {
+  const KeptCopyLook& look = found.look;
+  ApplyPreview::KeptCopy seen{look.kind, look.fault};
+  Originals originals;
+  if (look.kind == KeptCopyLook::Kind::Unusable) {
+    run.messages.ShowMessage(KeptCopyUnusableMessage(look.fault), kCaptionWarning);
+    originals = WithoutKeptCopy(run, found, run.SizeChanged());
+  } else if (look.kind == KeptCopyLook::Kind::ThisVersion) {
+    originals = FromCopyOfThisVersion(run, found, seen, notKept);
+  } else if (look.kind == KeptCopyLook::Kind::OtherVersion && found.CarriesOwnWrites()) {
+    // Changed outside its values by another program: still the version this program wrote into.
+    run.messages.ShowMessage(kDataFileModdedMessage, kCaptionWarning);
+    if (run.preview != nullptr) run.preview->record.state = ApplyPreview::Record::State::Modded;
+    originals = WithoutKeptCopy(run, found, false);
+  } else {
+    // No kept copy, or one of another version: the data file as it was read becomes it when it is
+    // the game's own.
+    originals = KeepTheDataFile(run, found, look.kind == KeptCopyLook::Kind::OtherVersion, seen, notKept);
+  }
+  if (run.preview != nullptr) run.preview->keptCopy = seen;
+  return originals;
+}
 
 struct BlocksOutcome {
   bool completed = true;  // false after a builder or a write failed and its critical box was shown
@@ -169,41 +463,61 @@ class IndexWrites {
   std::vector<const IndexedCategory*> staged_;
 };
 
+// What one block finds.
+IndexBlockFacts FactsOfBlock(ApplyRun& run, const Originals& originals, const IndexInPlace& inPlace, std::size_t i) {
+  const IndexedCategory& category = *kIndexedCategories[i];
+  IndexBlockFacts facts;
+  facts.index = inPlace.state;
+  facts.keptCopy = originals.kept;
+  facts.newVersion = originals.newVersion;
+  facts.rebuildDue = originals.rebuildDue;
+  if (facts.keptCopy && facts.index == IndexBlockFacts::IndexFile::Present) facts.indexIsTheCopys = originals.IsTheCopys(i, inPlace);
+  if (!facts.keptCopy) {
+    facts.reference = originals.references->Of(category.percentage);
+    facts.holdsOwnWrites = originals.holdsOwnWrites[i];
+    if (facts.index == IndexBlockFacts::IndexFile::Present && facts.rebuildDue && facts.reference &&
+        *facts.reference != 100) {
+      facts.scaledFromIndex = ScaledFromIndex(run.stream, category, *facts.reference);
+    }
+  }
+  return facts;
+}
+
+void ShowBlockBox(platform::MessageSink& messages, const IndexedCategory& category, IndexBlockBox box) {
+  switch (box) {
+    case IndexBlockBox::None: break;
+    case IndexBlockBox::FirstUse: messages.ShowMessage(category.firstUse, kCaptionFirstUse); break;
+    case IndexBlockBox::NewVersion: messages.ShowMessage(category.rebuild, nullptr); break;
+    case IndexBlockBox::NotTheCopys: messages.ShowMessage(NotTheKeptCopysIndexMessage(category.indexFile), nullptr); break;
+  }
+}
+
+// The index a block builds from the data file. The weapon damage index is built over the weapons
+// of the condition index: the one built in this run, or the one in place, or with none there the
+// data file's own.
+std::optional<std::string> BuildFromDataFile(ApplyRun& run, const IndexedCategory& category,
+                                             std::optional<std::string>& conditionIndex, bool conditionsAbsent,
+                                             MissingNames& missing) {
+  if (&category != &kWeaponDamageCategory) return category.build(run.stream, {run.sizeClass, nullptr}, missing);
+  if (!conditionIndex && conditionsAbsent) conditionIndex = BuildWeaponConditionIndex(run.stream);
+  if (!conditionIndex) return std::nullopt;
+  const std::vector<IndexEntry> conditions = EntriesOf(*conditionIndex);
+  return category.build(run.stream, {run.sizeClass, &conditions}, missing);
+}
+
 // Runs the six index blocks, each as PlanIndexBlock decides from what it finds.
-BlocksOutcome RunIndexBlocks(DataStream& stream, const Originals& originals, const IndexesInPlace& inPlace,
-                             const DurodivavuSettings& settings, DataFileClass sizeClass,
-                             std::span<const std::string> gameFiles, platform::MessageSink& messages,
-                             MissingNames& missing, ApplyPreview* preview, bool scale) {
+BlocksOutcome RunIndexBlocks(ApplyRun& run, const Originals& originals, const IndexesInPlace& inPlace,
+                             MissingNames& missing, bool scale) {
   BlocksOutcome outcome;
-  IndexWrites writes(gameFiles, messages, preview);
-  // The weapon damage index is built over the weapons of the condition index: the one built in this
-  // run, or the one in place, or with none there the data file's own.
+  IndexWrites writes(run.gameFiles, run.messages, run.preview);
   const IndexInPlace& conditionsInPlace = inPlace[IndexOf(kWeaponConditionCategory)];
   std::optional<std::string> conditionIndex = conditionsInPlace.bytes;
   for (std::size_t i = 0; i < kIndexedCategories.size(); ++i) {
     const IndexedCategory& category = *kIndexedCategories[i];
-    IndexBlockFacts facts;
-    facts.index = inPlace[i].state;
-    facts.keptCopy = originals.kept;
-    facts.newVersion = originals.newVersion;
-    facts.rebuildDue = originals.rebuildDue;
-    if (facts.keptCopy && facts.index == IndexBlockFacts::IndexFile::Present) facts.indexIsTheCopys = originals.IsTheCopys(i, inPlace[i]);
-    if (!facts.keptCopy) {
-      facts.reference = originals.references->Of(category.percentage);
-      if (facts.index == IndexBlockFacts::IndexFile::Present && facts.rebuildDue && facts.reference &&
-          *facts.reference != 100) {
-        facts.scaledFromIndex = ScaledFromIndex(stream, category, *facts.reference);
-      }
-    }
+    const IndexBlockFacts facts = FactsOfBlock(run, originals, inPlace[i], i);
     const IndexBlockPlan plan = PlanIndexBlock(facts);
-    if (preview != nullptr) preview->blocks.push_back({facts, plan, std::nullopt});
-
-    switch (plan.box) {
-      case IndexBlockBox::None: break;
-      case IndexBlockBox::FirstUse: messages.ShowMessage(category.firstUse, kCaptionFirstUse); break;
-      case IndexBlockBox::NewVersion: messages.ShowMessage(category.rebuild, nullptr); break;
-      case IndexBlockBox::NotTheCopys: messages.ShowMessage(NotTheKeptCopysIndexMessage(category.indexFile), nullptr); break;
-    }
+    if (run.preview != nullptr) run.preview->blocks.push_back({facts, plan, std::nullopt});
+    ShowBlockBox(run.messages, category, plan.box);
     std::optional<std::string> bytes;
     switch (plan.action) {
       case IndexBlockAction::BuildFromCopy:
@@ -214,52 +528,40 @@ BlocksOutcome RunIndexBlocks(DataStream& stream, const Originals& originals, con
         }
         break;
       case IndexBlockAction::BuildFromFile:
-      case IndexBlockAction::RebuildFromFile: {
-        if (&category != &kWeaponDamageCategory) {
-          bytes = category.build(stream, {sizeClass, nullptr}, missing);
-          break;
-        }
-        if (!conditionIndex && conditionsInPlace.state == IndexBlockFacts::IndexFile::Absent) {
-          conditionIndex = BuildWeaponConditionIndex(stream);
-        }
-        if (conditionIndex) {
-          const std::vector<IndexEntry> conditions = EntriesOf(*conditionIndex);
-          bytes = category.build(stream, {sizeClass, &conditions}, missing);
-        }
+      case IndexBlockAction::RebuildFromFile:
+        bytes = BuildFromDataFile(run, category, conditionIndex,
+                                  conditionsInPlace.state == IndexBlockFacts::IndexFile::Absent, missing);
         break;
-      }
-      case IndexBlockAction::Refuse:
-        outcome.refused.push_back({category.indexFile, *facts.reference});
+      case IndexBlockAction::Refuse: {
+        const bool ownWrites = facts.holdsOwnWrites && (!facts.reference || *facts.reference == 100);
+        outcome.refused.push_back({category.indexFile, ownWrites ? RefusedIndex::kOwnWrites : *facts.reference});
         outcome.rebuildRefused = outcome.rebuildRefused || facts.index == IndexBlockFacts::IndexFile::Present;
         continue;
+      }
       case IndexBlockAction::ReportUnreadable:
-        messages.ShowMessage(std::string(category.indexFile) + kUnreadableIndex, kCaptionError);
+        run.messages.ShowMessage(std::string(category.indexFile) + kUnreadableIndex, kCaptionError);
         continue;
       case IndexBlockAction::Scale:
         bytes = inPlace[i].bytes;
         break;
     }
-    if (preview != nullptr) preview->blocks.back().index = bytes;
+    if (run.preview != nullptr) run.preview->blocks.back().index = bytes;
     const bool builds = plan.action != IndexBlockAction::Scale;
     // A first use records the originals; they are applied from the next Apply on.
     const bool firstUse = plan.action == IndexBlockAction::BuildFromCopy || plan.action == IndexBlockAction::BuildFromFile;
     if (builds && &category == &kWeaponConditionCategory) conditionIndex = bytes;
-    if (builds && !writes.Add(category, bytes, !firstUse)) {
+    if ((builds && !writes.Add(category, bytes, !firstUse)) || (builds && !firstUse && !writes.Commit())) {
       outcome.completed = false;
       return outcome;
     }
     if (firstUse) continue;
-    if (builds && !writes.Commit()) {
-      outcome.completed = false;
-      return outcome;
-    }
     if (!bytes) {
-      messages.ShowMessage(std::string(category.indexFile) + kDamagedIndex, kCaptionError);
+      run.messages.ShowMessage(std::string(category.indexFile) + kDamagedIndex, kCaptionError);
       continue;
     }
     if (!scale) continue;
-    stream.Rewind();
-    category.scale(stream, settings, EntriesOf(*bytes), missing);
+    run.stream.Rewind();
+    category.scale(run.stream, run.settings, EntriesOf(*bytes), missing);
   }
   outcome.completed = writes.Commit();
   return outcome;
@@ -279,127 +581,37 @@ bool WriteDataFile(DataStream& stream, platform::MessageSink& messages) {
   return false;
 }
 
-// Whether one of the game's files beside the data file is the data file itself under another name.
-bool ASecondNameOfTheDataFile(const std::string& path, const DataStream& stream) {
-  for (const std::string& name : {PreviousKeptCopyPath(path), KeptCopyDigestPath(path)}) {
-    platform::FileStatus status;
-    if (platform::RegularFileAt(name, status) && platform::PathStatus(name, status) && status.SameFile(stream.AsRead())) {
-      return true;
-    }
+// The record of what the writes leave in the data file, on the disk before them. False, with the
+// box that says so, when it cannot be written over one there: a record that says otherwise than the
+// file would make a later run take this program's writes for another program's. Where there was
+// none (a game folder that takes no file), the file is written without one, with a warning.
+bool WriteTheRecord(ApplyRun& run, const Found& found, const Originals& originals) {
+  const bool changes = !run.stream.ChangedPositions().empty();
+  if (!changes && found.against.forThisFile && originals.asFound == found.against.settled) return true;
+  const bool secondName = ASecondNameOfTheDataFile(run);
+  const bool written = static_cast<bool>(WriteChangesRecord(run.path, RecordWithChanges(originals.asFound, run.stream)));
+  if (secondName) run.stream.NoteOwnLinkReplaced();
+  if (written) return true;
+  if (found.recordRead.state == ChangesRecordLook::State::Absent && platform::FileNotFound(ChangesRecordPath(run.path))) {
+    run.messages.ShowMessage(kChangesRecordNotBegun, kCaptionWarning);
+    return true;
   }
+  run.messages.ShowMessage(kChangesRecordNotWritten, kCaptionError);
   return false;
 }
 
-// Whether every index file in place is what these digests record.
-bool EveryIndexHas(const IndexesInPlace& inPlace, const IndexDigests& digests) {
-  for (std::size_t i = 0; i < inPlace.size(); ++i) {
-    if (!HasDigest(inPlace[i], digests[i])) return false;
-  }
-  return true;
-}
-
-// The game's own values for this run: the kept copy beside the data file when it proves itself,
-// or one kept now from the data file as it was read when that is the game's own. `notKept`: the
-// data file was to be kept and could not be written.
-// A preview writes neither the copy nor its digest, and notes the copy Apply would keep.
-Originals FindOriginals(DataStream& stream, const std::string& path, DataFileClass sizeClass, std::int32_t storedSize,
-                        const IndexesInPlace& inPlace, platform::MessageSink& messages, bool& notKept,
-                        ApplyPreview* preview) {
-  Originals originals;
-  // Without a kept copy of this version, a size other than the one on record tells a new version.
-  const bool sizeChanged = storedSize != 0 && storedSize != stream.Size();
-  const KeptCopyLook look = LookAtKeptCopy(path, stream, kIndexBuildGeneration);
-  ApplyPreview::KeptCopy found;
-  found.kind = look.kind;
-  found.fault = look.fault;
-  const auto tell = [&] {
-    if (preview != nullptr) preview->keptCopy = found;
-  };
-  if (look.kind == KeptCopyLook::Kind::Unusable) messages.ShowMessage(KeptCopyUnusableMessage(look.fault), kCaptionWarning);
-  if (look.kind == KeptCopyLook::Kind::ThisVersion) {
-    std::optional<std::string> why;
-    std::optional<IndexBuilds> builds;
-    MissingNames lacking;
-    {
-      const KeptCopyValues kept(stream, look.differences);
-      why = WhyNotTheGamesOwn(stream, sizeClass, nullptr);
-      // Index files that are what the record beside the copy says it builds are not built again;
-      // any other is built again from it, and so all are built to be compared.
-      if (!why && !(look.indexDigests && EveryIndexHas(inPlace, *look.indexDigests))) {
-        builds = BuildEveryIndex(stream, sizeClass, lacking);
-      }
-    }
-    if (!why) {
-      originals.kept = true;
-      tell();
-      if (!builds) {
-        originals.keptDigests = *look.indexDigests;
-        return originals;
-      }
-      originals.keptDigests = DigestsOf(*builds);
-      // A copy kept before digests were, or by a run that ended before its digest, gets its digest,
-      // and every copy the record of what it builds.
-      if (preview == nullptr &&
-          (look.digestMissing || (look.recordedDigest && look.indexDigests != originals.keptDigests))) {
-        const std::uint64_t digest = look.recordedDigest ? *look.recordedDigest : KeptCopyDigest(stream, look.differences);
-        WriteKeptCopyDigest(path, static_cast<std::uint64_t>(stream.Size()), digest,
-                            RecordedIndexDigests{kIndexBuildGeneration, originals.keptDigests});
-      }
-      originals.builds = std::move(builds);
-      originals.keptMissing = std::move(lacking);
-      return originals;
-    }
-    found.fault = "holds values this program writes: " + *why;
-    messages.ShowMessage(KeptCopyUnusableMessage(found.fault), kCaptionWarning);
-  }
-  originals.references.emplace(stream, sizeClass);
-  originals.rebuildDue = sizeChanged;
-  if (look.kind == KeptCopyLook::Kind::Unusable || look.kind == KeptCopyLook::Kind::ThisVersion) {
-    if (look.kind == KeptCopyLook::Kind::ThisVersion) found.kind = KeptCopyLook::Kind::Unusable;
-    tell();
-    return originals;
-  }
-
-  // No kept copy, or one of another version: the data file as it was read becomes it when it is
-  // the game's own.
-  MissingNames lacking;
-  IndexBuilds builds = BuildEveryIndex(stream, sizeClass, lacking);
-  const bool otherVersion = look.kind == KeptCopyLook::Kind::OtherVersion;
-  // The index files describe this version when nothing tells another: they record its originals.
-  const std::optional<std::string> why = WhyNotTheGamesOwn(stream, sizeClass, otherVersion || sizeChanged ? nullptr : &builds);
-  originals.rebuildDue = originals.rebuildDue || otherVersion;
-  if (why) {
-    found.notKept = *why;
-    tell();
-    if (otherVersion) messages.ShowMessage(NewVersionNotKeptMessage(*why), kCaptionWarning);
-    return originals;
-  }
-  // The one of another version is kept once more as the previous one.
-  std::unique_ptr<DataStream> replaced = otherVersion ? FindKeptCopy(path) : nullptr;
-  const IndexDigests digests = DigestsOf(builds);
-  bool kept = replaced || !otherVersion;
-  if (kept && preview != nullptr) {
-    preview->notes.push_back(otherVersion ? kPreviewKeepsNewVersionNote : kPreviewKeepsCopyNote);
-    found.wouldKeep = true;
-  } else if (kept) {
-    const bool secondName = otherVersion && ASecondNameOfTheDataFile(path, stream);
-    kept = WriteKeptCopy(path, stream.Bytes(), std::move(replaced), RecordedIndexDigests{kIndexBuildGeneration, digests});
-    // Replacing a second name of the data file moved its change time, and nothing else of it.
-    if (secondName) stream.NoteOwnLinkReplaced();
-  }
-  tell();
-  if (!kept) {
-    notKept = true;
-    return originals;
-  }
-  originals.kept = true;
-  originals.keptDigests = digests;
-  originals.builds = std::move(builds);
-  originals.keptMissing = std::move(lacking);
-  // Index files that differ from what it builds are another version's, as the size tells too.
-  originals.newVersion = otherVersion || sizeChanged;
-  originals.rebuildDue = false;
-  return originals;
+// The data file is a second name of a kept copy that proves itself, the game's own file: what a
+// restore by hand with a link leaves. Nothing may be written through it. The kind of link, or
+// empty when it is none.
+std::string LinkToKeptCopy(ApplyRun& run, const Found& found) {
+  if (!found.look.theDataFile) return {};
+  KeptCopyLook asCopy{KeptCopyLook::Kind::ThisVersion};
+  asCopy.digestFile = ReadKeptCopyDigestFile(run.path);
+  const KeptCopyVerdict verdict =
+      JudgeKeptCopy(asCopy, {run.stream, {}}, run.sizeClass, found.Written(), KeptCopyUse::Restore);
+  if (verdict.kind == KeptCopyLook::Kind::Unusable) return {};
+  platform::FileStatus status;
+  return platform::RegularFileAt(run.path, status) ? "a hard link to" : "a symbolic link to";
 }
 
 // Apply's work on the open data file of that size class; a preview's when `preview` is given.
@@ -408,17 +620,31 @@ CommandOutcome ApplyTo(DataStream& stream, const std::string& path, DataFileClas
                        PreviewDepth depth = PreviewDepth::Whole) {
   const bool scale = depth == PreviewDepth::Whole;
   if (preview != nullptr) preview->notes.push_back(kPreviewWriteAccessNote);
-  const std::int32_t storedSize = g_nStoredDatSize;  // every block compares against the size on record
+  ApplyRun run{stream, path, sizeClass, settings, messages, preview, g_nStoredDatSize, GameFiles(path)};
+  const Found found = FindBesideTheDataFile(stream, path);
+  if (preview != nullptr) {
+    preview->record.state = !found.against.forThisFile ? ApplyPreview::Record::State::None
+                            : found.CarriesOwnWrites()  ? ApplyPreview::Record::State::AsLeft
+                                                        : ApplyPreview::Record::State::NoneLeft;
+  }
+  if (const std::string link = LinkToKeptCopy(run, found); !link.empty()) {
+    messages.ShowMessage(DataFileLinkedToKeptCopyMessage(link.c_str()), kCaptionError);
+    if (preview != nullptr) {
+      preview->linkToKeptCopy = link;
+      preview->read = true;
+    }
+    return CommandOutcome::Completed;
+  }
   bool notKept = false;
-  const IndexesInPlace inPlace = ReadIndexesInPlace();
-  const Originals originals = FindOriginals(stream, path, sizeClass, storedSize, inPlace, messages, notKept, preview);
+  const Originals originals = FindOriginals(run, found, notKept);
 
   MissingNames missingIndexed;
-  const std::array<std::string, 4> gameFiles = GameFiles(path);
-  const BlocksOutcome blocks =
-      RunIndexBlocks(stream, originals, inPlace, settings, sizeClass, gameFiles, messages, missingIndexed, preview, scale);
+  const BlocksOutcome blocks = RunIndexBlocks(run, originals, found.inPlace, missingIndexed, scale);
   if (!blocks.completed) {
-    if (preview == nullptr) WriteDataFile(stream, messages);  // what the earlier blocks wrote stays
+    // What the earlier blocks wrote stays, and the record says so first.
+    if (preview == nullptr && !stream.ChangedPositions().empty() && WriteTheRecord(run, found, originals)) {
+      WriteDataFile(stream, messages);
+    }
     return CommandOutcome::CriticalError;
   }
   if (notKept) messages.ShowMessage(kKeptCopyNotWritten, kCaptionWarning);
@@ -444,7 +670,7 @@ CommandOutcome ApplyTo(DataStream& stream, const std::string& path, DataFileClas
     return CommandOutcome::Completed;
   }
   const std::int32_t size = stream.Size();
-  if (!WriteDataFile(stream, messages)) return CommandOutcome::Completed;
+  if (!WriteTheRecord(run, found, originals) || !WriteDataFile(stream, messages)) return CommandOutcome::Completed;
   // The index files now describe this file: keep its size on record, whichever path each took,
   // unless a rebuild was refused, which the next Apply is to try again. Not when the file was
   // not written as this run read it: the next Apply looks at it afresh.

@@ -48,6 +48,23 @@ std::string NotTheKeptCopysIndexMessage(const char* indexFile) {
          " does not hold the game's own values kept in Varnok.dat.original. Creating it again from the kept copy...";
 }
 
+std::string ChangedByOtherProgramMessage(const std::vector<std::string>& changes) {
+  std::string list;
+  for (std::size_t i = 0; i < changes.size() && i < kListed; ++i) list += "\n" + changes[i];
+  if (changes.size() > kListed) list += "\nand " + std::to_string(changes.size() - kListed) + " more";
+  return "Another program changed values of Varnok.dat since AotW Durodivavu last wrote it:" + list +
+         "\n\nThe settings were applied all the same: those of these values that they set are as your settings "
+         "say, the others stay as the other program left them. If that program is a mod you want, apply it again "
+         "after AotW Durodivavu.";
+}
+
+std::string DataFileLinkedToKeptCopyMessage(const char* link) {
+  return std::string("Varnok.dat is ") + link +
+         " Varnok.dat.original, the kept copy of the game's own file, so nothing was written: every change "
+         "through it would change the kept copy too. Restore the game's original Varnok.dat to put a file of its "
+         "own in its place, then apply again.";
+}
+
 std::string KeptCopyNotRestoredMessage(const std::string& fault) {
   return "Varnok.dat.original beside the game " + fault +
          ", so it is not the game's own file and nothing was restored. To give the game its own values back "
@@ -70,7 +87,10 @@ std::string RestoreOtherVersionQuestion(std::int64_t keptSize, std::int64_t data
 std::string RefusedIndexesMessage(const std::vector<RefusedIndex>& refused) {
   std::string list;
   for (const RefusedIndex& index : refused) {
-    list += std::string("\n") + index.indexFile + " (Varnok.dat holds " + std::to_string(index.percentage) + " %)";
+    list += std::string("\n") + index.indexFile + " (Varnok.dat holds " +
+            (index.percentage == RefusedIndex::kOwnWrites ? std::string("values this program wrote")
+                                                          : std::to_string(index.percentage) + " %") +
+            ")";
   }
   return "Varnok.dat has already been changed, so these index files were not built and their values were left "
          "unchanged:\n" +

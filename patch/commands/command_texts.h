@@ -71,6 +71,17 @@ inline constexpr const char* kDataFileNotWrittenCompletely =
     "Varnok.dat could not be written completely. Please check that the file is not read-only and that the disk is "
     "not full.";
 
+// The record of this program's changes beside the data file, which could not be written: over
+// one there (nothing was written to the data file), or where there was none.
+inline constexpr const char* kChangesRecordNotWritten =
+    "The record of this program's changes, Varnok.dat.changes beside the game's data file, could not be written "
+    "(is the game's folder read-only, the disk full, or something else at that name?), so nothing was written to "
+    "Varnok.dat: the record there would no longer tell this program's changes from another program's.";
+inline constexpr const char* kChangesRecordNotBegun =
+    "The record of this program's changes, Varnok.dat.changes, could not be written beside the game's data file "
+    "(is the game's folder read-only, the disk full, or something else at that name?). The settings were applied "
+    "all the same, but without it a later run cannot tell this program's changes from another program's.";
+
 inline constexpr const char* kKeptCopyNotWritten =
     "The game's own Varnok.dat could not be kept beside it as Varnok.dat.original (is the game's folder "
     "read-only, the disk full, or something else at that name?). The settings were applied all the same, but "
@@ -83,6 +94,18 @@ std::string KeptCopyUnusableMessage(const std::string& fault);
 std::string NewVersionNotKeptMessage(const std::string& why);
 // An index file that does not hold what the kept copy of this very version builds.
 std::string NotTheKeptCopysIndexMessage(const char* indexFile);
+// Values of the data file that another program changed since this program last wrote it, each as
+// "NAME (this program left X, it holds Y)", while this program's writes are still in it.
+std::string ChangedByOtherProgramMessage(const std::vector<std::string>& changes);
+// The data file changed outside its values since this program last wrote it, which it still holds.
+inline constexpr const char* kDataFileModdedMessage =
+    "Varnok.dat was changed outside its constants' values since AotW Durodivavu last wrote it (by a mod, or "
+    "another program), and it still holds the values this program wrote, so it is not taken for a new version "
+    "of the game: Varnok.dat.original keeps the game's file as it was, and the settings were applied with the "
+    "index files of this folder as the record of the game's own values.";
+// The data file a second name of its kept copy: `link` says which kind ("a symbolic link to", "a hard link
+// to"), ahead of the copy's name.
+std::string DataFileLinkedToKeptCopyMessage(const char* link);
 
 // Restore.
 inline constexpr const char* kCaptionRestore = "Restore";
@@ -131,8 +154,10 @@ std::string MissingIndexedConstantsMessage(const MissingNames& names);
 std::string MissingDirectConstantsMessage(const MissingNames& names, bool reading);
 
 // An index file Apply would not build because the data file no longer holds the game's own
-// values of its category: its reference constant holds `percentage`, not 100.
+// values of its category: its reference constant holds `percentage`, not 100, or (kOwnWrites) the
+// values this program wrote, by the record of the data file's changes.
 struct RefusedIndex {
+  static constexpr std::int32_t kOwnWrites = -1;
   const char* indexFile;
   std::int32_t percentage;
 };

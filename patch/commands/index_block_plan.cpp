@@ -11,12 +11,14 @@ IndexBlockPlan PlanIndexBlock(const IndexBlockFacts& facts) {
   if (facts.index == IndexFile::Unreadable) return {Action::ReportUnreadable, Box::None};
   if (facts.keptCopy) {
     if (facts.index == IndexFile::Absent) return {Action::BuildFromCopy, Box::FirstUse};
+    // A new version is told, and its indexes built, even where they come out as they were.
+    if (facts.newVersion) return {Action::RebuildFromCopy, Box::NewVersion};
     if (facts.indexIsTheCopys) return {Action::Scale, Box::None};
-    return {Action::RebuildFromCopy, facts.newVersion ? Box::NewVersion : Box::NotTheCopys};
+    return {Action::RebuildFromCopy, Box::NotTheCopys};
   }
   // Without a kept copy an index is built only from a category still at the game's own values (or
   // one whose reference the file lacks, which tells nothing): else it would record changed values.
-  const bool changed = facts.reference && *facts.reference != 100;
+  const bool changed = facts.holdsOwnWrites || (facts.reference && *facts.reference != 100);
   if (facts.index == IndexFile::Absent) return {changed ? Action::Refuse : Action::BuildFromFile, changed ? Box::None : Box::FirstUse};
   if (!facts.rebuildDue) return {Action::Scale, Box::None};
   if (!changed) return {Action::RebuildFromFile, Box::NewVersion};

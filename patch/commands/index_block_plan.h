@@ -23,6 +23,9 @@ struct IndexBlockFacts {
   // Without one, with a rebuild due and the reference away from 100: the data file looks scaled
   // from this very index at that percentage (a stale size on record over a file this folder scaled).
   bool scaledFromIndex = false;
+  // Without one: an index built from the data file would hold values this program wrote there, by
+  // the record of the data file's changes, whatever the reference holds.
+  bool holdsOwnWrites = false;
 };
 
 enum class IndexBlockAction {

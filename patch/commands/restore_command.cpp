@@ -8,6 +8,9 @@
 #include "patch/commands/command_texts.h"
 #include "patch/commands/data_file_check.h"
 #include "patch/commands/games_own_file.h"
+#include "patch/commands/kept_copy_verdict.h"
+#include "patch/datafile/changes_record.h"
+#include "patch/datafile/content_digest.h"
 #include "patch/datafile/data_file.h"
 #include "patch/datafile/data_stream.h"
 #include "patch/datafile/kept_copy.h"
@@ -18,9 +21,31 @@ namespace durodivavu {
 
 namespace {
 
-// The kept copy, whole, once it proved itself; nullopt, with the box that says why it is none,
-// when it is none. `data`: the data file as read, when there is one.
-std::unique_ptr<DataStream> ProvenKeptCopy(const std::string& path, const DataStream* data, CommandHost& host) {
+// The kept copy's bytes to put back: a snapshot of it, or where the data file is a second name of
+// it, the data file's own.
+struct KeptToRestore {
+  std::unique_ptr<DataStream> own;
+  DataStream* shared = nullptr;  // the data file's stream, when it is the copy's file
+  std::uint64_t digest = 0;
+  const DataStream& Bytes() const { return shared != nullptr ? *shared : *own; }
+  DataStream& Stream() { return shared != nullptr ? *shared : *own; }
+};
+
+// The verdict on the copy in `content` for a restore.
+KeptCopyVerdict VerdictForRestore(const std::string& path, DataStream& content, const DataStream* data,
+                                  const ChangesRecord* record) {
+  KeptCopyLook look{KeptCopyLook::Kind::ThisVersion};
+  if (data != nullptr && &content != data && !SameVersion(content.Bytes(), data->Bytes(), record)) {
+    look.kind = KeptCopyLook::Kind::OtherVersion;
+  }
+  look.digestFile = ReadKeptCopyDigestFile(path);
+  return JudgeKeptCopy(look, {content, {}}, ClassifyDataFileSize(content.Size()), record, KeptCopyUse::Restore);
+}
+
+// The kept copy, once it proved itself; empty, with the box that says why it is none, when it is
+// none. `data`: the data file as read, when there is one.
+std::optional<KeptToRestore> ProvenKeptCopy(const std::string& path, DataStream* data, const ChangesRecord* record,
+                                            CommandHost& host) {
   const std::string keptPath = KeptCopyPath(path);
   platform::FileStatus status;
   if (!platform::RegularFileAt(keptPath, status)) {
@@ -28,42 +53,63 @@ std::unique_ptr<DataStream> ProvenKeptCopy(const std::string& path, const DataSt
                          ? std::string(kRestoreNoKeptCopy)
                          : KeptCopyNotRestoredMessage("is no regular file of its own (a link, a folder or something else)"),
                      kCaptionError);
-    return nullptr;
+    return std::nullopt;
   }
+  KeptToRestore kept;
   // Told before it is opened: on Windows the data file's share mode keeps a second name of it shut.
+  // The data file a second name of a copy that proves itself is what a restore by hand with a link
+  // leaves: a file of its own goes in its place. Any other such copy is the data file, changed.
   platform::FileStatus identity;
   if (data != nullptr && platform::PathStatus(keptPath, identity) && identity.SameFile(data->AsRead())) {
-    host.ShowMessage(KeptCopyNotRestoredMessage("is Varnok.dat itself under a second name (a hard link)"), kCaptionError);
-    return nullptr;
+    const KeptCopyVerdict verdict = VerdictForRestore(path, *data, data, record);
+    if (verdict.kind == KeptCopyLook::Kind::Unusable) {
+      host.ShowMessage(KeptCopyNotRestoredMessage("is Varnok.dat itself under a second name (a hard link)"),
+                       kCaptionError);
+      return std::nullopt;
+    }
+    kept.shared = data;
+    kept.digest = *verdict.digest;
+    return kept;
   }
-  std::unique_ptr<DataStream> kept = FindKeptCopy(path);
-  if (!kept) {
+  kept.own = FindKeptCopy(path);
+  if (!kept.own) {
     host.ShowMessage(KeptCopyNotRestoredMessage("could not be opened or has a size no game's data file has (another "
                                                 "program may hold it open)"),
                      kCaptionError);
-    return nullptr;
+    return std::nullopt;
   }
-  std::optional<std::string> fault;
-  // Restored whole, it is read whole: its digest costs a pass over bytes already in memory.
-  if (!fault && !KeptCopyDigestHolds(path, kept->Bytes())) {
-    fault = "is not the file that was kept: it was changed, cut short or grown since";
+  const KeptCopyVerdict verdict = VerdictForRestore(path, *kept.own, data, record);
+  if (verdict.kind == KeptCopyLook::Kind::Unusable) {
+    host.ShowMessage(KeptCopyNotRestoredMessage(verdict.fault), kCaptionError);
+    return std::nullopt;
   }
-  if (!fault) {
-    const DataFileClass sizeClass = ClassifyDataFileSize(kept->Size());
-    if (std::optional<std::string> why = WhyNotTheGamesOwn(*kept, sizeClass, nullptr)) {
-      fault = "holds values this program writes: " + *why;
-    }
-  }
-  if (fault) {
-    host.ShowMessage(KeptCopyNotRestoredMessage(*fault), kCaptionError);
-    return nullptr;
-  }
+  kept.digest = *verdict.digest;
   return kept;
 }
 
 // Whether `data` is `kept` cut short: shorter, and the same version as far as it goes.
 bool CutShort(std::span<const unsigned char> kept, std::span<const unsigned char> data) {
   return data.size() < kept.size() && SameVersion(kept.first(data.size()), data);
+}
+
+// The questions before a restore, as the two files differ; false when the answer is No.
+bool AskToRestore(const DataStream& kept, const DataStream* data, const ChangesRecord* record, CommandHost& host) {
+  using Question = CommandHost::Question;
+  if (data == nullptr) return host.AskYesNo(Question::PutTheOriginalBack, kRestoreMissingQuestion, kCaptionRestore);
+  if (&kept == data || SameVersion(kept.Bytes(), data->Bytes(), record)) {
+    return host.AskYesNo(Question::PutTheOriginalBack, kRestoreQuestion, kCaptionRestore);
+  }
+  if (CutShort(kept.Bytes(), data->Bytes())) {
+    return host.AskYesNo(Question::PutTheOriginalBack, RestoreCutShortQuestion(kept.Size(), data->Size()),
+                         kCaptionRestore);
+  }
+  if (!host.AskYesNo(Question::PutTheOriginalBack, kRestoreQuestion, kCaptionRestore)) return false;
+  if (!host.AskYesNo(Question::PutAnotherVersionBack, RestoreOtherVersionQuestion(kept.Size(), data->Size()),
+                     kCaptionRestore)) {
+    host.ShowMessage(kRestoreOtherVersionRefused, kCaptionError);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -84,27 +130,20 @@ CommandOutcome RestoreOriginalCommand(DurodivavuSettings& settings, CommandHost&
     if (!data) return CommandOutcome::Completed;
   }
 
-  // Looked at first: with no kept copy to put back there is nothing to ask.
-  const std::unique_ptr<DataStream> kept = ProvenKeptCopy(path, data.get(), host);
-  if (!kept) return CommandOutcome::Completed;
-
-  using Question = CommandHost::Question;
-  if (dataMissing) {
-    if (!host.AskYesNo(Question::PutTheOriginalBack, kRestoreMissingQuestion, kCaptionRestore)) return CommandOutcome::Completed;
-  } else if (SameVersion(kept->Bytes(), data->Bytes())) {
-    if (!host.AskYesNo(Question::PutTheOriginalBack, kRestoreQuestion, kCaptionRestore)) return CommandOutcome::Completed;
-  } else if (CutShort(kept->Bytes(), data->Bytes())) {
-    if (!host.AskYesNo(Question::PutTheOriginalBack, RestoreCutShortQuestion(kept->Size(), data->Size()), kCaptionRestore)) {
-      return CommandOutcome::Completed;
-    }
-  } else {
-    if (!host.AskYesNo(Question::PutTheOriginalBack, kRestoreQuestion, kCaptionRestore)) return CommandOutcome::Completed;
-    if (!host.AskYesNo(Question::PutAnotherVersionBack, RestoreOtherVersionQuestion(kept->Size(), data->Size()),
-                       kCaptionRestore)) {
-      host.ShowMessage(kRestoreOtherVersionRefused, kCaptionError);
-      return CommandOutcome::Completed;
-    }
+  // The record of the data file's changes, settled to what the file holds: which of its bytes
+  // this program wrote.
+  const ChangesRecordLook recordRead = ReadChangesRecord(path);
+  RecordAgainstFile against;
+  const ChangesRecord* record = nullptr;
+  if (recordRead.state == ChangesRecordLook::State::Valid) {
+    against = CompareRecord(recordRead.record, data ? data->Bytes() : std::span<const unsigned char>{});
+    record = against.forThisFile ? &against.settled : &recordRead.record;
   }
+  // Looked at first: with no kept copy to put back there is nothing to ask.
+  const std::optional<KeptToRestore> kept = ProvenKeptCopy(path, data.get(), record, host);
+  if (!kept) return CommandOutcome::Completed;
+  if (!AskToRestore(kept->Bytes(), data.get(), record, host)) return CommandOutcome::Completed;
+
   // Nothing is written through the stream: it only tells whether another program changed the
   // file since it was read, while its lock keeps every other run of this program out until the
   // new file is in place.
@@ -112,11 +151,18 @@ CommandOutcome RestoreOriginalCommand(DurodivavuSettings& settings, CommandHost&
     host.ShowMessage(data->ChangedByOtherProgram() ? kRestoreChangedMeanwhile : kRestoreFailed, kCaptionError);
     return CommandOutcome::Completed;
   }
-  const std::span<const unsigned char> bytes = kept->Bytes();
+  const std::span<const unsigned char> bytes = kept->Bytes().Bytes();
   const std::string_view contents(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  // A data file put where there was none takes the folder's permissions, as any new file there.
-  const platform::ReplaceKind kind = dataMissing ? platform::ReplaceKind::GameFile : platform::ReplaceKind::HeldDataFile;
-  const bool replaced = static_cast<bool>(platform::WriteFileAtomically(path, contents, {.kind = kind}));
+  // A data file put where there was none takes the folder's permissions, as any new file there; one
+  // that is a link to the copy is replaced itself, so that the copy stays as it is.
+  const platform::ReplaceOptions options{
+      .kind = dataMissing ? platform::ReplaceKind::GameFile : platform::ReplaceKind::HeldDataFile,
+      .replaceLink = kept->shared != nullptr};
+  const bool replaced = static_cast<bool>(platform::WriteFileAtomically(path, contents, options));
+  if (replaced) {
+    // The data file is the copy again: none of this program's writes is in it.
+    WriteChangesRecord(path, {bytes.size(), kept->digest, {}, {}});
+  }
   data.reset();  // the lock released once the new file stands at the name
   if (!replaced) {
     host.ShowMessage(kRestoreFailed, kCaptionError);

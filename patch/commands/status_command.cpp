@@ -146,7 +146,16 @@ std::string NextApply(const ApplyPreview::Block& block) {
   return {};
 }
 
-std::string VersionState(const ApplyPreview::KeptCopy& kept) {
+std::string VersionState(const ApplyPreview& preview) {
+  const ApplyPreview::KeptCopy& kept = preview.keptCopy;
+  if (!preview.linkToKeptCopy.empty()) {
+    return "the kept copy's, for Varnok.dat is " + preview.linkToKeptCopy +
+           " Varnok.dat.original: Apply writes nothing through it, and a restore puts a file of its own in its place";
+  }
+  if (kept.putBack) {
+    return "another than the kept copy's: none of this program's changes is left in it and its values differ from "
+           "the copy's (the game's files were repaired or updated); the next Apply keeps a copy of this one";
+  }
   switch (kept.kind) {
     case KeptCopyLook::Kind::ThisVersion: return "the kept copy's";
     case KeptCopyLook::Kind::Unusable: return "unknown: the kept copy Varnok.dat.original " + kept.fault;
@@ -160,6 +169,20 @@ std::string VersionState(const ApplyPreview::KeptCopy& kept) {
   return state;
 }
 
+std::string RecordState(const ApplyPreview::Record& record) {
+  using State = ApplyPreview::Record::State;
+  switch (record.state) {
+    case State::None: return "none on record";
+    case State::AsLeft: return "as this program left it";
+    case State::NoneLeft: return "none of this program's changes is left in it";
+    case State::Modded: return "changed outside its values by another program since this program last wrote it";
+    case State::ChangedSince: break;
+  }
+  std::string changes;
+  for (const std::string& change : record.changes) changes += (changes.empty() ? "" : ", ") + change;
+  return "values changed by another program since this program last wrote it: " + changes;
+}
+
 std::string SizeOnRecord(std::int32_t size) {
   if (g_nStoredDatSize == 0) return "none";
   if (g_nStoredDatSize == size) return std::to_string(g_nStoredDatSize) + ", the file's";
@@ -171,6 +194,16 @@ void AddAdvice(const ApplyPreview& preview, std::vector<std::string>& advice) {
   if (kept.kind == KeptCopyLook::Kind::Unusable) {
     advice.push_back("Varnok.dat.original beside the game's data file is no copy of the game's own file: move it "
                      "away, or repair the game's files, so that Apply can keep a proper one.");
+  }
+  using RecordState = ApplyPreview::Record::State;
+  if (preview.record.state == RecordState::ChangedSince || preview.record.state == RecordState::Modded) {
+    advice.push_back("Another program changed Varnok.dat since AotW Durodivavu last wrote it. The next Apply sets "
+                     "what your settings set and leaves the rest as the other program left it; to have the game's own "
+                     "file, restore it.");
+  }
+  if (!preview.linkToKeptCopy.empty()) {
+    advice.push_back("Varnok.dat is a link to its kept copy: restore the game's original Varnok.dat, which puts a "
+                     "file of its own in its place, then apply.");
   }
   if (!kept.notKept.empty()) {
     advice.push_back("Varnok.dat holds values this program writes, so no copy of it can be kept: restore the game's "
@@ -218,7 +251,8 @@ CommandOutcome GameStatusCommand(DurodivavuSettings& settings, CommandHost& host
   QuietSink quiet;
   ApplyPreview preview;
   PreviewApplyOn(*stream, path, *sizeClass, applied, quiet, preview, PreviewDepth::Plans);
-  facts.push_back({"version", VersionState(preview.keptCopy)});
+  facts.push_back({"version", VersionState(preview)});
+  facts.push_back({"changes", RecordState(preview.record)});
 
   AddSettingsInForce(*stream, *sizeClass, facts);
   facts.push_back({"npc-runes", NpcEntriesState(*stream, kSpellDamageCategory, preview)});
@@ -248,8 +282,9 @@ std::string StatusSentences(const GameStatus& status) {
   };
   text += "Varnok.dat: " + value("data-file") + ", " + value("size") + " bytes.\n";
   const std::string version = value("version");
-  text += version == "the kept copy's" ? std::string("It is the version of its kept copy.\n\n")
-                                       : "Its version: " + version + ".\n\n";
+  text += version == "the kept copy's" ? std::string("It is the version of its kept copy.\n")
+                                       : "Its version: " + version + ".\n";
+  text += "This program's changes in it: " + value("changes") + ".\n\n";
   text += "The settings in force:\n";
   for (const SettingInForce& s : kSettingsInForce) {
     const std::string v = value(s.key);

@@ -11,7 +11,7 @@
 namespace durodivavu {
 
 // One fact: a key and its value in the player's words. The keys, in the order they come:
-//   data-file, size, version; the ten settings under their field names (skill-points, ...);
+//   data-file, size, version, changes (what the record of this program's changes tells); the ten settings under their field names (skill-points, ...);
 //   npc-runes, npc-weapons; "index:" and each index file's name; size-on-record.
 struct StatusFact {
   std::string key;

@@ -1,9 +1,7 @@
 #include "patch/datafile/kept_copy.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstring>
-#include <initializer_list>
 #include <memory>
 #include <utility>
 
@@ -42,63 +40,12 @@ bool InsideAValue(std::size_t position, const KeptByte& keptByte) {
   return false;
 }
 
-// The digest recorded beside the kept copy, with the size it was taken of and the digests of the
-// indexes it builds: "size N", "digest HEX" and "indexes GENERATION HEX HEX HEX HEX HEX HEX" lines.
-struct RecordedDigest {
-  std::uint64_t size = 0;
-  std::uint64_t digest = 0;
-  std::optional<RecordedIndexDigests> indexes;
-};
-
-std::string Hex(std::uint64_t value) {
-  std::string hex(16, '0');
-  for (int i = 15; i >= 0; --i, value >>= 4) hex[static_cast<std::size_t>(i)] = "0123456789abcdef"[value & 0xF];
-  return hex;
-}
-
-std::string DigestText(std::uint64_t size, std::uint64_t digest, const std::optional<RecordedIndexDigests>& indexes) {
-  std::string text = "size " + std::to_string(size) + "\ndigest " + Hex(digest) + "\n";
-  if (!indexes) return text;
-  text += "indexes " + std::to_string(indexes->generation);
-  for (const std::uint64_t index : indexes->digests) text += " " + Hex(index);
-  return text + "\n";
-}
-
-// nullopt when there is none, or none that can be read as one.
-std::optional<RecordedDigest> ReadDigest(const std::string& dataFile) {
-  const platform::OpenFile file = platform::OpenFileAt(KeptCopyDigestPath(dataFile), platform::FileMode::ReadOwnName);
-  std::vector<unsigned char> bytes;
-  if (!file || !platform::FileReadAll(file.get(), bytes, 256)) return std::nullopt;
-  const std::string_view text = AsText(bytes);
-  RecordedDigest recorded;
-  // Numbers after `key`, separated by blanks.
-  const auto numbers = [&](std::string_view key, std::initializer_list<std::pair<int, std::uint64_t*>> wanted) {
-    const std::size_t at = text.find(key);
-    if (at == std::string_view::npos) return false;
-    const char* first = text.data() + at + key.size();
-    for (const auto& [base, value] : wanted) {
-      while (first < text.data() + text.size() && *first == ' ') ++first;
-      const auto [end, error] = std::from_chars(first, text.data() + text.size(), *value, base);
-      if (error != std::errc() || end == first) return false;
-      first = end;
-    }
-    return true;
-  };
-  if (!numbers("size ", {{10, &recorded.size}}) || !numbers("digest ", {{16, &recorded.digest}})) return std::nullopt;
-  std::uint64_t generation = 0;
-  IndexDigests digests{};
-  if (numbers("indexes ", {{10, &generation}, {16, &digests[0]}, {16, &digests[1]}, {16, &digests[2]},
-                           {16, &digests[3]}, {16, &digests[4]}, {16, &digests[5]}})) {
-    recorded.indexes = RecordedIndexDigests{static_cast<int>(generation), digests};
-  }
-  return recorded;
-}
-
 // One reading of an open kept copy beside `data`: its verdict, but that a change while it is read
 // is told by the caller.
-KeptCopyLook ComparePieces(platform::FileHandle* file, std::span<const unsigned char> data) {
+KeptCopyLook ComparePieces(platform::FileHandle* file, std::span<const unsigned char> data,
+                           const ChangesRecord* record) {
   std::unique_ptr<unsigned char[]> piece(new unsigned char[kPiece]);
-  KeptCopyLook look{KeptCopyLook::Kind::ThisVersion, {}, {}, false};
+  KeptCopyLook look{KeptCopyLook::Kind::ThisVersion};
   // The kept copy's byte behind a difference may lie in an earlier piece: it is the data file's
   // there but where an earlier difference says otherwise.
   const auto keptAt = [&](std::size_t at, std::size_t pieceStart) -> unsigned char {
@@ -110,7 +57,7 @@ KeptCopyLook ComparePieces(platform::FileHandle* file, std::span<const unsigned 
   };
   for (std::size_t start = 0; start < data.size(); start += kPiece) {
     const std::size_t count = std::min(kPiece, data.size() - start);
-    if (!platform::FileReadAt(file, start, piece.get(), count)) return {KeptCopyLook::Kind::Unusable, {}, {}, false};
+    if (!platform::FileReadAt(file, start, piece.get(), count)) return {KeptCopyLook::Kind::Unusable};
     if (std::memcmp(piece.get(), data.data() + start, count) == 0) continue;
     // The values lie apart: a comparison call per block, a look at each byte only in those that differ.
     constexpr std::size_t kBlock = 256;
@@ -120,8 +67,10 @@ KeptCopyLook ComparePieces(platform::FileHandle* file, std::span<const unsigned 
       for (std::size_t i = block; i < end; ++i) {
         if (piece[i] == data[start + i]) continue;
         const std::size_t at = start + i;
-        if (!InsideAValue(at, [&](std::size_t behind) { return keptAt(behind, start); })) {
-          return {KeptCopyLook::Kind::OtherVersion, {}, {}, false};
+        // A byte this program wrote is its own wherever the name it went by lay.
+        if (!InsideAValue(at, [&](std::size_t behind) { return keptAt(behind, start); }) &&
+            !(record != nullptr && Recorded(*record, static_cast<std::uint32_t>(at)))) {
+          return {KeptCopyLook::Kind::OtherVersion};
         }
         look.differences.push_back({at, piece[i]});
       }
@@ -142,10 +91,17 @@ std::optional<std::uint64_t> DigestOfFile(platform::FileHandle* file, std::uint6
   return digest.Value();
 }
 
+constexpr const char* kNotTheFileKept = "is not the file that was kept: it was changed, cut short or grown since";
 constexpr const char* kTheDataFileItself =
     "is Varnok.dat itself under a second name (a hard link), so every change to the game changes it too";
 
-KeptCopyLook Unusable(std::string fault) { return {KeptCopyLook::Kind::Unusable, std::move(fault), {}, false}; }
+KeptCopyLook Unusable(std::string fault) { return {KeptCopyLook::Kind::Unusable, std::move(fault)}; }
+
+KeptCopyLook TheDataFileItself() {
+  KeptCopyLook look = Unusable(kTheDataFileItself);
+  look.theDataFile = true;
+  return look;
+}
 
 platform::ReplaceOptions GameFileOptions() { return {.kind = platform::ReplaceKind::GameFile}; }
 
@@ -155,8 +111,9 @@ std::string KeptCopyPath(const std::string& dataFile) { return dataFile + ".orig
 std::string PreviousKeptCopyPath(const std::string& dataFile) { return dataFile + ".original.previous"; }
 std::string KeptCopyDigestPath(const std::string& dataFile) { return dataFile + ".original.digest"; }
 
-std::array<std::string, 4> GameFiles(const std::string& dataFile) {
-  return {dataFile, KeptCopyPath(dataFile), PreviousKeptCopyPath(dataFile), KeptCopyDigestPath(dataFile)};
+std::array<std::string, 5> GameFiles(const std::string& dataFile) {
+  return {dataFile, KeptCopyPath(dataFile), PreviousKeptCopyPath(dataFile), KeptCopyDigestPath(dataFile),
+          ChangesRecordPath(dataFile)};
 }
 
 std::unique_ptr<DataStream> FindKeptCopy(const std::string& dataFile) {
@@ -169,7 +126,8 @@ std::unique_ptr<DataStream> FindKeptCopy(const std::string& dataFile) {
   return kept;
 }
 
-KeptCopyLook LookAtKeptCopy(const std::string& dataFile, const DataStream& data, int generation) {
+KeptCopyLook LookAtKeptCopy(const std::string& dataFile, const DataStream& data, int generation,
+                            const ChangesRecord* record) {
   const std::string path = KeptCopyPath(dataFile);
   platform::FileStatus status;
   if (!platform::RegularFileAt(path, status)) {
@@ -184,49 +142,48 @@ KeptCopyLook LookAtKeptCopy(const std::string& dataFile, const DataStream& data,
     platform::FileStatus identity;
     if (opened.error == platform::FileError::Busy && platform::PathStatus(path, identity) &&
         identity.SameFile(data.AsRead())) {
-      return Unusable(kTheDataFileItself);
+      return TheDataFileItself();
     }
     return Unusable(opened.error == platform::FileError::Busy ? "is held open by another program"
                                                               : "could not be opened");
   }
+  const DigestFileLook digestFile = ReadKeptCopyDigestFile(dataFile);
   KeptCopyLook look = Unusable("changed while it was read");
   // Read as the data file is: a kept copy that changes while it is read is read once more.
   for (int attempt = 0; attempt < 2; ++attempt) {
     platform::FileStatus before, after;
     if (!platform::FileStatusOf(file.get(), before)) return Unusable("could not be read");
     // The file id from the open handle: a Windows path's status carries none.
-    if (before.SameFile(data.AsRead())) return Unusable(kTheDataFileItself);
+    if (before.SameFile(data.AsRead())) return TheDataFileItself();
     if (!KeptCopySize(before.size)) return Unusable("has a size no game's data file has");
-    look = before.size == static_cast<std::uint64_t>(data.Size()) ? ComparePieces(file.get(), data.Bytes())
-                                                                   : KeptCopyLook{KeptCopyLook::Kind::OtherVersion, {}, {}, false};
+    look = before.size == static_cast<std::uint64_t>(data.Size()) ? ComparePieces(file.get(), data.Bytes(), record)
+                                                                   : KeptCopyLook{KeptCopyLook::Kind::OtherVersion};
     if (look.kind == KeptCopyLook::Kind::Unusable) look.fault = "could not be read";
-    if (look.kind == KeptCopyLook::Kind::OtherVersion) {
-      // Damaged, or another version of the game: only its digest tells them apart.
-      const std::optional<RecordedDigest> recorded = ReadDigest(dataFile);
-      if (!recorded && platform::FileNotFound(KeptCopyDigestPath(dataFile))) {
-        look.digestMissing = true;
-      } else if (!recorded || recorded->size != before.size ||
-                 DigestOfFile(file.get(), before.size) != recorded->digest) {
-        look = Unusable("is not the file that was kept: it was changed, cut short or grown since");
-      }
+    look.digestFile = digestFile;
+    // A digest file of a copy of another size is no digest file of this one.
+    if (digestFile.state == DigestFileLook::State::Valid && digestFile.recorded.size != before.size &&
+        look.kind == KeptCopyLook::Kind::ThisVersion) {
+      look = Unusable(kNotTheFileKept);
+    }
+    // Damaged, or another version of the game: only its digest tells them apart.
+    if (look.kind == KeptCopyLook::Kind::OtherVersion && look.HasDigest() &&
+        (digestFile.recorded.size != before.size || DigestOfFile(file.get(), before.size) != digestFile.recorded.digest)) {
+      look = Unusable(kNotTheFileKept);
     }
     if (!platform::FileStatusOf(file.get(), after)) return Unusable("could not be read");
     if (after == before) break;
     look = Unusable("changed while it was read");
   }
-  // Of this version, its digest is not compared with it: a plain Apply pays nothing for that.
-  if (look.kind == KeptCopyLook::Kind::ThisVersion) {
-    const std::optional<RecordedDigest> recorded = ReadDigest(dataFile);
-    look.digestMissing = !recorded && platform::FileNotFound(KeptCopyDigestPath(dataFile));
-    if (recorded && recorded->size == static_cast<std::uint64_t>(data.Size())) {
-      look.recordedDigest = recorded->digest;
-      if (recorded->indexes && recorded->indexes->generation == generation) look.indexDigests = recorded->indexes->digests;
-    }
+  // Of this version, its digest is compared with it only where it is built from, adopted or restored
+  // (commands/kept_copy_verdict.h): a plain Apply pays nothing for that.
+  if (look.kind == KeptCopyLook::Kind::ThisVersion && look.HasDigest() &&
+      digestFile.recorded.indexes.generation == generation) {
+    look.indexDigests = digestFile.recorded.indexes.digests;
   }
   return look;
 }
 
-bool SameVersion(std::span<const unsigned char> kept, std::span<const unsigned char> data) {
+bool SameVersion(std::span<const unsigned char> kept, std::span<const unsigned char> data, const ChangesRecord* record) {
   if (kept.size() != data.size()) return false;
   // Block by block, most of them equal: a comparison call per block, a look at each byte only in
   // the few that differ.
@@ -235,16 +192,13 @@ bool SameVersion(std::span<const unsigned char> kept, std::span<const unsigned c
     const std::size_t end = std::min(kept.size(), block + kBlock);
     if (std::memcmp(kept.data() + block, data.data() + block, end - block) == 0) continue;
     for (std::size_t at = block; at < end; ++at) {
-      if (kept[at] != data[at] && !InsideAValue(at, [&](std::size_t behind) { return kept[behind]; })) return false;
+      if (kept[at] != data[at] && !InsideAValue(at, [&](std::size_t behind) { return kept[behind]; }) &&
+          !(record != nullptr && Recorded(*record, static_cast<std::uint32_t>(at)))) {
+        return false;
+      }
     }
   }
   return true;
-}
-
-bool KeptCopyDigestHolds(const std::string& dataFile, std::span<const unsigned char> bytes) {
-  const std::optional<RecordedDigest> recorded = ReadDigest(dataFile);
-  if (!recorded) return platform::FileNotFound(KeptCopyDigestPath(dataFile));
-  return recorded->size == bytes.size() && recorded->digest == DigestOf(bytes);
 }
 
 std::uint64_t KeptCopyDigest(const DataStream& data, std::span<const ValueDifference> differences) {
@@ -261,33 +215,29 @@ std::uint64_t KeptCopyDigest(const DataStream& data, std::span<const ValueDiffer
 }
 
 bool WriteKeptCopy(const std::string& dataFile, std::span<const unsigned char> bytes,
-                   std::unique_ptr<DataStream> replaced, const std::optional<RecordedIndexDigests>& indexes) {
+                   std::unique_ptr<DataStream> replaced, const RecordedIndexDigests& indexes) {
   if (replaced) {
     if (!platform::WriteFileAtomically(PreviousKeptCopyPath(dataFile), AsText(replaced->Bytes()), GameFileOptions())) {
       return false;
     }
     replaced.reset();  // closed first: on Windows a file open here cannot be replaced
   }
-  // Gone before the copy changes: a crash between the two writes then leaves a copy without a
-  // digest, never one with another copy's. A copy that cannot be written gets its own back.
+  // Gone, and on the disk so, before the copy changes: a crash between the two writes then leaves
+  // a copy without a digest, never one with another copy's. A copy that cannot be written stays
+  // without one, which it proves itself without.
   const std::string digestPath = KeptCopyDigestPath(dataFile);
-  const std::optional<RecordedDigest> before = ReadDigest(dataFile);
   if (!platform::FileNotFound(digestPath)) {
     platform::FileStatus status;
     if (!platform::RegularFileAt(digestPath, status) || !platform::FileRemove(digestPath)) return false;
     platform::FolderSync(digestPath);
   }
-  if (!platform::WriteFileAtomically(KeptCopyPath(dataFile), AsText(bytes), GameFileOptions())) {
-    if (before) WriteKeptCopyDigest(dataFile, before->size, before->digest, before->indexes);
-    return false;
-  }
+  if (!platform::WriteFileAtomically(KeptCopyPath(dataFile), AsText(bytes), GameFileOptions())) return false;
   return WriteKeptCopyDigest(dataFile, bytes.size(), DigestOf(bytes), indexes);
 }
 
 bool WriteKeptCopyDigest(const std::string& dataFile, std::uint64_t size, std::uint64_t digest,
-                         const std::optional<RecordedIndexDigests>& indexes) {
-  return static_cast<bool>(
-      platform::WriteFileAtomically(KeptCopyDigestPath(dataFile), DigestText(size, digest, indexes), GameFileOptions()));
+                         const RecordedIndexDigests& indexes) {
+  return static_cast<bool>(WriteKeptCopyDigestFile(dataFile, {size, digest, indexes}));
 }
 
 KeptCopyValues::KeptCopyValues(DataStream& data, std::span<const ValueDifference> differences)

@@ -37,7 +37,7 @@ using IndexBuilds = std::array<std::string, 6>;
 // The builders' generation, recorded with the digests of what a kept copy builds: changed whenever
 // a builder records other entries for the same file, or the test of a kept copy before its indexes
 // are built (commands/games_own_file.h) changes, so that digests recorded before are not taken.
-inline constexpr int kIndexBuildGeneration = 1;
+inline constexpr int kIndexBuildGeneration = 2;
 IndexBuilds BuildEveryIndex(DataStream& stream, DataFileClass sizeClass, MissingNames& missing);
 
 // Writes the category's index file (in the working folder) in place of the one there, if any, so

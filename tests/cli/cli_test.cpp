@@ -428,11 +428,11 @@ TEST_F(CliInFolders, AGameUpdateAppliedWithoutSavingKeepsTheIndexesThatScaledIt)
     return args;
   };
   // Each run reads the old size, but the kept copy of the game's file tells the version: the first
-  // run finds another one and keeps the update in its place, whose indexes are those in place (it
-  // only grew at its end); the later ones find the kept copy of this version and the indexes
-  // holding its values.
+  // run finds another one, keeps the update in its place and tells it, with its six indexes built
+  // again (they come out as those in place: it only grew at its end); the later ones find the kept
+  // copy of this version and the indexes holding its values.
   const std::pair<std::vector<std::string>, std::size_t> runs[] = {
-      {{"--no-save", "apply"}, 0},
+      {{"--no-save", "apply"}, 6},
       {with(fifty, {"--no-save", "apply"}), 0},
       {with(fifty, {"--no-save", "apply"}), 0},
       {{"--template", "default", "--no-save", "apply"}, 0}};

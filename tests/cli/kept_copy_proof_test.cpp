@@ -109,10 +109,10 @@ class KeptCopyProof : public ::testing::Test {
   testdata::ScopedWorkingDirectory dir_;
 };
 
-// The kept copy replaced by something that holds the game as this program changed it: the data
-// file itself under a second name, or the scaled file copied over it, with or without the digest of
-// the copy it replaced. It is not used: one warning, the index files left as they are, no restore
-// of it.
+// The kept copy replaced by something that holds the game as this program changed it: the scaled
+// file copied over it, with or without the digest of the copy it replaced. It is not used: one
+// warning, the index files left as they are, no restore of it. (The data file itself under a second
+// name: kept_copy_verdict_test.cpp.)
 TEST_F(KeptCopyProof, AKeptCopyHoldingScaledValuesIsNotUsed) {
   const struct {
     const char* what;
@@ -120,8 +120,6 @@ TEST_F(KeptCopyProof, AKeptCopyHoldingScaledValuesIsNotUsed) {
     std::string told;
     bool digestLeft = false;
   } cases[] = {
-      {"a hard link to the data file", [](const KeptCopyProof& t) { fs::create_hard_link(t.DataFile(), t.KeptCopy()); },
-       "is Varnok.dat itself under a second name (a hard link)"},
       {"the scaled file copied over it", [](const KeptCopyProof& t) { testdata::WriteFile(t.KeptCopy(), t.Data()); },
        "holds values this program writes: XP_ADDON_CAVALORN_KILLBRAGO holds 150, not the game's own 100"},
       {"the scaled file copied over it, the digest left",

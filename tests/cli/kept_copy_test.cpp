@@ -164,8 +164,8 @@ TEST_F(KeptCopyStories, NpcConstantsLeftScaledAreNeverRecordedAsTheOriginals) {
 
 // A game update, of the same size or of another: the kept copy tells it, keeps the update in its
 // place (the one before it kept once more), and every index is rebuilt from the update's own
-// values, whatever the size on record says, but one that is already what the update builds (the
-// special spells, whose names and values the update kept).
+// values, whatever the size on record says, each with the box that tells the new version, also
+// the one that comes out as it was (the special spells, whose names and values the update kept).
 TEST_F(KeptCopyStories, AGameUpdateIsFoundAndItsOwnValuesAreKept) {
   for (const testdata::GameData* update : {&SameSizeUpdate(), &LargerUpdate()}) {
     SCOPED_TRACE(update->bytes.size());
@@ -184,7 +184,7 @@ TEST_F(KeptCopyStories, AGameUpdateIsFoundAndItsOwnValuesAreKept) {
       changed += testdata::ReadIndex((fs::path("A") / testdata::kIndexFiles[i]).string()) != before[i] ? 1 : 0;
     }
     EXPECT_EQ(changed, 5u);
-    EXPECT_EQ(Count(updated, kNewVersion), changed) << updated;
+    EXPECT_EQ(Count(updated, kNewVersion), 6u) << updated;
     EXPECT_TRUE(Kept() == update->bytes);
     EXPECT_TRUE(Previous() == Original().bytes);
     const Bytes scaled = Data();
@@ -207,7 +207,7 @@ TEST_F(KeptCopyStories, TwoVersionsInTurnSwapTheKeptCopyAndThePreviousOne) {
   for (const testdata::GameData* version : versions) {
     testdata::WriteFile(DataFile(), version->bytes);
     const std::string out = Run("A", At(120, true), 0);
-    EXPECT_EQ(Count(out, kNewVersion), 5u) << out;  // the special spells are the same in both
+    EXPECT_EQ(Count(out, kNewVersion), 6u) << out;  // the special spells' too, the same in both
     EXPECT_TRUE(Kept() == version->bytes);
     EXPECT_TRUE(Previous() == before->bytes);
     EXPECT_TRUE(Data() == ScaledEverywhere(*version, version->bytes, 120));

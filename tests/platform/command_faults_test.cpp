@@ -18,6 +18,7 @@
 #include "patch/commands/import_command.h"
 #include "patch/commands/restore_command.h"
 #include "patch/datafile/data_stream.h"
+#include "patch/datafile/changes_record.h"
 #include "patch/datafile/kept_copy.h"
 #include "platform/atomic_file.h"
 #include "settings/settings_file.h"
@@ -48,6 +49,10 @@ constexpr const char* kKeptCopyNotWritten =
     "The game's own Varnok.dat could not be kept beside it as Varnok.dat.original (is the game's folder "
     "read-only, the disk full, or something else at that name?). The settings were applied all the same, but "
     "without a kept copy the game's own values are recorded only in the index files of this folder.";
+constexpr const char* kRecordNotBegun =
+    "The record of this program's changes, Varnok.dat.changes, could not be written beside the game's data file "
+    "(is the game's folder read-only, the disk full, or something else at that name?). The settings were applied "
+    "all the same, but without it a later run cannot tell this program's changes from another program's.";
 constexpr const char* kDataNotWritten =
     "Varnok.dat could not be written completely. Please check that the file is not read-only and that the disk is "
     "not full.";
@@ -88,7 +93,19 @@ class CommandFaults : public ::testing::Test {
     files.push_back(KeptCopyPath(DataPath()));
     files.push_back(PreviousKeptCopyPath(DataPath()));
     files.push_back(KeptCopyDigestPath(DataPath()));
+    files.push_back(ChangesRecordPath(DataPath()));
     return files;
+  }
+
+  // Every byte the record holds as this program left it is what the data file holds there, once
+  // the record's pending write is settled by the file, or none is.
+  bool RecordTellsTheDataFile(const Snapshot& s) const {
+    const ChangesRecordLook look = ReadChangesRecord(DataPath());
+    if (look.state == ChangesRecordLook::State::Absent) return true;
+    if (look.state != ChangesRecordLook::State::Valid) return false;
+    const RecordAgainstFile against = CompareRecord(look.record, s.data);
+    // A file put back whole (a restore whose record was not written) holds none of the record's.
+    return !against.forThisFile || (against.changed.empty() && (against.undone.empty() || against.NoneLeft()));
   }
 
   Snapshot Take() const {
@@ -170,6 +187,12 @@ class CommandFaults : public ::testing::Test {
       }
       const Snapshot now = Take();
       for (const std::string& file : WatchedFiles()) {
+        // The record of the data file's changes follows the data file, whatever part of the
+        // command ran: it tells the file as it is.
+        if (file == ChangesRecordPath(DataPath())) {
+          EXPECT_TRUE(RecordTellsTheDataFile(now)) << file << " does not tell the data file as it is";
+          continue;
+        }
         // A kept copy without its digest is one: it gets its digest when it next proves itself.
         const bool digestGone = file == KeptCopyDigestPath(DataPath()) && !now.files.at(file);
         EXPECT_TRUE(now.files.at(file) == before.files.at(file) || now.files.at(file) == after.files.at(file) || digestGone)
@@ -191,6 +214,8 @@ class CommandFaults : public ::testing::Test {
     if (!failed.writes) return;
     if (failed.path.find("Varnok.dat.original") != std::string::npos) {
       EXPECT_TRUE(outcome.Shows(kKeptCopyNotWritten)) << "a kept copy not written, and not told";
+    } else if (failed.path.find("Varnok.dat.changes") != std::string::npos && outcome.Shows(kApplied)) {
+      EXPECT_TRUE(outcome.Shows(kRecordNotBegun)) << "the record not written, and not told";
     } else {
       EXPECT_FALSE(outcome.Shows(kApplied)) << "success reported after a failed write";
     }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "patch/commands/apply_command.h"
+#include "patch/datafile/changes_record.h"
 #include "patch/datafile/kept_copy.h"
 #include "patch/commands/import_command.h"
 #include "platform/atomic_file.h"
@@ -178,15 +179,24 @@ class RealConditions : public ::testing::Test {
   }
 
   // A first use in a game folder where no kept copy can be made: Apply goes on without one, says so
-  // once the six blocks are done and leaves nothing behind there; the next Apply scales as ever.
-  void ExpectAppliedWithoutAKeptCopy(const std::string& folder) {
+  // once the six blocks are done and leaves nothing behind there but the record of its changes,
+  // which is small (or, where nothing can be written, a warning that it is not); the next Apply
+  // scales as ever.
+  void ExpectAppliedWithoutAKeptCopy(const std::string& folder, bool recordWritten) {
     const std::vector<Box> boxes = Apply(CommandOutcome::Completed);
-    ASSERT_EQ(boxes.size(), 9u);  // the path, six first uses, the warning, success
+    // The path, six first uses, the warnings, success.
+    ASSERT_EQ(boxes.size(), recordWritten ? 9u : 10u);
     EXPECT_EQ(boxes[7].caption, "Warning");
     EXPECT_NE(boxes[7].text.find("could not be kept beside it as Varnok.dat.original"), std::string::npos);
-    EXPECT_EQ(boxes[8].text, kApplied);
+    if (!recordWritten) {
+      EXPECT_EQ(boxes[8].caption, "Warning");
+      EXPECT_NE(boxes[8].text.find("Varnok.dat.changes, could not be written"), std::string::npos);
+    }
+    EXPECT_EQ(boxes.back().text, kApplied);
     EXPECT_FALSE(fs::exists(KeptCopyPath(DataPath())));
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1) << "something left behind";
+    EXPECT_EQ(fs::exists(ChangesRecordPath(DataPath())), recordWritten);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), recordWritten ? 2 : 1)
+        << "something left behind";
     const Bytes firstUse = Data();
     EXPECT_EQ(Apply(CommandOutcome::Completed).back().text, kApplied);
     EXPECT_NE(Data(), firstUse) << "the indexed categories not scaled";
@@ -304,7 +314,7 @@ TEST_F(RealConditions, AGameFolderWithoutRoomForTheKeptCopyAppliesAndWarns) {
   if (!small.Mounted()) GTEST_SKIP() << "cannot mount a small file system here: " << small.Error();
   testdata::WriteFile(DataPath(), game);
   ASSERT_TRUE(fs::exists(DataPath()));
-  ExpectAppliedWithoutAKeptCopy(folder);
+  ExpectAppliedWithoutAKeptCopy(folder, true);
 }
 
 // A game folder the player may not write in, the data file writable all the same (as an installer
@@ -314,7 +324,7 @@ TEST_F(RealConditions, AReadOnlyGameFolderAppliesAndWarns) {
   const FolderWithoutWriteBits readOnly(folder);
   if (FolderWritable(folder)) GTEST_SKIP() << "the permission bits do not bind this process";
   ASSERT_TRUE(Writable(DataPath()));
-  ExpectAppliedWithoutAKeptCopy(folder);
+  ExpectAppliedWithoutAKeptCopy(folder, false);
 }
 
 }  // namespace

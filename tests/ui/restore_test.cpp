@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "patch/commands/command_texts.h"
+#include "patch/datafile/changes_record.h"
 #include "res/resource.h"
 #include "tests/support/expected_texts.h"
 #include "tests/support/game_data.h"
@@ -130,6 +131,7 @@ TEST_F(Restore, AsksFirstThenPutsTheKeptCopyBackOnlyWhenEveryQuestionIsAnsweredY
     const std::vector<unsigned char>& data = c.data != nullptr ? *c.data : changed;
     testdata::InstallGame(InstallDir(), data);
     std::filesystem::remove(KeptCopy());
+    std::filesystem::remove(ChangesRecordPath(DataFile()));  // a game as no run of this program left it
     if (c.kept != nullptr) testdata::WriteFile(KeptCopy(), *c.kept);
     SettingsLines file;
     file.installDir = InstallDir();

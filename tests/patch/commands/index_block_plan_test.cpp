@@ -28,8 +28,9 @@ TEST(IndexBlockPlan, DecidesFromWhatTheBlockFinds) {
        {Action::RebuildFromCopy, Box::NotTheCopys}},
       {"copy of a new version, another index", {IndexFile::Present, true, false, true, false, lacking},
        {Action::RebuildFromCopy, Box::NewVersion}},
+      // A new version is told, and its indexes built, even where they come out as they were.
       {"copy of a new version, the copy's index", {IndexFile::Present, true, true, true, false, lacking},
-       {Action::Scale, Box::None}},
+       {Action::RebuildFromCopy, Box::NewVersion}},
       {"copy, an index held by another program", {IndexFile::Unreadable, true, false, false, false, lacking},
        {Action::ReportUnreadable, Box::None}},
       // Without one, the guard: nothing is built from a category away from the game's own values.
@@ -49,6 +50,13 @@ TEST(IndexBlockPlan, DecidesFromWhatTheBlockFinds) {
        {Action::Scale, Box::None}},
       {"no copy, an index held by another program", {IndexFile::Unreadable, false, false, false, true, atOwn},
        {Action::ReportUnreadable, Box::None}},
+      // An index built from the file would record values this program wrote there, at own values or not.
+      {"no copy, no index, this program's values", {IndexFile::Absent, false, false, false, false, atOwn, false, true},
+       {Action::Refuse, Box::None}},
+      {"no copy, index, rebuild due, this program's values",
+       {IndexFile::Present, false, false, false, true, atOwn, false, true}, {Action::Refuse, Box::None}},
+      {"no copy, index, no rebuild due, this program's values",
+       {IndexFile::Present, false, false, false, false, atOwn, false, true}, {Action::Scale, Box::None}},
   };
   for (const Row& row : rows) EXPECT_EQ(PlanIndexBlock(row.facts), row.plan) << row.what;
 }

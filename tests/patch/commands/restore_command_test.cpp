@@ -105,7 +105,9 @@ TEST_F(RestoreCommand, LooksFirstAndAsksOnlyAboutAKeptCopyThatProvesItself) {
     EXPECT_EQ(Restore(), c.boxes);
     ASSERT_EQ(fs::exists(data), c.after != nullptr);
     EXPECT_TRUE(c.after == nullptr || testdata::ReadFile(data) == *c.after);
-    for (const std::string& file : {kept, PreviousKeptCopyPath(data), KeptCopyDigestPath(data)}) fs::remove_all(file);
+    for (const std::string& file : {kept, PreviousKeptCopyPath(data), KeptCopyDigestPath(data), ChangesRecordPath(data)}) {
+      fs::remove_all(file);
+    }
   }
 }
 

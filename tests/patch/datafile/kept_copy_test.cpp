@@ -122,7 +122,7 @@ TEST_F(KeptCopy, WhatTheNameHoldsIsToldBeforeItIsUsed) {
     const KeptCopyLook look = Look();
     EXPECT_EQ(look.kind, c.kind);
     EXPECT_EQ(look.fault, c.fault);
-    EXPECT_TRUE(c.kind == Kind::Unusable || look.digestMissing == c.digestMissing);
+    EXPECT_TRUE(c.kind == Kind::Unusable || c.kind == Kind::None || look.HasDigest() != c.digestMissing);
     if (c.kind == Kind::ThisVersion) {
       ASSERT_EQ(look.differences.size(), 1u);
       EXPECT_EQ(look.differences[0].position, At("SPL_DAMAGE_FIREBOLT"));
@@ -164,7 +164,7 @@ TEST_F(KeptCopy, ItsRecordIsTakenForAFileOfItsSizeAndItsIndexesForTheseBuilders)
     c.make();
     const KeptCopyLook look = Look();
     EXPECT_EQ(look.kind, Kind::ThisVersion);
-    EXPECT_EQ(look.recordedDigest, c.recordedDigest);
+    EXPECT_EQ(look.HasDigest() ? std::optional(look.digestFile.recorded.digest) : std::nullopt, c.recordedDigest);
     EXPECT_EQ(look.indexDigests, c.indexDigests);
   }
 }
