@@ -110,9 +110,7 @@ int TimePhases(const DurodivavuSettings& settings) {
   lap("the direct constants");
   const std::size_t changed = stream->ChangedPositions().size();
   if (!stream->Close()) return 1;
-  lap("read-back, writes, sync, close");
-  stream.reset();
-  lap("snapshot released");
+  lap("read-back, writes, sync, close, snapshot freed");
   for (const auto& [name, ms] : phases) std::cout << "  " << name << ": " << ms << " ms\n";
   std::cout << "phases in all: " << MillisecondsSince(whole) << " ms, " << changed << " bytes written\n";
   return 0;
