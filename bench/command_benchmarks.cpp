@@ -52,12 +52,20 @@ Installation& Game() {
   return installation;
 }
 
+// Every Apply writes: the iterations take turns between two sets of settings, so that each finds
+// the data file holding the other set.
 void BM_ApplyWithIndexes(benchmark::State& state) {
   Installation& game = Game();
   game.EnsureIndexes();
   QuietHost host;
+  DurodivavuSettings other = game.settings;
+  ApplyTemplate(other, SettingsTemplate::Hard);
+  other.m_nWeaponDamage = 80;
+  other.m_nRuneDamage = 90;
+  bool turn = false;
   for (auto _ : state) {
-    DurodivavuSettings settings = game.settings;
+    DurodivavuSettings settings = turn ? other : game.settings;
+    turn = !turn;
     g_nStoredDatSize = 0;
     ApplySettingsCommand(settings, host);
   }

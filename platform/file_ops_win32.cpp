@@ -1,8 +1,13 @@
 // The file operations on Windows, over the system's handles; paths are taken as given.
 #include <windows.h>
+#include <winternl.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/file_handle.h"
 #include "platform/file_ops_os.h"
@@ -81,20 +86,69 @@ OVERLAPPED At(std::uint64_t offset) {
 
 HANDLE Os(FileHandle* file) { return static_cast<HANDLE>(file->handle); }
 
-// Which file a handle is on: the volume and the file's index on it, its size and the time its
-// contents or attributes last changed. That time, unlike the time it was last written, no program
-// can put back (under Wine it is the host's change time), so a rewrite that restores the file's
-// times is still told.
-FileResult StatusOfHandle(HANDLE handle, FileStatus& status) {
+using Identity = std::pair<std::uint64_t, std::uint64_t>;  // the volume's serial number, the file's index
+
+// The file's index on its volume alone, which costs a microsecond where the system's one call for
+// both costs a question to the volume.
+std::optional<std::uint64_t> FileIndexOf(HANDLE handle) {
+  using Query = LONG(WINAPI*)(HANDLE, IO_STATUS_BLOCK*, void*, ULONG, int);
+  static const Query query = reinterpret_cast<Query>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQueryInformationFile")));
+  constexpr int kFileInternalInformation = 6;
+  IO_STATUS_BLOCK io{};
+  LARGE_INTEGER index{};
+  if (query == nullptr || query(handle, &io, &index, sizeof index, kFileInternalInformation) < 0) return std::nullopt;
+  return static_cast<std::uint64_t>(index.QuadPart);
+}
+
+// The serial number of the volume the handle's file is on, asked once per volume for the process:
+// under Wine each answer costs some 0.5 ms (its mount manager's). The volume is the one that holds
+// the file's final path, every link on the way resolved.
+std::optional<std::uint64_t> VolumeSerialOf(HANDLE handle) {
+  char path[MAX_PATH + 8];
+  char root[MAX_PATH + 8];
+  const DWORD length = GetFinalPathNameByHandleA(handle, path, sizeof path, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+  if (length == 0 || length >= sizeof path || !GetVolumePathNameA(path, root, sizeof root)) return std::nullopt;
+  static std::vector<std::pair<std::string, std::uint64_t>> serials;  // one thread, a volume or two
+  for (const auto& [volume, serial] : serials) {
+    if (volume == root) return serial;
+  }
+  DWORD serial = 0;
+  if (!GetVolumeInformationA(root, nullptr, 0, &serial, nullptr, nullptr, nullptr, 0)) return std::nullopt;
+  serials.emplace_back(root, serial);
+  return serial;
+}
+
+// Which file the handle is on; from the system's one call for both where either part cannot be had
+// alone.
+FileResult IdentityOf(HANDLE handle, Identity& identity) {
+  if (const std::optional<std::uint64_t> index = FileIndexOf(handle)) {
+    if (const std::optional<std::uint64_t> serial = VolumeSerialOf(handle)) {
+      identity = {*serial, *index};
+      return {};
+    }
+  }
   BY_HANDLE_FILE_INFORMATION info;
+  if (!GetFileInformationByHandle(handle, &info)) return LastError();
+  identity = {info.dwVolumeSerialNumber, (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+  return {};
+}
+
+// Which file a handle is on, its size and the time its contents or attributes last changed. That
+// time, unlike the time it was last written, no program can put back (under Wine it is the host's
+// change time), so a rewrite that restores the file's times is still told.
+FileResult StatusOfHandle(HANDLE handle, FileStatus& status) {
+  Identity identity;
+  FILE_STANDARD_INFO standard;
   FILE_BASIC_INFO times;
-  if (!GetFileInformationByHandle(handle, &info) ||
+  if (const FileResult identified = IdentityOf(handle, identity); !identified) return identified;
+  if (!GetFileInformationByHandleEx(handle, FileStandardInfo, &standard, sizeof standard) ||
       !GetFileInformationByHandleEx(handle, FileBasicInfo, &times, sizeof times)) {
     return LastError();
   }
-  status.device = info.dwVolumeSerialNumber;
-  status.inode = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
-  status.size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+  status.device = identity.first;
+  status.inode = identity.second;
+  status.size = static_cast<std::uint64_t>(standard.EndOfFile.QuadPart);
   status.changed = times.ChangeTime.QuadPart;
   return {};
 }
@@ -185,9 +239,9 @@ FileResult FileWriteAt(FileHandle* file, std::uint64_t offset, const unsigned ch
 
 FileResult FileStatusOf(FileHandle* file, FileStatus& status) {
   if (!file->identity) {
-    BY_HANDLE_FILE_INFORMATION info;
-    if (!GetFileInformationByHandle(Os(file), &info)) return LastError();
-    file->identity.emplace(info.dwVolumeSerialNumber, (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow);
+    Identity identity;
+    if (const FileResult identified = IdentityOf(Os(file), identity); !identified) return identified;
+    file->identity = identity;
   }
   // Size and times from the queries that cost a few microseconds.
   FILE_STANDARD_INFO standard;

@@ -1,5 +1,6 @@
 #include "settings/settings_file.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -91,6 +92,18 @@ bool SettingsFileReadOnly() {
   return platform::FileReadable(kSettingsFileName);
 }
 
+// Whether the settings file at the name itself already holds exactly `contents`: a save that would
+// change no byte then costs a look, not a replace with its two syncs. A link there is not looked
+// through; the replace meets it as it meets any.
+bool SettingsFileHolds(std::string_view contents) {
+  const platform::OpenFile file = platform::OpenFileAt(kSettingsFileName, platform::FileMode::ReadOwnName);
+  std::vector<unsigned char> bytes;
+  return file && platform::FileReadAll(file.get(), bytes, contents.size() + 1) && bytes.size() == contents.size() &&
+         std::equal(bytes.begin(), bytes.end(), contents.begin(), [](unsigned char a, char b) {
+           return a == static_cast<unsigned char>(b);
+         });
+}
+
 }  // namespace
 
 void LoadSettingsFile(DurodivavuSettings& settings, platform::MessageSink& messages) {
@@ -133,7 +146,8 @@ void SaveSettingsFile(const DurodivavuSettings& settings, platform::MessageSink&
   line(OneLine(settings.m_strInstallDir));
   line(OneLine(settings.m_strTradeMultiplier));
 
-  if (!SettingsFileReadOnly() && platform::WriteFileAtomically(kSettingsFileName, contents, {.gameFiles = gameFiles})) {
+  if (!SettingsFileReadOnly() && (SettingsFileHolds(contents) ||
+                                   platform::WriteFileAtomically(kSettingsFileName, contents, {.gameFiles = gameFiles}))) {
     return;
   }
   messages.ShowMessage(kNotWrittenText, kCaptionError);

@@ -131,6 +131,7 @@ void DataStream::Release() {
   snapshot_.Release();
   given_ = {};
   original_ = {};
+  settled_ = 0;
   bytes_ = nullptr;
   size_ = 0;
 }
@@ -164,7 +165,9 @@ bool DataStream::WriteByte(unsigned char byte) {
     return false;
   }
   unsigned char& at = bytes_[static_cast<std::size_t>(pos_)];
-  original_.try_emplace(pos_, at);
+  original_.push_back({pos_, at});
+  // A file's writes repeat few places, but a damaged index may repeat one many times.
+  if (original_.size() >= 2 * settled_ + 4096) Originals();
   at = byte;
   ++pos_;
   return true;
@@ -188,13 +191,31 @@ bool DataStream::StillAsRead() {
   return false;
 }
 
+const std::vector<DataStream::WrittenByte>& DataStream::Originals() const {
+  if (settled_ == original_.size()) return original_;
+  const auto byPosition = [](const WrittenByte& a, const WrittenByte& b) { return a.position < b.position; };
+  // Stable: of the writes to one place, the first, which found the file's own byte, stays first.
+  std::stable_sort(original_.begin(), original_.end(), byPosition);
+  const auto samePlace = [](const WrittenByte& a, const WrittenByte& b) { return a.position == b.position; };
+  original_.erase(std::unique(original_.begin(), original_.end(), samePlace), original_.end());
+  settled_ = original_.size();
+  return original_;
+}
+
+unsigned char DataStream::OriginalByte(std::size_t position) const {
+  const std::vector<WrittenByte>& originals = Originals();
+  const auto at = static_cast<std::int32_t>(position);
+  const auto written = std::lower_bound(originals.begin(), originals.end(), at,
+                                        [](const WrittenByte& w, std::int32_t p) { return w.position < p; });
+  return written != originals.end() && written->position == at ? written->found : bytes_[position];
+}
+
 std::vector<std::size_t> DataStream::ChangedPositions() const {
   std::vector<std::size_t> changes;
-  for (const auto& [written, original] : original_) {
-    const auto position = static_cast<std::size_t>(written);
-    if (bytes_[position] != original) changes.push_back(position);
+  for (const WrittenByte& written : Originals()) {
+    const auto position = static_cast<std::size_t>(written.position);
+    if (bytes_[position] != written.found) changes.push_back(position);
   }
-  std::sort(changes.begin(), changes.end());
   return changes;
 }
 

@@ -5,7 +5,6 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -90,10 +89,7 @@ class DataStream {
   // The positions whose bytes differ from what the file held when it was read, in file order.
   std::vector<std::size_t> ChangedPositions() const;
   // The byte at `position` as the file held it when it was read, whatever was written since.
-  unsigned char OriginalByte(std::size_t position) const {
-    const auto written = original_.find(static_cast<std::int32_t>(position));
-    return written != original_.end() ? written->second : bytes_[position];
-  }
+  unsigned char OriginalByte(std::size_t position) const;
   // After a close that found, before its first write, the file at the path no longer the file this
   // stream read or no longer holding what it read: nothing was written to it.
   bool ChangedByOtherProgram() const { return changedOutside_; }
@@ -147,8 +143,16 @@ class DataStream {
   bool failed_ = false;
   bool changedOutside_ = false;
   bool changedWhileWritten_ = false;
-  // What the file held at each position written, by position.
-  std::unordered_map<std::int32_t, unsigned char> original_;
+  // What the file held at each position written: the byte each write found there, in the order of
+  // the writes, sorted by position (the first write's kept) when it is asked for or grows long. A
+  // flat record, where a node per written byte cost an allocation each.
+  struct WrittenByte {
+    std::int32_t position;
+    unsigned char found;
+  };
+  const std::vector<WrittenByte>& Originals() const;
+  mutable std::vector<WrittenByte> original_;
+  mutable std::size_t settled_ = 0;  // how many of them, from the first, are sorted and once each
 };
 
 }  // namespace durodivavu

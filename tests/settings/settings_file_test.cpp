@@ -380,6 +380,35 @@ TEST_F(SettingsFileTest, FailedWriteIsToldAndLeavesThePreviousFileAsItWas) {
   EXPECT_FALSE(fs::exists(kSettingsFileName));
 }
 
+// A save that changes no byte leaves the file alone: a folder at the temporary file's name, which
+// stops every write, stops only the saves that change it.
+TEST_F(SettingsFileTest, SaveOfTheBytesTheFileHoldsWritesNothingAndAnyOtherReplacesIt) {
+  Save(Distinct(), kDistinctSize);
+  const std::string saved = ReadText(kSettingsFileName);
+  fs::create_directory(kTemporaryName);
+  Save(Distinct(), kDistinctSize);
+  EXPECT_EQ(messages.shown, Messages{});
+  for (const std::int32_t otherSize : {kDistinctSize + 1, 0}) {
+    messages.shown.clear();
+    Save(Distinct(), otherSize);
+    EXPECT_EQ(messages.shown, (Messages{{kNotWritten, "Error"}})) << otherSize;
+    EXPECT_EQ(ReadText(kSettingsFileName), saved);
+  }
+  // One more byte at the end, or one less, is a change too.
+  for (const std::string& other : {saved + "\n", saved.substr(0, saved.size() - 1)}) {
+    WriteText(kSettingsFileName, other);
+    messages.shown.clear();
+    Save(Distinct(), kDistinctSize);
+    EXPECT_EQ(messages.shown, (Messages{{kNotWritten, "Error"}}));
+    EXPECT_EQ(ReadText(kSettingsFileName), other);
+  }
+  fs::remove(kTemporaryName);
+  messages.shown.clear();
+  Save(Distinct(), kDistinctSize);
+  EXPECT_EQ(messages.shown, Messages{});
+  EXPECT_EQ(ReadText(kSettingsFileName), saved);
+}
+
 // A folder reports a size when opened as a file on Linux, though it holds nothing to read.
 TEST_F(SettingsFileTest, FolderNamedLikeTheSettingsFileIsAFirstLaunchAndCannotBeWritten) {
   fs::create_directory(kSettingsFileName);

@@ -110,3 +110,43 @@ TEST(DataStream, ScatteredWritesLandExactlyAndTheRestStaysAsItWas) {
 }
 
 }  // namespace
+
+namespace {
+
+// The record of what the file held where it was written, against a plain model of it: out of file
+// order, the same place written again (also back to its own byte), and one place written far more
+// often than any index could ask.
+TEST(DataStream, RecordOfTheFilesOwnBytesKeepsTheFirstOfEveryPlaceWhateverTheOrderOfTheWrites) {
+  struct Write {
+    std::int32_t at;
+    unsigned char byte;
+  };
+  std::vector<Write> repeated;
+  for (int i = 0; i < 20000; ++i) repeated.push_back({i % 2 == 0 ? 77 : 3 + i % 5, static_cast<unsigned char>(i)});
+  const std::vector<std::vector<Write>> cases = {
+      {{90, 'a'}, {10, 'b'}, {50, 'c'}, {10, 'd'}, {11, 'e'}},
+      {{40, 'x'}, {40, 40}},  // back to the file's own byte: no change
+      {{99, 'z'}, {0, 'y'}, {98, 'w'}, {0, 0}, {1, 'v'}},
+      repeated,
+  };
+  for (const std::vector<Write>& writes : cases) {
+    std::vector<unsigned char> file(100);
+    for (std::size_t i = 0; i < file.size(); ++i) file[i] = static_cast<unsigned char>(i);
+    std::vector<unsigned char> now = file;
+    auto stream = DataStream::FromBytes(file);
+    for (const Write& w : writes) {
+      stream->Seek(w.at);
+      ASSERT_TRUE(stream->WriteByte(w.byte));
+      now[static_cast<std::size_t>(w.at)] = w.byte;
+    }
+    std::vector<std::size_t> changed;
+    for (std::size_t i = 0; i < file.size(); ++i) {
+      if (now[i] != file[i]) changed.push_back(i);
+      EXPECT_EQ(stream->OriginalByte(i), file[i]) << i;
+    }
+    EXPECT_EQ(stream->ChangedPositions(), changed);
+    EXPECT_TRUE(stream->Changed());
+  }
+}
+
+}  // namespace
