@@ -273,15 +273,22 @@ void DataStream::WriteBack() {
     first = last + 1;
   }
 
-  // The last look before the writes: a file cut since is not grown back.
+  // The last look before the writes, and one before each write after the first: a file cut since
+  // is never grown back.
   platform::FileStatus now;
   if (!platform::FileStatusOf(file_.get(), now) || now.size < ranges.back().end) {
     changedOutside_ = now.size < ranges.back().end;
     failed_ = true;
     return;
   }
-  for (const Range& range : writes) {
+  for (std::size_t w = 0; w < writes.size(); ++w) {
+    const Range& range = writes[w];
     Check(range.end <= size_);  // never a byte past what was read
+    if (w > 0 && (!platform::FileStatusOf(file_.get(), now) || now.size < range.end)) {
+      changedWhileWritten_ = now.size < range.end;
+      failed_ = true;
+      return;
+    }
     if (!platform::FileWriteAt(file_.get(), range.begin, bytes_ + range.begin, range.end - range.begin)) failed_ = true;
   }
   if (!platform::FileSync(file_.get())) failed_ = true;

@@ -137,8 +137,8 @@ TEST_F(DataStreamClose, AStreamDestroyedWithoutCloseWritesNothing) {
 
 #ifndef _WIN32  // where another program can change the file while it is open here (under Wine: host_programs_test)
 // The file cut by another program at each moment of the close. Before the first write: nothing is
-// written and the file is not grown back. Once the writes have begun: the close says that the
-// file was changed while it was written, not that nothing was.
+// written. Once the writes have begun: the close says that the file was changed while it was
+// written, not that nothing was. Never is the file grown back.
 TEST_F(DataStreamClose, AFileCutDuringTheCloseIsToldAsItWas) {
   RecordOneClose();
   const std::size_t lastLook = First(fault::FileOperation::WriteAt) - 1;
@@ -162,6 +162,7 @@ TEST_F(DataStreamClose, AFileCutDuringTheCloseIsToldAsItWas) {
     EXPECT_EQ(stream->ChangedByOtherProgram(), c.nothingWritten);
     EXPECT_EQ(stream->ChangedWhileWritten(), !c.nothingWritten);
     const auto left = testdata::ReadFile("data.bin");
+    EXPECT_EQ(left.size(), 20000u) << "a write went past the end the cut left";
     if (c.nothingWritten) {
       EXPECT_EQ(left, std::vector<unsigned char>(original_.begin(), original_.begin() + 20000));
       EXPECT_EQ(WriteOffsets(), std::vector<std::size_t>{});
