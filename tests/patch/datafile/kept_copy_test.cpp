@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "patch/datafile/checked_text.h"
 #include "patch/datafile/content_digest.h"
+#include "patch/datafile/kept_copy_digest.h"
 #include "patch/datafile/data_stream.h"
 #include "tests/support/script_data_builder.h"
 #include "tests/support/temp_dir.h"
@@ -23,12 +25,22 @@ namespace fs = std::filesystem;
 using Bytes = std::vector<unsigned char>;
 using Kind = KeptCopyLook::Kind;
 
-// Any one byte changed, and the length, change the digest, however the bytes come in pieces.
-TEST(ContentDigest, EveryByteAndTheLengthCountAndPiecesDoNot) {
+// The digest is XXH64's: its published values, whatever pieces the bytes come in; any one byte
+// changed, the length, and changes that cancel out in a digest linear in its input (the top bit of
+// two words flipped) all change it.
+TEST(ContentDigest, IsXxh64AndNoChangeCancelsOut) {
+  const struct {
+    std::string text;
+    std::uint64_t digest;
+  } published[] = {{"", 0xEF46DB3751D8E999u}, {"a", 0xD24EC4F1A98C6E5Bu}, {"abc", 0x44BC2CF5AD770999u},
+                   {"xxhash", 0x32DD38952C4BC720u}};
+  for (const auto& p : published) {
+    EXPECT_EQ(DigestOf({reinterpret_cast<const unsigned char*>(p.text.data()), p.text.size()}), p.digest) << p.text;
+  }
   Bytes bytes(1000);
   for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<unsigned char>(i * 7);
   const std::uint64_t whole = DigestOf(bytes);
-  for (const std::size_t piece : {1u, 3u, 8u, 13u, 999u}) {
+  for (const std::size_t piece : {1u, 3u, 8u, 13u, 31u, 32u, 33u, 999u}) {
     ContentDigest digest;
     for (std::size_t at = 0; at < bytes.size(); at += piece) {
       digest.Add(std::span<const unsigned char>(bytes).subspan(at, std::min(piece, bytes.size() - at)));
@@ -40,10 +52,39 @@ TEST(ContentDigest, EveryByteAndTheLengthCountAndPiecesDoNot) {
     changed[at] ^= 0x01;
     EXPECT_NE(DigestOf(changed), whole) << at;
   }
+  for (const std::size_t word : {0u, 8u, 480u, 984u}) {
+    Bytes twoTopBits = bytes;
+    twoTopBits[word + 7] ^= 0x80;
+    twoTopBits[word + 15] ^= 0x80;
+    EXPECT_NE(DigestOf(twoTopBits), whole) << word;
+  }
   EXPECT_NE(DigestOf(std::span<const unsigned char>(bytes).first(999)), whole);
   Bytes longer = bytes;
   longer.push_back(0);
   EXPECT_NE(DigestOf(longer), whole);
+}
+
+// The digest file is read in its one form only: any byte of it changed, cut or grown, and it is
+// damaged, not a digest of another copy.
+TEST(KeptCopyDigestFile, ReadsTheOneFormItWritesAndNoOther) {
+  const KeptCopyDigestFile recorded{7'000'000, 0x0123456789ABCDEFu, {2, {1, 2, 3, 4, 5, 6}}};
+  const std::string body = KeptCopyDigestFileText(recorded);
+  EXPECT_EQ(ParseKeptCopyDigestFile(body), recorded);
+  const std::string text = WithCheckLine(body);
+  ASSERT_EQ(CheckedBody(text), std::optional<std::string_view>(body));
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    std::string changed = text;
+    changed[at] ^= 0x20;
+    EXPECT_EQ(CheckedBody(changed), std::nullopt) << at;
+  }
+  EXPECT_EQ(CheckedBody(text.substr(0, text.size() - 1)), std::nullopt);
+  EXPECT_EQ(CheckedBody(text + "\n"), std::nullopt);
+  // Vouched for, but not in its one form: numbers written otherwise.
+  for (const std::string& other : {std::string("kept copy digest 2\nsize 07000000\n") + body.substr(body.find("digest")),
+                                   body.substr(0, body.find("digest")) + "digest 0123456789ABCDEF\n" +
+                                       body.substr(body.find("indexes"))}) {
+    EXPECT_EQ(ParseKeptCopyDigestFile(other), std::nullopt) << other;
+  }
 }
 
 class KeptCopy : public ::testing::Test {
