@@ -21,9 +21,9 @@ inline constexpr const char* kMainWindowCaption = "Varnok II - AotW Durodivavu";
 enum class Answer { Yes, No };
 
 // The window's own items at the end of its system menu, counted from the end.
-inline constexpr int kRestoreItemFromEnd = 3;  // "Restore the game's original Varnok.dat..."
+inline constexpr int kPreviewItemFromEnd = 3;  // "Preview Apply..."
 inline constexpr int kStatusItemFromEnd = 2;   // "Show the game's state..."
-inline constexpr int kPreviewItemFromEnd = 1;  // "Preview Apply..."
+inline constexpr int kRestoreItemFromEnd = 1;  // "Restore the game's original Varnok.dat..."
 
 class Driver {
  public:
