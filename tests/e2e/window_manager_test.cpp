@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "patch/constants/constant_changes.h"
 #include "res/resource.h"
 #include "tests/e2e/driver.h"
 #include "tests/e2e/game_installation.h"
@@ -20,6 +19,7 @@
 #include "tests/e2e/scenario.h"
 #include "tests/e2e/window_image.h"
 #include "tests/support/expected_texts.h"
+#include "tests/support/changed_rows.h"
 #include "tests/support/script_data_builder.h"
 #include "wingui/list_dialog.h"
 
@@ -66,15 +66,6 @@ class WineDefaultWindowHandling {
   std::optional<std::string> previous_;
   bool ready_ = false;
 };
-
-std::vector<std::vector<std::string>> ChangedRows(const std::vector<unsigned char>& before,
-                                                  const std::vector<unsigned char>& after) {
-  std::vector<std::vector<std::string>> rows;
-  for (const durodivavu::ConstantChange& change : durodivavu::ConstantChanges(before, after)) {
-    rows.push_back({change.name, change.now, change.after});
-  }
-  return rows;
-}
 
 // The whole screen, the window manager's frames included, once a window just shown has painted:
 // under a window manager it is mapped, and told to paint, after the program has gone idle.
@@ -125,7 +116,7 @@ TEST(WindowManager, TheGameMenuOfTheBarReachesThePreviewTheStateAndTheRestore) {
   driver.ClickButton(IDC_APPLY_SETTINGS);
   ASSERT_TRUE(driver.AnswerBoxesUntil("Done", 60s));
   EXPECT_GE(shown.rows.size(), 20u);
-  EXPECT_EQ(shown.rows, ChangedRows(beforeApply, game.DataFileNow()));
+  EXPECT_EQ(shown.rows, testdata::ChangedRows(beforeApply, game.DataFileNow()));
   driver.TakeNewBoxes();
 
   // Game, Show the game's state...

@@ -12,6 +12,7 @@
 
 #include "res/resource.h"
 #include "tests/ui/dialog_test.h"
+#include "tests/wingui/control_places.h"
 #include "tests/ui/main_dialog_run.h"
 #include "tests/ui/system_menu_items.h"
 
@@ -63,19 +64,6 @@ TEST_F(Menus, GameMenuAndSystemMenuHoldTheSameCommandsAndHelpTheManualAndAbout) 
       }
     }
   });
-}
-
-// Every child window of the dialog by its id: left, top, right and bottom in the dialog's client
-// coordinates.
-std::map<int, std::vector<LONG>> ControlPlaces(HWND dialog) {
-  std::map<int, std::vector<LONG>> places;
-  for (HWND child = ::GetWindow(dialog, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
-    RECT rect{};
-    ::GetWindowRect(child, &rect);
-    ::MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rect), 2);
-    places[::GetDlgCtrlID(child)] = {rect.left, rect.top, rect.right, rect.bottom};
-  }
-  return places;
 }
 
 INT_PTR CALLBACK PlainDialogProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/wingui/control_places.h"
 #include "tests/wingui/test_dialog.h"
 #include "wingui/menu.h"
 
@@ -38,18 +39,6 @@ TEST_F(Menu, PlainTextLosesTheMnemonicMarksAndTheKeyAfterTheTab) {
       {"", ""},
   };
   for (const auto& [text, plain] : cases) EXPECT_EQ(PlainMenuText(text), plain) << text;
-}
-
-// Left, top, right and bottom of every control in the dialog's client area, by id.
-std::map<int, std::vector<LONG>> ControlPlaces(HWND dialog) {
-  std::map<int, std::vector<LONG>> places;
-  for (HWND child = ::GetWindow(dialog, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
-    RECT rect{};
-    ::GetWindowRect(child, &rect);
-    ::MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rect), 2);
-    places[::GetDlgCtrlID(child)] = {rect.left, rect.top, rect.right, rect.bottom};
-  }
-  return places;
 }
 
 TEST_F(Menu, ABarGrowsTheDialogSoThatItsClientAreaAndEveryControlKeepTheirPlacesAlsoWhenItWraps) {
