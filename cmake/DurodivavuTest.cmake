@@ -11,12 +11,13 @@ macro(durodivavu_enable_gtest)
   endif()
 endmacro()
 
-# One CTest entry per test executable: under Wine every process start costs seconds.
+# One CTest entry per test executable: under Wine every process start costs seconds. ARGS go to
+# the test program, such as a filter that leaves a scenario to an entry of its own.
 function(durodivavu_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ARGS" ${ARGN})
   durodivavu_enable_gtest()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} gtest gtest_main)
-  add_test(NAME ${name} COMMAND ${name})
+  add_test(NAME ${name} COMMAND ${name} ${ARG_ARGS})
   set_tests_properties(${name} PROPERTIES TIMEOUT 300)
 endfunction()

@@ -1,7 +1,9 @@
 # The release a player downloads, written into DURODIVAVU_DIST_DIR with its SHA-256 sum beside it:
 # target release-zip in the win32 build (durodivavu-<version>-win32.zip: both Windows programs),
 # target release-linux in the native build (durodivavu-<version>-linux-x86_64.tar.gz: the
-# companion). Each holds one folder of its own name with the stripped programs and readme.txt.
+# companion). Each holds one folder, durodivavu, with the stripped programs and readme.txt: the
+# version is in the package's name alone, so that a newer package unpacked over an older one
+# replaces the programs and keeps what the program keeps in its folder (adw.ini, the index files).
 # Included after the programs' folders, whose targets it packages.
 set(DURODIVAVU_DIST_DIR ${PROJECT_SOURCE_DIR}/build/dist CACHE PATH "Where the release packages are written")
 find_package(Python3 COMPONENTS Interpreter)
@@ -22,6 +24,8 @@ else()
   set(release_programs durodivavu-cli)
 endif()
 
+set(release_folder durodivavu)
+
 set(release_program_files "")
 foreach(program ${release_programs})
   list(APPEND release_program_files "$<TARGET_FILE:${program}>")
@@ -31,6 +35,7 @@ endforeach()
 add_custom_target(${release_target}
   COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/write_release_package.py
           --name ${release_name}
+          --folder ${release_folder}
           --format ${release_format}
           --strip ${CMAKE_STRIP}
           --readme ${PROJECT_SOURCE_DIR}/docs/readme.txt

@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """Writes a release package that is the same byte for byte wherever and whenever it is built.
 
-    write_release_package.py --name NAME --format zip|tar.gz --strip STRIP --readme README
-                             --source-dir DIR --stage-dir DIR --dist-dir DIR PROGRAM...
+    write_release_package.py --name NAME --folder FOLDER --format zip|tar.gz --strip STRIP
+                             --readme README --source-dir DIR --stage-dir DIR --dist-dir DIR PROGRAM...
 
-Stages stripped copies of the programs and README as readme.txt in STAGE_DIR/NAME, packs that
-folder into DIST_DIR/NAME.zip or NAME.tar.gz and writes the package's SHA-256 sum beside it in
-the format `sha256sum -c` reads. Every entry gets the same time (SOURCE_DATE_EPOCH, else the time
+Stages stripped copies of the programs and README as readme.txt in STAGE_DIR/FOLDER, packs that
+folder into DIST_DIR/NAME.zip or NAME.tar.gz (the package's name carries the version, its folder
+does not, so that a newer package unpacked over an older one puts its files in the same folder) and
+writes the package's SHA-256 sum beside it in the format `sha256sum -c` reads. Every entry gets the same time (SOURCE_DATE_EPOCH, else the time
 of the commit the source tree is at), owner 0 and fixed mode bits, in a fixed order; nothing of the
 machine, the user, the umask, the time zone or the staged files' times goes into the package.
 """
@@ -45,7 +46,7 @@ def source_date_epoch(source_dir):
 
 def stage(args):
     """The staged files as (name in the folder, path, mode), in the package's order."""
-    folder = os.path.join(args.stage_dir, args.name)
+    folder = os.path.join(args.stage_dir, args.folder)
     shutil.rmtree(args.stage_dir, ignore_errors=True)
     os.makedirs(folder)
     files = []
@@ -111,6 +112,7 @@ def write_tar_gz(out, name, files, epoch):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--name", required=True)
+    parser.add_argument("--folder", required=True)
     parser.add_argument("--format", required=True, choices=["zip", "tar.gz"])
     parser.add_argument("--strip", required=True)
     parser.add_argument("--readme", required=True)
@@ -131,7 +133,7 @@ def main():
     # Written beside and renamed into place: a failed run leaves no half package.
     partial = package + ".part"
     with open(partial, "wb") as out:
-        (write_zip if args.format == "zip" else write_tar_gz)(out, args.name, files, epoch)
+        (write_zip if args.format == "zip" else write_tar_gz)(out, args.folder, files, epoch)
     os.replace(partial, package)
     digest = hashlib.sha256(read(package)).hexdigest()
     with open(package + ".sha256", "w", newline="\n") as f:

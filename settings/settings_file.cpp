@@ -106,27 +106,30 @@ bool SettingsFileHolds(std::string_view contents) {
 
 }  // namespace
 
-void LoadSettingsFile(DurodivavuSettings& settings, platform::MessageSink& messages) {
-  LoadSettingsFile(settings, messages, platform::SystemRegistry());
+SettingsSource LoadSettingsFile(DurodivavuSettings& settings, platform::MessageSink& messages) {
+  return LoadSettingsFile(settings, messages, platform::SystemRegistry());
 }
 
-void LoadSettingsFile(DurodivavuSettings& settings, platform::MessageSink& messages, const platform::MachineRegistry& registry) {
-  LoadSettingsFile(settings, messages, [&](platform::MessageSink& sink) { return DetectInstallDir(sink, registry); });
+SettingsSource LoadSettingsFile(DurodivavuSettings& settings, platform::MessageSink& messages,
+                                const platform::MachineRegistry& registry) {
+  return LoadSettingsFile(settings, messages,
+                          [&](platform::MessageSink& sink) { return DetectInstallDir(sink, registry); });
 }
 
-void LoadSettingsFile(DurodivavuSettings& settings, platform::MessageSink& messages,
-                      const InstallDirSource& installDirSource) {
+SettingsSource LoadSettingsFile(DurodivavuSettings& settings, platform::MessageSink& messages,
+                                const InstallDirSource& installDirSource) {
   const std::optional<std::string> text = ReadSettingsText();
   std::size_t cursor = 0;
   if (text && ReadIntLine(*text, cursor) == kFormatMarker) {
     LoadCurrentFormat(*text, cursor, settings, messages, installDirSource);
-    return;
+    return SettingsSource::File;
   }
 
   g_nStoredDatSize = StoredDatSizeOfOtherFormat(text);
   messages.ShowMessage(kWelcomeText, "Welcome");
   settings.m_strInstallDir = installDirSource(messages);
   ApplyTemplate(settings, SettingsTemplate::AotwDefault);
+  return SettingsSource::FirstLaunch;
 }
 
 void SaveSettingsFile(const DurodivavuSettings& settings, platform::MessageSink& messages,

@@ -19,15 +19,23 @@ inline constexpr const char* kGameRegistryKey = "Software\\Halvex\\Varnok II";
 inline constexpr const char* kRunCmdValue = "RunCmd";
 inline constexpr const char* kFallbackInstallDir = "C:\\Varnok II";
 
+// Where the loaded settings came from.
+enum class SettingsSource {
+  File,         // a settings file in the current format
+  FirstLaunch,  // none, or one of another format: the first-launch defaults
+};
+
 // Fills the nine numbers, the two texts and g_nStoredDatSize. Without a settings file in the
 // current format: the welcome message, the installation directory from the registry and the
 // first-launch defaults.
-void LoadSettingsFile(DurodivavuSettings& settings, platform::MessageSink& messages);
-void LoadSettingsFile(DurodivavuSettings& settings, platform::MessageSink& messages, const platform::MachineRegistry& registry);
+SettingsSource LoadSettingsFile(DurodivavuSettings& settings, platform::MessageSink& messages);
+SettingsSource LoadSettingsFile(DurodivavuSettings& settings, platform::MessageSink& messages,
+                                const platform::MachineRegistry& registry);
 // The same with the installation directory, where the settings file has none, from `source`: for
 // a caller that is given one and must not look it up (nor show the registry's box).
 using InstallDirSource = std::function<std::string(platform::MessageSink& messages)>;
-void LoadSettingsFile(DurodivavuSettings& settings, platform::MessageSink& messages, const InstallDirSource& source);
+SettingsSource LoadSettingsFile(DurodivavuSettings& settings, platform::MessageSink& messages,
+                                const InstallDirSource& source);
 
 // Writes the settings file; a failure is reported and leaves the previous file as it was. Each text
 // is stored up to its first line break, which one line cannot hold (and is read so as well). A

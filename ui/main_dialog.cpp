@@ -60,10 +60,12 @@ bool CDurodivavuDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_P
       MapBnClicked(IDC_MODIFY_NPC_WEAPONS, &D::OnNpcOptionHint),
       MapBnClicked(IDC_MODIFY_NPC_RUNES, &D::OnNpcOptionHint),
       MapWmHelp(&D::OnHelp),
-      MapWmSysCommand(kRestoreOriginalCommandId, &D::OnRestoreOriginal),
-      MapWmSysCommand(kShowGameStateCommandId, &D::OnShowGameState),
-      MapWmSysCommand(kPreviewApplyCommandId, &D::OnPreviewApply),
+      MapMessage(kOfferImportMessage, &D::OnOfferImport),
   };
+  if (DispatchWindowCommand(message, wParam, lParam)) {
+    result = 0;
+    return true;
+  }
   return DispatchMessageMap(*this, kMessageMap, message, wParam, lParam, result);
 }
 
@@ -118,11 +120,10 @@ BOOL CDurodivavuDlg::OnInitDialog() {
   // The one 32 x 32 image serves both sizes.
   SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
   SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
+  // Before the window is centred: the bar makes it taller.
+  AddMenus();
   // The template places the window at 0, 0; it first shows in the middle of the screen instead.
   CentreInWorkArea(m_hWnd);
-  AddRestoreToSystemMenu();
-  AddStatusToSystemMenu();
-  AddPreviewToSystemMenu();
 
   for (RowId id : kSliderOrder) {
     const RowControls row = Controls(id);
@@ -132,9 +133,11 @@ BOOL CDurodivavuDlg::OnInitDialog() {
   }
 
   DialogMessageSink messages(*this);
-  LoadSettingsFile(m_settings, messages);
+  m_bFirstLaunch = LoadSettingsFile(m_settings, messages, Registry()) == SettingsSource::FirstLaunch;
   UpdateData(FALSE);
   PositionSliders(kSliderOrder);
+  // Once the window shows, so that the question stands over the settings it is about.
+  if (m_bFirstLaunch) ::PostMessageA(m_hWnd, kOfferImportMessage, 0, 0);
 
   return TRUE;  // the focus goes to the first tab stop, edit 1000
 }
@@ -182,4 +185,9 @@ void CDurodivavuDlg::OnPaint() {
 }
 
 HCURSOR CDurodivavuDlg::OnQueryDragIcon() { return static_cast<HCURSOR>(m_hIcon); }
+
+const platform::MachineRegistry& CDurodivavuDlg::Registry() const {
+  static const platform::SystemRegistry registry;
+  return registry;
+}
 

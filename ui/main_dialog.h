@@ -1,14 +1,16 @@
 #pragma once
 // The program's one window: the settings record bound to the controls of dialog 102. The edit,
 // spin and slider of every setting row show the same value; the commands run from its buttons,
-// the restore, the game's state and the preview of Apply from its system menu.
+// the restore, the game's state and the preview of Apply from its menu bar and its system menu.
 #include <windows.h>
 
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
+#include "platform/registry.h"
 #include "wingui/dialog.h"
 #include "wingui/edit.h"
 #include "wingui/list_dialog.h"
@@ -41,6 +43,8 @@ class CDurodivavuDlg : public wingui::CDialog {
   // answer for the user.
   virtual std::optional<std::string> BrowseForInstallDir(const char* title, UINT flags,
                                                          const std::string& startFolder);
+  // Where a first launch looks for the game. A test replaces it to name a game of its own.
+  virtual const platform::MachineRegistry& Registry() const;
 
  private:
   void OnPaint();
@@ -50,19 +54,35 @@ class CDurodivavuDlg : public wingui::CDialog {
   void OnApplySettings();
   void OnImportSettings();
   void OnExitDurodivavu();
-  // The system menu's items, after its own, by ids among those the system leaves to a program:
-  // below SC_SIZE, the low four bits clear. "Restore the game's original Varnok.dat...":
-  static constexpr WPARAM kRestoreOriginalCommandId = 0x0010;
-  void AddRestoreToSystemMenu();
+  // The window's commands: the Game menu, whose items the system menu ends with too, and the
+  // Help menu. One table each builds the menus and dispatches what is chosen in either.
+  struct WindowCommand {
+    // Below SC_SIZE with the low four bits clear, as the system menu needs them; a menu bar item
+    // comes as WM_COMMAND with no control, a system menu item as WM_SYSCOMMAND.
+    UINT id;
+    const char* text;  // the menu bar's, with its mnemonic; the system menu shows it plain
+    void (CDurodivavuDlg::*handler)();
+  };
+  static std::span<const WindowCommand> GameCommands();
+  static std::span<const WindowCommand> HelpCommands();
+  // The menu bar on the window, the window grown by its height, and the game's commands at the
+  // end of the system menu.
+  void AddMenus();
+  // Runs the command a menu item chose; false when the message is no menu's command.
+  bool DispatchWindowCommand(UINT message, WPARAM wParam, LPARAM lParam);
+  // "Restore the game's original Varnok.dat...", after a question.
   void OnRestoreOriginal();
   // "Show the game's state...": read only, one box.
-  static constexpr WPARAM kShowGameStateCommandId = 0x0020;
-  void AddStatusToSystemMenu();
   void OnShowGameState();
   // "Preview Apply...": Apply's work with nothing written, its changes in a list.
-  static constexpr WPARAM kPreviewApplyCommandId = 0x0030;
-  void AddPreviewToSystemMenu();
   void OnPreviewApply();
+  // "About AotW Durodivavu...": the program's name and version.
+  void OnAbout();
+
+  // After the window first shows on a first launch: a game that already holds other settings
+  // than the first-launch ones offers to show them (an Apply would write over them).
+  static constexpr UINT kOfferImportMessage = WM_APP + 0x100;
+  void OnOfferImport();
 
   // The nine setting rows: typing, leaving an edit, dragging a slider, the reset buttons.
   void OnChangeSkillPoints() { OnChangeRow(RowId::SkillPoints); }
@@ -150,5 +170,6 @@ class CDurodivavuDlg : public wingui::CDialog {
   wingui::CSliderCtrl m_sliderMinAttributes;
 
   durodivavu::DurodivavuSettings m_settings;  // every number 0, both texts empty, both flags clear
+  bool m_bFirstLaunch = false;                // the settings came from the first-launch defaults
   HICON m_hIcon;                  // lives as long as the process
 };

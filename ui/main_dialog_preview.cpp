@@ -1,4 +1,5 @@
-// The system menu's "Preview Apply...": what Apply would change, in a list, with nothing written.
+// "Preview Apply...", from the Game menu and the system menu: what Apply would change, in a list,
+// with nothing written.
 #include "patch/commands/preview_command.h"
 #include "ui/dialog_command_host.h"
 #include "ui/main_dialog.h"
@@ -6,18 +7,6 @@
 #include "wingui/list_dialog.h"
 
 using namespace durodivavu;
-
-namespace {
-
-constexpr const char* kPreviewMenuText = "Preview Apply...";
-
-}  // namespace
-
-void CDurodivavuDlg::AddPreviewToSystemMenu() {
-  const HMENU menu = ::GetSystemMenu(m_hWnd, FALSE);
-  if (menu == nullptr) return;
-  ::AppendMenuA(menu, MF_STRING, kPreviewApplyCommandId, kPreviewMenuText);
-}
 
 void CDurodivavuDlg::OnPreviewApply() {
   // Apply's boxes come as Apply shows them; the settings it holds to their limits stay as the

@@ -1,4 +1,5 @@
-// The system menu's restore: the kept copy of the game's data file put back, after a question.
+// The restore, from the Game menu and the system menu: the kept copy of the game's data file put
+// back, after a question.
 #include "patch/commands/command_texts.h"
 #include "patch/commands/restore_command.h"
 #include "ui/dialog_command_host.h"
@@ -8,20 +9,11 @@ using namespace durodivavu;
 
 namespace {
 
-constexpr const char* kRestoreMenuText = "Restore the game's original Varnok.dat...";
 constexpr const char* kImportAfterRestoreQuestion =
     "The game holds its own values again. Show them in this window? Yes imports them, as \"Import settings from "
     "AotW\" does; No keeps the window's settings as they are, for your next Apply.";
 
 }  // namespace
-
-void CDurodivavuDlg::AddRestoreToSystemMenu() {
-  // The window owns its system menu and destroys it with itself.
-  const HMENU menu = ::GetSystemMenu(m_hWnd, FALSE);
-  if (menu == nullptr) return;
-  ::AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
-  ::AppendMenuA(menu, MF_STRING, kRestoreOriginalCommandId, kRestoreMenuText);
-}
 
 void CDurodivavuDlg::OnRestoreOriginal() {
   // A restore changes no setting: nothing to show in the controls afterwards. It asks its own

@@ -7,14 +7,18 @@
 #include <cstdint>
 
 #include "wingui/centre_window.h"
+#include "wingui/clipboard.h"
+#include "wingui/list_ctrl.h"
+#include "wingui/list_sort_order.h"
+#include "wingui/tab_separated_text.h"
 
 namespace wingui {
 
 namespace {
 
 // The template holds the controls at no size of their own: the dialog lays them out in pixels at
-// initialisation, once its font tells how large the texts are.
-constexpr DWORD kDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
+// initialisation, once its font tells how large the texts are, and again whenever it is resized.
+constexpr DWORD kDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | DS_SETFONT;
 constexpr WORD kButtonClass = 0x0080;
 constexpr WORD kStaticClass = 0x0082;
 
@@ -26,6 +30,8 @@ constexpr int kButtonHeightDlu = 14;
 constexpr int kMinimumWidthDlu = 240;
 constexpr std::size_t kFewestRowsShown = 5;
 constexpr std::size_t kMostRowsShown = 18;
+// The fewest rows the list keeps when the dialog is made smaller.
+constexpr int kFewestRowsAfterResize = 3;
 // A header item's text needs room beside it for its dividers and margins.
 constexpr int kHeaderTextPadding = 20;
 
@@ -71,7 +77,7 @@ std::vector<WORD> ListDialogTemplate() {
   TemplateWriter t;
   t.Dword(kDialogStyle);
   t.Dword(0);  // extended style
-  t.Word(4);   // items
+  t.Word(5);   // items
   for (int i = 0; i < 4; ++i) t.Word(0);  // x, y, cx, cy
   t.Word(0);   // no menu
   t.Word(0);   // the dialog class
@@ -79,9 +85,9 @@ std::vector<WORD> ListDialogTemplate() {
   t.Word(8);
   t.Text("Tahoma");  // the program's own dialog's font
   t.Item(SS_LEFT | SS_NOPREFIX, 0, kListDialogHeaderId, kStaticClass, nullptr, "");
-  t.Item(WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER, WS_EX_CLIENTEDGE,
-         kListDialogListId, 0, WC_LISTVIEWA, "");
+  t.Item(WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS, WS_EX_CLIENTEDGE, kListDialogListId, 0, WC_LISTVIEWA, "");
   t.Item(SS_LEFT | SS_NOPREFIX, 0, kListDialogCountId, kStaticClass, nullptr, "");
+  t.Item(WS_TABSTOP | BS_PUSHBUTTON, 0, kListDialogCopyId, kButtonClass, nullptr, "&Copy");
   t.Item(WS_TABSTOP | BS_DEFPUSHBUTTON, 0, IDCANCEL, kButtonClass, nullptr, "Close");
   return t.Words();
 }
@@ -118,52 +124,8 @@ std::string Joined(const std::vector<std::string>& lines) {
   return text;
 }
 
-int StringWidth(HWND list, const std::string& text) {
-  return static_cast<int>(::SendMessageA(list, LVM_GETSTRINGWIDTHA, 0, reinterpret_cast<LPARAM>(text.c_str())));
-}
-
-void FillList(HWND list, const ListDialogContent& content) {
-  ::SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
-  for (std::size_t c = 0; c < content.columns.size(); ++c) {
-    LVCOLUMNA column{};
-    column.mask = LVCF_TEXT | LVCF_FMT | LVCF_WIDTH | LVCF_SUBITEM;
-    column.fmt = c > 0 && content.columns[c].alignRight ? LVCFMT_RIGHT : LVCFMT_LEFT;
-    column.cx = 50;
-    column.pszText = const_cast<char*>(content.columns[c].title.c_str());
-    column.iSubItem = static_cast<int>(c);
-    ::SendMessageA(list, LVM_INSERTCOLUMNA, c, reinterpret_cast<LPARAM>(&column));
-  }
-  ::SendMessageA(list, WM_SETREDRAW, FALSE, 0);
-  ::SendMessageA(list, LVM_SETITEMCOUNT, content.rows.size(), 0);
-  for (std::size_t r = 0; r < content.rows.size(); ++r) {
-    const std::vector<std::string>& cells = content.rows[r];
-    LVITEMA item{};
-    item.mask = LVIF_TEXT;
-    item.iItem = static_cast<int>(r);
-    item.pszText = const_cast<char*>(cells.empty() ? "" : cells[0].c_str());
-    const int index = static_cast<int>(::SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
-    for (std::size_t c = 1; c < cells.size() && c < content.columns.size(); ++c) {
-      LVITEMA cell{};
-      cell.iSubItem = static_cast<int>(c);
-      cell.pszText = const_cast<char*>(cells[c].c_str());
-      ::SendMessageA(list, LVM_SETITEMTEXTA, index, reinterpret_cast<LPARAM>(&cell));
-    }
-  }
-  // Each column as wide as its longest text, its title's included.
-  for (std::size_t c = 0; c < content.columns.size(); ++c) {
-    ::SendMessageA(list, LVM_SETCOLUMNWIDTH, c, MAKELPARAM(LVSCW_AUTOSIZE, 0));
-    const int contentWidth = static_cast<int>(::SendMessageA(list, LVM_GETCOLUMNWIDTH, c, 0));
-    const int titleWidth = StringWidth(list, content.columns[c].title) + kHeaderTextPadding;
-    ::SendMessageA(list, LVM_SETCOLUMNWIDTH, c, MAKELPARAM(std::max(contentWidth, titleWidth), 0));
-  }
-  ::SendMessageA(list, WM_SETREDRAW, TRUE, 0);
-}
-
-int ColumnsWidth(HWND list, std::size_t columns) {
-  int width = 0;
-  for (std::size_t c = 0; c < columns; ++c) width += static_cast<int>(::SendMessageA(list, LVM_GETCOLUMNWIDTH, c, 0));
-  return width;
-}
+int Height(const RECT& rect) { return rect.bottom - rect.top; }
+int Width(const RECT& rect) { return rect.right - rect.left; }
 
 // Dialog units across and down in the dialog's font, in pixels.
 int UnitsAcross(HWND dialog, int units) {
@@ -177,8 +139,101 @@ int UnitsDown(HWND dialog, int units) {
   return rect.bottom;
 }
 
-int Height(const RECT& rect) { return rect.bottom - rect.top; }
-int Width(const RECT& rect) { return rect.right - rect.left; }
+// Everything the dialog keeps from its start to its end.
+struct ListDialogState {
+  HWND owner = nullptr;
+  const ListDialogContent* content = nullptr;
+  CListCtrl list;
+  std::string header;
+  // In pixels of the dialog's font.
+  int margin = 0, gap = 0, buttonWidth = 0, buttonHeight = 0, lineHeight = 0;
+  int firstColumnWidth = 0;  // as wide as its texts: the room the others leave comes on top
+  SIZE minimumSize{};        // of the whole window
+  int sortColumn = -1;
+  bool descending = false;
+};
+
+int HeaderHeight(HWND dialog, const ListDialogState& state, int width) {
+  if (state.header.empty()) return 0;
+  const FontDC dc(dialog);
+  RECT text{0, 0, width, 0};
+  ::DrawTextA(dc.Get(), state.header.c_str(), -1, &text, DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
+  return Height(text);
+}
+
+const std::string& CellOf(const ListDialogContent& content, std::size_t row, std::size_t column) {
+  static const std::string kEmpty;
+  const std::vector<std::string>& cells = content.rows[row];
+  return column < cells.size() ? cells[column] : kEmpty;
+}
+
+void FillList(CListCtrl& list, const ListDialogContent& content) {
+  list.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+  for (std::size_t c = 0; c < content.columns.size(); ++c) {
+    const int format = c > 0 && content.columns[c].alignRight ? LVCFMT_RIGHT : LVCFMT_LEFT;
+    list.InsertColumn(static_cast<int>(c), content.columns[c].title, format, 50);
+  }
+  ::SendMessageA(list.m_hWnd, WM_SETREDRAW, FALSE, 0);
+  list.SetItemCount(static_cast<int>(content.rows.size()));
+  for (std::size_t r = 0; r < content.rows.size(); ++r) {
+    // The row's place in the content goes with it through every sort.
+    const int item = list.InsertItem(static_cast<int>(r), CellOf(content, r, 0), static_cast<LPARAM>(r));
+    for (std::size_t c = 1; c < content.rows[r].size() && c < content.columns.size(); ++c) {
+      list.SetItemText(item, static_cast<int>(c), content.rows[r][c]);
+    }
+  }
+  // Each column as wide as its longest text, its title's included.
+  for (std::size_t c = 0; c < content.columns.size(); ++c) {
+    const int column = static_cast<int>(c);
+    list.SetColumnWidth(column, LVSCW_AUTOSIZE);
+    const int titleWidth = list.GetStringWidth(content.columns[c].title) + kHeaderTextPadding;
+    list.SetColumnWidth(column, std::max(list.GetColumnWidth(column), titleWidth));
+  }
+  ::SendMessageA(list.m_hWnd, WM_SETREDRAW, TRUE, 0);
+}
+
+int ColumnsWidth(const CListCtrl& list, std::size_t columns) {
+  int width = 0;
+  for (std::size_t c = 0; c < columns; ++c) width += list.GetColumnWidth(static_cast<int>(c));
+  return width;
+}
+
+// The room the columns leave goes to the first, so that no empty column shows beside them.
+void FillFirstColumn(ListDialogState& state) {
+  const std::size_t columns = state.content->columns.size();
+  if (columns == 0) return;
+  RECT listClient{};
+  ::GetClientRect(state.list.m_hWnd, &listClient);
+  const int others = ColumnsWidth(state.list, columns) - state.list.GetColumnWidth(0);
+  state.list.SetColumnWidth(0, std::max(state.firstColumnWidth, Width(listClient) - others));
+}
+
+void Place(HWND dialog, int id, int x, int y, int width, int height) {
+  ::SetWindowPos(::GetDlgItem(dialog, id), nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Every control laid out in the dialog's client area as it is now: the header lines at the top,
+// the count line and the buttons at the bottom, the list filling what lies between.
+void Layout(HWND dialog, ListDialogState& state) {
+  RECT client{};
+  ::GetClientRect(dialog, &client);
+  const int width = std::max(Width(client) - 2 * state.margin, 1);
+  const int headerHeight = HeaderHeight(dialog, state, width);
+  int y = state.margin;
+  if (headerHeight > 0) {
+    Place(dialog, kListDialogHeaderId, state.margin, y, width, headerHeight);
+    y += headerHeight + state.gap;
+  }
+  const int buttonsTop = Height(client) - state.margin - state.buttonHeight;
+  Place(dialog, kListDialogListId, state.margin, y, width, std::max(buttonsTop - state.gap - y, 1));
+  FillFirstColumn(state);
+  const int closeLeft = Width(client) - state.margin - state.buttonWidth;
+  const int copyLeft = closeLeft - state.gap - state.buttonWidth;
+  Place(dialog, IDCANCEL, closeLeft, buttonsTop, state.buttonWidth, state.buttonHeight);
+  Place(dialog, kListDialogCopyId, copyLeft, buttonsTop, state.buttonWidth, state.buttonHeight);
+  Place(dialog, kListDialogCountId, state.margin, buttonsTop + (state.buttonHeight - state.lineHeight) / 2,
+        std::max(copyLeft - state.gap - state.margin, 1), state.lineHeight);
+}
 
 RECT WorkAreaNear(HWND window) {
   MONITORINFO monitor{};
@@ -187,127 +242,199 @@ RECT WorkAreaNear(HWND window) {
   return monitor.rcWork;
 }
 
-void Place(HWND dialog, int id, int x, int y, int width, int height) {
-  ::SetWindowPos(::GetDlgItem(dialog, id), nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+// What the window adds around its client area: its caption and sizing border.
+SIZE FrameSize(HWND dialog) {
+  RECT frame{0, 0, 0, 0};
+  ::AdjustWindowRectEx(&frame, static_cast<DWORD>(::GetWindowLongA(dialog, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(::GetWindowLongA(dialog, GWL_EXSTYLE)));
+  return SIZE{Width(frame), Height(frame)};
+}
+
+int Width(SIZE size) { return static_cast<int>(size.cx); }
+int Height(SIZE size) { return static_cast<int>(size.cy); }
+
+// The list's rows: where the first begins below the column titles, and how tall each is. An
+// empty list is given rows of the text's height.
+struct RowMetrics {
+  int top;
+  int height;
+};
+RowMetrics MeasureRows(const ListDialogState& state, int listWidth) {
+  ::SetWindowPos(state.list.m_hWnd, nullptr, 0, 0, listWidth, 400, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+  RECT headerRect{};
+  ::GetWindowRect(state.list.GetHeaderCtrl(), &headerRect);
+  RowMetrics rows{Height(headerRect), state.lineHeight + 4};
+  RECT itemRect{};
+  if (!state.content->rows.empty() && state.list.GetItemRect(0, itemRect)) rows = {itemRect.top, Height(itemRect)};
+  return rows;
+}
+
+void MeasureFont(HWND dialog, ListDialogState& state) {
+  state.margin = UnitsAcross(dialog, kMarginDlu);
+  state.gap = UnitsDown(dialog, kGapDlu);
+  state.buttonWidth = UnitsAcross(dialog, kButtonWidthDlu);
+  state.buttonHeight = UnitsDown(dialog, kButtonHeightDlu);
+  const FontDC dc(dialog);
+  TEXTMETRICA metrics{};
+  ::GetTextMetricsA(dc.Get(), &metrics);
+  state.lineHeight = metrics.tmHeight;
+}
+
+// The narrowest client area the dialog is given: its least width, or what the line below the list
+// needs, the count and both buttons, when that is more.
+int FewestClientWidth(HWND dialog, const ListDialogState& state) {
+  SIZE count{};
+  {
+    const FontDC dc(dialog);
+    const std::string& text = state.content->countText;
+    ::GetTextExtentPoint32A(dc.Get(), text.c_str(), static_cast<int>(text.size()), &count);
+  }
+  const int bottomLine = 2 * state.margin + count.cx + 2 * state.gap + 2 * state.buttonWidth;
+  return std::max(UnitsAcross(dialog, kMinimumWidthDlu), bottomLine);
+}
+
+// The client height that shows the header lines at `width` and `rows` rows of the list.
+int ClientHeightFor(HWND dialog, const ListDialogState& state, int width, int listChrome, int rowHeight, int rows) {
+  const int headerHeight = HeaderHeight(dialog, state, std::max(width - 2 * state.margin, 1));
+  const int fixed = state.margin + (headerHeight > 0 ? headerHeight + state.gap : 0) + state.gap +
+                    state.buttonHeight + state.margin;
+  return fixed + listChrome + rows * rowHeight;
+}
+
+// The dialog's first size: as wide as the columns and the line below them, as tall as its rows
+// (between the fewest and the most it shows), within the work area; and the least size a user
+// can make it, with a few rows.
+void SizeToContent(HWND dialog, ListDialogState& state) {
+  const SIZE frame = FrameSize(dialog);
+  const RECT work = WorkAreaNear(state.owner != nullptr ? state.owner : dialog);
+  const int widest = std::max(Width(work) - Width(frame), 2 * state.margin + 1);
+  const int tallest = Height(work) - Height(frame);
+  const int edges = 2 * ::GetSystemMetrics(SM_CXEDGE);
+  const int columnsWidth = ColumnsWidth(state.list, state.content->columns.size());
+  const int fewestWidth = std::min(FewestClientWidth(dialog, state), widest);
+  const int clientWidth =
+      std::min(std::max(columnsWidth + ::GetSystemMetrics(SM_CXVSCROLL) + edges + 2 * state.margin, fewestWidth), widest);
+  const int listWidth = clientWidth - 2 * state.margin;
+
+  const RowMetrics rows = MeasureRows(state, listWidth);
+  // A scroll bar below the rows when the columns are wider than the list.
+  const int horizontalBar =
+      columnsWidth + ::GetSystemMetrics(SM_CXVSCROLL) + edges > listWidth ? ::GetSystemMetrics(SM_CYHSCROLL) : 0;
+  const int listChrome = rows.top + edges + horizontalBar;
+  const int rowHeight = std::max(rows.height, 1);
+  const int rowsWanted = static_cast<int>(std::clamp(state.content->rows.size(), kFewestRowsShown, kMostRowsShown));
+  const int roomForRows =
+      std::max((tallest - ClientHeightFor(dialog, state, clientWidth, listChrome, rowHeight, 0)) / rowHeight, 1);
+  const int clientHeight =
+      ClientHeightFor(dialog, state, clientWidth, listChrome, rowHeight, std::min(rowsWanted, roomForRows));
+
+  const int fewestHeight = ClientHeightFor(dialog, state, fewestWidth, listChrome, rowHeight, kFewestRowsAfterResize);
+  state.minimumSize = SIZE{std::min(fewestWidth, clientWidth) + frame.cx, std::min(fewestHeight, clientHeight) + frame.cy};
+  ::SetWindowPos(dialog, nullptr, 0, 0, clientWidth + frame.cx, clientHeight + frame.cy,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
 }
 
 // The texts in their controls, the controls laid out around the list, the dialog sized to them
 // and centred over its owner.
-void Initialise(HWND dialog, HWND owner, const ListDialogContent& content) {
+void Initialise(HWND dialog, ListDialogState& state) {
+  const ListDialogContent& content = *state.content;
   ::SetWindowTextA(dialog, content.title.c_str());
-  const std::string header = Joined(content.headerLines);
-  ::SetDlgItemTextA(dialog, kListDialogHeaderId, header.c_str());
+  state.header = Joined(content.headerLines);
+  ::SetDlgItemTextA(dialog, kListDialogHeaderId, state.header.c_str());
+  if (state.header.empty()) ::ShowWindow(::GetDlgItem(dialog, kListDialogHeaderId), SW_HIDE);
   ::SetDlgItemTextA(dialog, kListDialogCountId, content.countText.c_str());
-  const HWND list = ::GetDlgItem(dialog, kListDialogListId);
-  FillList(list, content);
+  state.list.Attach(::GetDlgItem(dialog, kListDialogListId));
+  FillList(state.list, content);
+  state.firstColumnWidth = content.columns.empty() ? 0 : state.list.GetColumnWidth(0);
 
-  const int margin = UnitsAcross(dialog, kMarginDlu);
-  const int gap = UnitsDown(dialog, kGapDlu);
-  const int buttonWidth = UnitsAcross(dialog, kButtonWidthDlu);
-  const int buttonHeight = UnitsDown(dialog, kButtonHeightDlu);
-  const int edges = 2 * ::GetSystemMetrics(SM_CXEDGE);
-
-  RECT frame{0, 0, 0, 0};
-  ::AdjustWindowRectEx(&frame, kDialogStyle, FALSE, 0);
-  const RECT work = WorkAreaNear(owner != nullptr ? owner : dialog);
-  const int widest = Width(work) - Width(frame);
-  const int tallest = Height(work) - Height(frame);
-
-  const int columnsWidth = ColumnsWidth(list, content.columns.size());
-  const int listWidth = std::clamp(columnsWidth + ::GetSystemMetrics(SM_CXVSCROLL) + edges,
-                                   UnitsAcross(dialog, kMinimumWidthDlu) - 2 * margin, std::max(widest - 2 * margin, 1));
-  const int clientWidth = listWidth + 2 * margin;
-
-  int headerHeight = 0;
-  int lineHeight = 0;
-  {
-    const FontDC dc(dialog);
-    TEXTMETRICA metrics{};
-    ::GetTextMetricsA(dc.Get(), &metrics);
-    lineHeight = metrics.tmHeight;
-    if (!header.empty()) {
-      RECT text{0, 0, listWidth, 0};
-      ::DrawTextA(dc.Get(), header.c_str(), -1, &text, DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
-      headerHeight = Height(text);
-    }
-  }
-
-  // The list's height: its header, the rows it shows and a scroll bar below them when the columns
-  // are wider than it.
-  ::SetWindowPos(list, nullptr, 0, 0, listWidth, 400, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
-  // The rows begin where the first one is, a little below the column header; an empty list is
-  // given rows of the text's height.
-  RECT headerRect{};
-  ::GetWindowRect(reinterpret_cast<HWND>(::SendMessageA(list, LVM_GETHEADER, 0, 0)), &headerRect);
-  int rowsTop = Height(headerRect);
-  int rowHeight = lineHeight + 4;
-  RECT itemRect{};
-  itemRect.left = LVIR_BOUNDS;
-  if (!content.rows.empty() && ::SendMessageA(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&itemRect))) {
-    rowsTop = itemRect.top;
-    rowHeight = Height(itemRect);
-  }
-  const int horizontalBar =
-      columnsWidth + ::GetSystemMetrics(SM_CXVSCROLL) + edges > listWidth ? ::GetSystemMetrics(SM_CYHSCROLL) : 0;
-  const int fixedHeight = margin + (headerHeight > 0 ? headerHeight + gap : 0) + gap + buttonHeight + margin;
-  const int listChrome = rowsTop + edges + horizontalBar;
-  const std::size_t rowsWanted = std::clamp(content.rows.size(), kFewestRowsShown, kMostRowsShown);
-  const int roomForRows = std::max((tallest - fixedHeight - listChrome) / std::max(rowHeight, 1), 1);
-  const int rowsShown = std::min(static_cast<int>(rowsWanted), roomForRows);
-  const int listHeight = listChrome + rowsShown * rowHeight;
-
-  int y = margin;
-  if (headerHeight > 0) {
-    Place(dialog, kListDialogHeaderId, margin, y, listWidth, headerHeight);
-    y += headerHeight + gap;
-  } else {
-    ::ShowWindow(::GetDlgItem(dialog, kListDialogHeaderId), SW_HIDE);
-  }
-  Place(dialog, kListDialogListId, margin, y, listWidth, listHeight);
-  // The room the columns leave goes to the first, so that no empty column shows beside them.
-  RECT listClient{};
-  ::GetClientRect(list, &listClient);
-  if (!content.columns.empty() && Width(listClient) > columnsWidth) {
-    const int first = static_cast<int>(::SendMessageA(list, LVM_GETCOLUMNWIDTH, 0, 0));
-    ::SendMessageA(list, LVM_SETCOLUMNWIDTH, 0, MAKELPARAM(first + Width(listClient) - columnsWidth, 0));
-  }
-  y += listHeight + gap;
-  const int buttonLeft = clientWidth - margin - buttonWidth;
-  Place(dialog, kListDialogCountId, margin, y + (buttonHeight - lineHeight) / 2, buttonLeft - gap - margin,
-        lineHeight);
-  Place(dialog, IDCANCEL, buttonLeft, y, buttonWidth, buttonHeight);
-  y += buttonHeight + margin;
-
-  ::SetWindowPos(dialog, nullptr, 0, 0, clientWidth + Width(frame), y + Height(frame),
-                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
-  if (owner != nullptr) {
-    CentreOverWindow(dialog, owner);
+  MeasureFont(dialog, state);
+  SizeToContent(dialog, state);
+  Layout(dialog, state);
+  if (state.owner != nullptr) {
+    CentreOverWindow(dialog, state.owner);
   } else {
     CentreInWorkArea(dialog);
   }
 }
 
-struct DialogStart {
-  HWND owner;
-  const ListDialogContent* content;
-};
+ColumnOrder OrderOf(const ListColumn& column) {
+  if (column.sortsByRowOrder) return ColumnOrder::RowOrder;
+  return column.alignRight ? ColumnOrder::Number : ColumnOrder::Text;
+}
 
-INT_PTR CALLBACK ListDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
+// The list view hands over two rows' item data: their places in the content.
+int CALLBACK CompareListRows(LPARAM first, LPARAM second, LPARAM sortState) noexcept {
+  const ListDialogState& state = *reinterpret_cast<const ListDialogState*>(sortState);
+  const auto column = static_cast<std::size_t>(state.sortColumn);
+  const auto a = static_cast<std::size_t>(first);
+  const auto b = static_cast<std::size_t>(second);
+  const int result = CompareCells(OrderOf(state.content->columns[column]), {CellOf(*state.content, a, column), a},
+                                  {CellOf(*state.content, b, column), b});
+  return state.descending ? -result : result;
+}
+
+// A click on a column's title: sorted by it, the other way round when it was already.
+void SortBy(ListDialogState& state, int column) {
+  if (column < 0 || static_cast<std::size_t>(column) >= state.content->columns.size()) return;
+  state.descending = column == state.sortColumn && !state.descending;
+  if (state.sortColumn >= 0) state.list.SetSortMark(state.sortColumn, CListCtrl::SortMark::None);
+  state.sortColumn = column;
+  state.list.SortItems(CompareListRows, reinterpret_cast<LPARAM>(&state));
+  state.list.SetSortMark(column, state.descending ? CListCtrl::SortMark::Down : CListCtrl::SortMark::Up);
+}
+
+// The selected rows, or every row when none is, in the order the list shows them, under the
+// column titles.
+void CopyRows(HWND dialog, const ListDialogState& state) {
+  const ListDialogContent& content = *state.content;
+  std::vector<std::string> titles;
+  for (const ListColumn& column : content.columns) titles.push_back(column.title);
+  const UINT which = state.list.GetSelectedCount() > 0 ? LVNI_SELECTED : LVNI_ALL;
+  std::vector<std::vector<std::string>> rows;
+  for (int item = state.list.GetNextItem(-1, which); item >= 0; item = state.list.GetNextItem(item, which)) {
+    const auto row = static_cast<std::size_t>(state.list.GetItemData(item));
+    std::vector<std::string>& cells = rows.emplace_back();
+    for (std::size_t c = 0; c < content.columns.size(); ++c) cells.push_back(CellOf(content, row, c));
+  }
+  if (!CopyTextToClipboard(dialog, TabSeparatedText(titles, rows))) {
+    ::MessageBoxA(dialog, "The rows could not be put on the clipboard: another program holds it. Try again.",
+                  content.title.c_str(), MB_OK | MB_ICONWARNING);
+  }
+}
+
+void OnListNotify(HWND dialog, ListDialogState& state, const NMHDR& notice) {
+  if (notice.code == LVN_COLUMNCLICK) {
+    SortBy(state, reinterpret_cast<const NMLISTVIEW&>(notice).iSubItem);
+  } else if (notice.code == LVN_KEYDOWN && ::GetKeyState(VK_CONTROL) < 0) {
+    const WORD key = reinterpret_cast<const NMLVKEYDOWN&>(notice).wVKey;
+    if (key == 'C') CopyRows(dialog, state);
+    if (key == 'A') state.list.SelectAll();
+  }
+}
+
+// No exception may leave a dialog procedure: Wine would swallow it and carry on half done.
+INT_PTR HandleMessage(HWND dialog, ListDialogState& state, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_INITDIALOG: {
-      const DialogStart& start = *reinterpret_cast<const DialogStart*>(lParam);
-      // No exception may leave a dialog procedure: Wine would swallow it and carry on half done.
-      try {
-        Initialise(dialog, start.owner, *start.content);
-      } catch (...) {
-        ::EndDialog(dialog, -1);
-      }
-      return TRUE;  // the focus to the list, the first tab stop, so that the keys scroll it
-    }
+    case WM_SIZE:
+      Layout(dialog, state);
+      return TRUE;
+    case WM_GETMINMAXINFO:
+      if (state.minimumSize.cx == 0) return FALSE;  // not sized yet
+      reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = POINT{state.minimumSize.cx, state.minimumSize.cy};
+      return TRUE;
+    case WM_NOTIFY:
+      if (reinterpret_cast<const NMHDR*>(lParam)->idFrom != kListDialogListId) return FALSE;
+      OnListNotify(dialog, state, *reinterpret_cast<const NMHDR*>(lParam));
+      return TRUE;
     case WM_COMMAND:
+      if (HIWORD(wParam) != BN_CLICKED) return FALSE;
       // Close, Enter (Close is the default button) and Esc; the close box comes as IDCANCEL.
-      if (HIWORD(wParam) == BN_CLICKED && (LOWORD(wParam) == IDCANCEL || LOWORD(wParam) == IDOK)) {
+      if (LOWORD(wParam) == IDCANCEL || LOWORD(wParam) == IDOK) {
         ::EndDialog(dialog, IDCANCEL);
+        return TRUE;
+      }
+      if (LOWORD(wParam) == kListDialogCopyId) {
+        CopyRows(dialog, state);
         return TRUE;
       }
       return FALSE;
@@ -316,14 +443,38 @@ INT_PTR CALLBACK ListDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
   }
 }
 
+INT_PTR CALLBACK ListDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
+  if (message == WM_INITDIALOG) {
+    auto* state = reinterpret_cast<ListDialogState*>(lParam);
+    ::SetWindowLongPtrA(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(state));
+    try {
+      Initialise(dialog, *state);
+    } catch (...) {
+      ::EndDialog(dialog, -1);
+    }
+    return TRUE;  // the focus to the list, the first tab stop, so that the keys scroll it
+  }
+  // The messages before WM_INITDIALOG find no state.
+  auto* state = reinterpret_cast<ListDialogState*>(::GetWindowLongPtrA(dialog, DWLP_USER));
+  if (state == nullptr) return FALSE;
+  try {
+    return HandleMessage(dialog, *state, message, wParam, lParam);
+  } catch (...) {
+    ::EndDialog(dialog, -1);
+    return TRUE;
+  }
+}
+
 }  // namespace
 
 bool ShowListDialog(HWND owner, const ListDialogContent& content) {
   const std::vector<WORD> words = ListDialogTemplate();
-  const DialogStart start{owner, &content};
+  ListDialogState state;
+  state.owner = owner;
+  state.content = &content;
   const INT_PTR result = ::DialogBoxIndirectParamA(::GetModuleHandleA(nullptr),
                                                    reinterpret_cast<LPCDLGTEMPLATEA>(words.data()), owner,
-                                                   ListDialogProc, reinterpret_cast<LPARAM>(&start));
+                                                   ListDialogProc, reinterpret_cast<LPARAM>(&state));
   return result == IDCANCEL;
 }
 

@@ -45,6 +45,13 @@ constexpr MessageMapEntry<TDialog> MapWmHelp(void (TDialog::*handler)()) {
   return {WM_HELP, 0, 0, handler, nullptr, nullptr};
 }
 
+// A message of the program's own (WM_APP and above), such as one it posts to itself.
+template <class TDialog>
+constexpr MessageMapEntry<TDialog> MapMessage(UINT message, void (TDialog::*handler)()) {
+  if (message < WM_APP) durodivavu::InvariantBroken(__builtin_FILE(), __builtin_LINE());
+  return {message, 0, 0, handler, nullptr, nullptr};
+}
+
 // The source is the slider or scroll bar that sent the message.
 template <class TDialog>
 constexpr MessageMapEntry<TDialog> MapWmHScroll(void (TDialog::*handler)(UINT, UINT, HWND)) {

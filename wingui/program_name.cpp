@@ -6,8 +6,6 @@
 
 namespace wingui {
 
-namespace {
-
 std::string ProgramPath() {
   std::vector<char> path(MAX_PATH);
   DWORD length = 0;
@@ -17,8 +15,6 @@ std::string ProgramPath() {
   }
   return std::string(path.data(), length);
 }
-
-}  // namespace
 
 std::string ProgramBaseName() {
   std::string name = ProgramPath();

@@ -3,6 +3,9 @@
 
 namespace wingui {
 
+// The program file's full path.
+std::string ProgramPath();
+
 // The program file's name without its folder and extension: the caption of a box that has none.
 std::string ProgramBaseName();
 

@@ -40,6 +40,17 @@ bool ReadSettingsInForce(DataStream& stream, DataFileClass sizeClass, Durodivavu
   return true;
 }
 
+std::optional<DurodivavuSettings> SettingsInForce(const std::string& installDir, const DurodivavuSettings& base) {
+  const std::unique_ptr<DataStream> stream = DataStream::Open(DataFilePath(installDir), DataStream::Access::ReadOnly);
+  if (!stream) return std::nullopt;
+  const DataFileClass sizeClass = ClassifyDataFileSize(stream->Size());
+  if (sizeClass == DataFileClass::Corrupt) return std::nullopt;
+  DurodivavuSettings settings = base;
+  MissingNames missing;
+  ReadSettingsInForce(*stream, sizeClass, settings, missing);
+  return settings;
+}
+
 CommandOutcome ImportSettingsCommand(DurodivavuSettings& settings, CommandHost& host) {
   host.PullSettings();
 

@@ -1,4 +1,7 @@
 #pragma once
+#include <optional>
+#include <string>
+
 #include "patch/commands/command_host.h"
 #include "patch/datafile/constant_layout.h"
 #include "patch/datafile/data_file.h"
@@ -18,5 +21,11 @@ class DataStream;
 // and the constant's name added to `missing`. False when the trade multiplier was not read.
 bool ReadSettingsInForce(DataStream& stream, DataFileClass sizeClass, DurodivavuSettings& settings,
                          MissingNames& missing);
+
+// The settings in force in the game of `installDir`, read as Import reads them but quietly: no box,
+// no control, no process-wide value touched, nothing written. `base` with every field the data
+// file holds in its place. nullopt when the data file cannot be opened or read whole, or is too
+// small to be one.
+std::optional<DurodivavuSettings> SettingsInForce(const std::string& installDir, const DurodivavuSettings& base);
 
 }  // namespace durodivavu

@@ -79,20 +79,42 @@ bool Driver::ChooseSystemMenuItem(int fromEnd, std::chrono::milliseconds timeout
     transcript_.Line("the key could not be sent");
     return false;
   }
-  const auto deadline = Clock::now() + timeout;
-  while (ShownPopupMenu(run_.ProcessId()) == nullptr) {
-    if (Clock::now() >= deadline) {
-      transcript_.Line("deadline: no system menu");
-      return false;
-    }
-    std::this_thread::sleep_for(kPoll);
-  }
+  if (!WaitForPopupMenu(timeout, "system menu")) return false;
   transcript_.Line("system menu open; type keys Up x" + std::to_string(fromEnd) + ", Enter");
   bool sent = true;
   for (int i = 0; i < fromEnd && sent; ++i) sent = TypeKeyAsItIs(VK_UP);
   if (sent && TypeKeyAsItIs(VK_RETURN)) return true;
   transcript_.Line("the keys could not be sent");
   return false;
+}
+
+bool Driver::ChooseMenuBarItem(char menuMnemonic, char itemMnemonic, std::chrono::milliseconds timeout) {
+  transcript_.Line(std::string("type key Alt+") + menuMnemonic);
+  // A pointer resting where the menu opens would pick the item under it.
+  RECT rect{};
+  ::GetWindowRect(mainWindow_, &rect);
+  ::SetCursorPos(rect.right + 20, rect.bottom + 20);
+  if (!e2e::TypeAltKey(mainWindow_, static_cast<WORD>(menuMnemonic))) {
+    transcript_.Line("the key could not be sent");
+    return false;
+  }
+  if (!WaitForPopupMenu(timeout, "menu")) return false;
+  transcript_.Line(std::string("menu open; type key ") + itemMnemonic);
+  if (TypeKeyAsItIs(static_cast<WORD>(itemMnemonic))) return true;
+  transcript_.Line("the key could not be sent");
+  return false;
+}
+
+bool Driver::WaitForPopupMenu(std::chrono::milliseconds timeout, const char* which) {
+  const auto deadline = Clock::now() + timeout;
+  while (ShownPopupMenu(run_.ProcessId()) == nullptr) {
+    if (Clock::now() >= deadline) {
+      transcript_.Line(std::string("deadline: no ") + which);
+      return false;
+    }
+    std::this_thread::sleep_for(kPoll);
+  }
+  return true;
 }
 
 void Driver::AnswerQuestions(std::initializer_list<Answer> answers) { answers_.insert(answers_.end(), answers); }

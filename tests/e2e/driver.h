@@ -21,9 +21,9 @@ inline constexpr const char* kMainWindowCaption = "Varnok II - AotW Durodivavu";
 enum class Answer { Yes, No };
 
 // The window's own items at the end of its system menu, counted from the end.
-inline constexpr int kRestoreItemFromEnd = 3;  // "Restore the game's original Varnok.dat..."
+inline constexpr int kPreviewItemFromEnd = 3;  // "Preview Apply..."
 inline constexpr int kStatusItemFromEnd = 2;   // "Show the game's state..."
-inline constexpr int kPreviewItemFromEnd = 1;  // "Preview Apply..."
+inline constexpr int kRestoreItemFromEnd = 1;  // "Restore the game's original Varnok.dat..."
 
 class Driver {
  public:
@@ -47,6 +47,10 @@ class Driver {
   // end (1: the last). What the item starts is met by the next wait. False when the menu did not
   // show by the deadline or a key could not be sent.
   bool ChooseSystemMenuItem(int fromEnd, std::chrono::milliseconds timeout);
+  // From the keyboard: Alt and the menu's mnemonic open that menu of the main window's menu bar,
+  // the item's mnemonic chooses the item. What the item starts is met by the next wait. False when
+  // the menu did not show by the deadline or a key could not be sent.
+  bool ChooseMenuBarItem(char menuMnemonic, char itemMnemonic, std::chrono::milliseconds timeout);
 
   // How the next questions (boxes with Yes and No) are answered, in order. A question with no
   // answer left is answered No.
@@ -92,6 +96,8 @@ class Driver {
   std::vector<SeenBox> TakeNewBoxes();
 
  private:
+  // Waits for a pop-up menu of the program to show; false at the deadline.
+  bool WaitForPopupMenu(std::chrono::milliseconds timeout, const char* which);
   // Answers the boxes showing now, but one with the caption `leaveOpen` (when given), which it
   // returns; true in `answered` when it answered one.
   HWND AnswerMessageBoxes(bool& answered, const std::string* leaveOpen);

@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "patch/constants/constant_changes.h"
 #include "res/resource.h"
 #include "tests/e2e/driver.h"
 #include "tests/e2e/game_installation.h"
 #include "tests/e2e/remote_window.h"
 #include "tests/e2e/scenario.h"
 #include "tests/e2e/window_image.h"
+#include "tests/support/changed_rows.h"
 #include "tests/support/script_data_builder.h"
 #include "wingui/list_dialog.h"
 
@@ -30,15 +30,6 @@ using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
 constexpr const char* kNothingWritten = "This was a preview of Apply: nothing was written.";
-
-std::vector<std::vector<std::string>> ChangedRows(const std::vector<unsigned char>& before,
-                                                  const std::vector<unsigned char>& after) {
-  std::vector<std::vector<std::string>> rows;
-  for (const durodivavu::ConstantChange& change : durodivavu::ConstantChanges(before, after)) {
-    rows.push_back({change.name, change.now, change.after});
-  }
-  return rows;
-}
 
 std::vector<std::string> FilesIn(const fs::path& folder) {
   std::vector<std::string> names;
@@ -112,7 +103,7 @@ TEST(Preview, SystemMenuItemListsWhatTheNextApplyChangesOverTheWindowAndWritesNo
 
   driver.ClickButton(IDC_APPLY_SETTINGS);
   ASSERT_TRUE(driver.AnswerBoxesUntil("Done", 60s));
-  const std::vector<std::vector<std::string>> applied = ChangedRows(dataBefore, game.DataFileNow());
+  const std::vector<std::vector<std::string>> applied = testdata::ChangedRows(dataBefore, game.DataFileNow());
   EXPECT_GE(applied.size(), 20u);
   EXPECT_EQ(shown.rows, applied);
 

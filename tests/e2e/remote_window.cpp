@@ -306,9 +306,9 @@ void PressKey(HWND topLevel, WORD virtualKey) {
 
 bool TypeKey(HWND topLevel, WORD virtualKey) { return ::SetForegroundWindow(topLevel) && TypeKeyAsItIs(virtualKey); }
 
-bool TypeAltSpace(HWND topLevel) {
+bool TypeAltKey(HWND topLevel, WORD virtualKey) {
   if (!::SetForegroundWindow(topLevel)) return false;
-  INPUT inputs[4] = {KeyInput(VK_MENU, false), KeyInput(VK_SPACE, false), KeyInput(VK_SPACE, true),
+  INPUT inputs[4] = {KeyInput(VK_MENU, false), KeyInput(virtualKey, false), KeyInput(virtualKey, true),
                      KeyInput(VK_MENU, true)};
   return ::SendInput(4, inputs, sizeof(INPUT)) == 4;
 }

@@ -59,9 +59,10 @@ void PressKey(HWND topLevel, WORD virtualKey);
 // A key press from the keyboard itself, into the foreground window, which this makes the given
 // one: the system's own handling of the key runs too (F1 becomes a help request, for one).
 bool TypeKey(HWND topLevel, WORD virtualKey);
-// Alt+Space from the keyboard, into the given window made the foreground window: the system opens
-// its system menu.
-bool TypeAltSpace(HWND topLevel);
+// Alt and a key from the keyboard, into the given window made the foreground window: Alt+Space
+// opens its system menu, Alt and a menu's mnemonic that menu of its menu bar.
+bool TypeAltKey(HWND topLevel, WORD virtualKey);
+inline bool TypeAltSpace(HWND topLevel) { return TypeAltKey(topLevel, VK_SPACE); }
 // A key press from the keyboard into whatever takes keys now, such as an open menu, whose own loop
 // has them; the foreground window is left as it is.
 bool TypeKeyAsItIs(WORD virtualKey);

@@ -115,9 +115,10 @@ class SettingsFileTest : public ::testing::Test {
  protected:
   void SetUp() override { g_nStoredDatSize = -1; }  // so that every load must set it
 
+  // What the last load said the settings came from is in `source`.
   DurodivavuSettings Load() {
     DurodivavuSettings s;
-    LoadSettingsFile(s, messages, registry);
+    source = LoadSettingsFile(s, messages, registry);
     return s;
   }
   void Save(const DurodivavuSettings& s, std::int32_t storedDatSize) {
@@ -139,6 +140,7 @@ class SettingsFileTest : public ::testing::Test {
   testdata::ScopedWorkingDirectory dir;
   RecordingSink messages;
   FakeRegistry registry;
+  std::optional<SettingsSource> source;
 };
 
 TEST_F(SettingsFileTest, WritesThirteenLinesInTheirOrderAndNoFlags) {
@@ -238,6 +240,7 @@ TEST_F(SettingsFileTest, FirstLaunchWithoutFileGreetsAndFallsBackWhenTheGameIsNo
   const DurodivavuSettings loaded = Load();
   EXPECT_EQ(messages.shown, (Messages{{kWelcome, "Welcome"}, {kKeyMissing, "Error"}}));
   EXPECT_EQ(loaded, FirstLaunch("C:\\Varnok II"));
+  EXPECT_EQ(source, SettingsSource::FirstLaunch);
   EXPECT_EQ(g_nStoredDatSize, 0);
   EXPECT_FALSE(fs::exists(kSettingsFileName));  // only the exit command writes it
 
@@ -267,6 +270,7 @@ TEST_F(SettingsFileTest, FileOfAnotherFormatHandsOnOnlyItsDataFileSize) {
     messages.shown.clear();
     EXPECT_EQ(Load(), FirstLaunch("E:\\Spiele\\Varnok II")) << c.text;
     EXPECT_EQ(messages.shown, (Messages{{kWelcome, "Welcome"}})) << c.text;
+    EXPECT_EQ(source, SettingsSource::FirstLaunch) << c.text;
     EXPECT_EQ(g_nStoredDatSize, c.storedDatSize) << c.text;
   }
 }
@@ -296,6 +300,7 @@ TEST_F(SettingsFileTest, FileCutShortKeepsWhatItHoldsAndDefaultsTheRestWithoutGr
     if (kept >= 12) expected.m_strInstallDir = full.m_strInstallDir;
 
     EXPECT_EQ(Load(), expected) << kept << " lines";
+    EXPECT_EQ(source, SettingsSource::File) << kept << " lines";
     EXPECT_EQ(g_nStoredDatSize, kept >= 2 ? kDistinctSize : 0) << kept << " lines";
   }
   EXPECT_EQ(messages.shown, Messages{});
@@ -415,6 +420,7 @@ TEST_F(SettingsFileTest, FolderNamedLikeTheSettingsFileIsAFirstLaunchAndCannotBe
   const DurodivavuSettings loaded = Load();
   EXPECT_EQ(messages.shown, (Messages{{kWelcome, "Welcome"}, {kKeyMissing, "Error"}}));
   EXPECT_EQ(loaded, FirstLaunch("C:\\Varnok II"));
+  EXPECT_EQ(source, SettingsSource::FirstLaunch);
   EXPECT_EQ(g_nStoredDatSize, 0);
 
   messages.shown.clear();

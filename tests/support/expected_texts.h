@@ -19,4 +19,10 @@ inline constexpr const char* kRestoreDoneText =
     "The game's original Varnok.dat has been restored. To see its values in the window, choose \"Import settings "
     "from AotW\".";
 
+// A first launch over a game that holds other settings than the first-launch ones asks this.
+inline constexpr const char* kFirstLaunchImportQuestion =
+    "Varnok.dat already holds other settings than the ones in this window. Show them in this window? Yes "
+    "imports them, as \"Import settings from AotW\" does; No keeps the window's first-launch values for your next "
+    "Apply, which writes them over the game's.";
+
 }  // namespace testdata

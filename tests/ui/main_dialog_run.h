@@ -1,7 +1,8 @@
 #pragma once
 // The program's main dialog, run modally with a scenario inside its modal loop. Message boxes
 // are captured, a question answered from a script; ending the process is recorded and closes the
-// dialog instead; the folder browser answers from a script; a list dialog is recorded, not shown.
+// dialog instead; the folder browser answers from a script; a list dialog is recorded, not shown;
+// a first launch finds the game the test registers, or none.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -14,9 +15,21 @@
 #include <utility>
 #include <vector>
 
+#include "platform/registry.h"
+#include "settings/settings_file.h"
 #include "wingui/wnd.h"
 #include "tests/wingui/scenario_dialog.h"
 #include "ui/main_dialog.h"
+
+// The registry as a first launch reads it: the game's RunCmd where the test put one.
+class TestRegistry final : public platform::MachineRegistry {
+ public:
+  std::optional<std::string> ReadString(const std::string& keyPath, const std::string& valueName) const override {
+    if (keyPath != durodivavu::kGameRegistryKey || valueName != durodivavu::kRunCmdValue) return std::nullopt;
+    return runCmd;
+  }
+  std::optional<std::string> runCmd;
+};
 
 class MainDialog : public ScenarioDialog<CDurodivavuDlg> {
  public:
@@ -94,6 +107,10 @@ class MainDialog : public ScenarioDialog<CDurodivavuDlg> {
   std::deque<std::optional<std::string>> browseAnswers;  // nullopt: the user cancels
   std::vector<BrowseCall> browseCalls;
   std::vector<wingui::ListDialogContent> lists;  // each list dialog the window showed
+  TestRegistry registry;                         // no game registered unless the test says so
+
+  // The registry's RunCmd for a game installed at `installDir`.
+  void RegisterGame(const std::string& installDir) { registry.runCmd = installDir + "\\System\\Varnok2.exe"; }
 
  protected:
   void RunScenario() override {
@@ -107,6 +124,8 @@ class MainDialog : public ScenarioDialog<CDurodivavuDlg> {
   }
 
   void ShowList(const wingui::ListDialogContent& content) override { lists.push_back(content); }
+
+  const platform::MachineRegistry& Registry() const override { return registry; }
 
   std::optional<std::string> BrowseForInstallDir(const char* title, UINT flags,
                                                  const std::string& startFolder) override {

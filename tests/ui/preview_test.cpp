@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "patch/commands/command_texts.h"
-#include "patch/constants/constant_changes.h"
 #include "patch/datafile/data_file.h"
 #include "res/resource.h"
 #include "tests/support/expected_texts.h"
 #include "tests/support/game_data.h"
 #include "tests/support/installed_game.h"
+#include "tests/support/changed_rows.h"
 #include "tests/support/script_data_builder.h"
 #include "tests/ui/dialog_test.h"
 #include "tests/ui/folder_snapshot.h"
@@ -33,16 +33,6 @@ namespace {
 using Box = MainDialog::CapturedBox;
 
 const testdata::GameData& Game() { return testdata::SmallGameData(); }
-
-// What an Apply changed, told from the data file's bytes before and after it.
-std::vector<std::vector<std::string>> ChangedRows(const std::vector<unsigned char>& before,
-                                                  const std::vector<unsigned char>& after) {
-  std::vector<std::vector<std::string>> rows;
-  for (const ConstantChange& change : ConstantChanges(before, after)) {
-    rows.push_back({change.name, change.now, change.after});
-  }
-  return rows;
-}
 
 class Preview : public DialogTest {
  protected:
@@ -105,7 +95,7 @@ TEST_F(Preview, ListsWhatTheApplyThatFollowsChangesAndWritesNothing) {
                                            d.boxes.begin() + static_cast<std::ptrdiff_t>(2 * previewBoxes)),
                           std::vector<Box>(d.boxes.begin(), d.boxes.begin() + static_cast<std::ptrdiff_t>(previewBoxes)));
                 const std::vector<std::vector<std::string>> applied =
-                    ChangedRows(dataBefore, testdata::ReadFile(DataFile()));
+                    testdata::ChangedRows(dataBefore, testdata::ReadFile(DataFile()));
                 EXPECT_EQ(list.rows, applied);
                 EXPECT_GE(applied.size(), c.appliedBefore ? 20u : 1u) << "the percentages only once recorded";
               }),

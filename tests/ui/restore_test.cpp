@@ -1,5 +1,5 @@
-// The system menu's restore: its item, the question it asks first, and the kept copy of the game's
-// data file put back or left, on a game installed in the test's working directory.
+// The restore of the Game menu and the system menu: the question it asks first, and the kept copy
+// of the game's data file put back or left, on a game installed in the test's working directory.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -43,7 +43,8 @@ const Box kImported{testdata::kImportDoneText, "Done"};
 
 const testdata::GameData& Game() { return testdata::SmallGameData(); }
 
-void ChooseRestore(MainDialog& d) { ChooseSystemMenuItem(d, kRestoreItemText); }
+// From the menu bar; the system menu's item is the same command (menus_test.cpp).
+void ChooseRestore(MainDialog& d) { ChooseMenuBarItem(d, 0, "&Restore the game's original Varnok.dat..."); }
 
 class Restore : public DialogTest {
  protected:
@@ -60,32 +61,6 @@ class Restore : public DialogTest {
     return bytes;
   }
 };
-
-TEST_F(Restore, SystemMenuEndsWithRestoreStatusAndPreviewAfterASeparatorAndKeepsItsClose) {
-  RunDialog([](MainDialog& d) {
-    const HMENU menu = ::GetSystemMenu(d.m_hWnd, FALSE);
-    ASSERT_NE(menu, nullptr);
-    const int count = ::GetMenuItemCount(menu);
-    ASSERT_GE(count, 5);
-    const UINT first = static_cast<UINT>(count - 3);
-    const char* const texts[] = {kRestoreItemText, kStatusItemText, kPreviewItemText};
-    std::vector<UINT> ids;
-    for (UINT i = 0; i < 3; ++i) {
-      SCOPED_TRACE(texts[i]);
-      EXPECT_EQ(MenuItemText(menu, first + i), texts[i]);
-      EXPECT_EQ(::GetMenuState(menu, first + i, MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED | MF_SEPARATOR), 0u);
-      // WM_SYSCOMMAND leaves a program the ids below the system's own, with the low four bits clear.
-      const UINT id = ::GetMenuItemID(menu, static_cast<int>(first + i));
-      EXPECT_NE(id, 0u);
-      EXPECT_LT(id, UINT{SC_SIZE});
-      EXPECT_EQ(id & 0xF, 0u);
-      EXPECT_EQ(std::find(ids.begin(), ids.end(), id), ids.end()) << "an id of its own";
-      ids.push_back(id);
-    }
-    EXPECT_NE(::GetMenuState(menu, first - 1, MF_BYPOSITION) & MF_SEPARATOR, 0u);
-    EXPECT_NE(::GetMenuState(menu, SC_CLOSE, MF_BYCOMMAND), UINT(-1));
-  });
-}
 
 // It looks first: without a kept copy there is nothing to ask, and the box says how to give the
 // game its own values back all the same.

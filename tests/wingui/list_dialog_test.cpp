@@ -1,16 +1,20 @@
 // The list dialog as a user meets it: modal to its owner and centred over it, its texts in place,
-// every cell readable in full, the list scrolled from the keyboard, and each way of closing it.
+// every cell readable in full, the list scrolled from the keyboard, and each way of closing it;
+// sorted by a click on a column's title, its rows copied as tab-separated text, resized.
 #include <windows.h>
 #include <commctrl.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "wingui/list_dialog.h"
+#include "wingui/list_sort_order.h"
+#include "wingui/tab_separated_text.h"
 #include "wingui/wnd.h"
 
 using namespace wingui;
@@ -285,6 +289,254 @@ TEST_F(ListDialog, TheKeysScrollTheListAndCloseButtonEnterEscAndTheCloseBoxEachC
     EXPECT_FALSE(::IsWindow(seen));
     EXPECT_TRUE(::IsWindowEnabled(owner.Get()));
   }
+}
+
+
+TEST(ListSortOrder, TextNumbersAndTheRowsOwnOrderWithTiesInTheRowsOrder) {
+  struct Case {
+    ColumnOrder order;
+    const char* a;
+    std::size_t rowA;
+    const char* b;
+    std::size_t rowB;
+    int expected;
+  };
+  const Case cases[] = {
+      {ColumnOrder::Text, "apple", 5, "Banana", 1, -1},  // letters without regard to case
+      {ColumnOrder::Text, "SPL_A", 1, "spl_a", 0, 1},    // equal texts: the rows' own order
+      {ColumnOrder::Text, "SPL", 0, "SPL_A", 1, -1},     // a text before the longer one it begins
+      {ColumnOrder::Number, "9", 0, "10", 1, -1},        // as numbers, not as texts
+      {ColumnOrder::Number, "-3", 1, "0.15", 0, -1},
+      {ColumnOrder::Number, "65535", 0, "1000", 1, 1},
+      {ColumnOrder::Number, " 12 %", 0, "12", 1, -1},    // the number a cell begins with; ties by row
+      {ColumnOrder::Number, "", 0, "7", 1, 1},           // no number after every number
+      {ColumnOrder::Number, "n/a", 0, "none", 1, -1},    // two without a number by their texts
+      {ColumnOrder::RowOrder, "Z", 0, "A", 1, -1},       // the rows' own order, whatever they hold
+      {ColumnOrder::RowOrder, "A", 3, "A", 3, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.a) + " / " + c.b);
+    EXPECT_EQ(CompareCells(c.order, {c.a, c.rowA}, {c.b, c.rowB}), c.expected);
+    EXPECT_EQ(CompareCells(c.order, {c.b, c.rowB}, {c.a, c.rowA}), -c.expected) << "the other way round";
+  }
+}
+
+TEST(TabSeparatedText, TitlesFirstOneLinePerRowCrLfAndNoCellSpillingIntoTheNext) {
+  EXPECT_EQ(TabSeparatedText({"Name", "Now", "After"}, {{"A", "1", "2"}, {"B\tC", "3\r\n", ""}}),
+            "Name\tNow\tAfter\r\nA\t1\t2\r\nB C\t3  \t\r\n");
+  EXPECT_EQ(TabSeparatedText({"Name"}, {}), "Name\r\n");
+}
+
+// The first column's cells from the top of the list down.
+std::vector<std::string> FirstColumn(HWND list) {
+  std::vector<std::string> cells;
+  const int count = static_cast<int>(::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+  for (int item = 0; item < count; ++item) cells.push_back(ItemText(list, item, 0));
+  return cells;
+}
+
+// A click on the column's title, as the mouse gives it to the header.
+void ClickColumnTitle(HWND list, int column) {
+  const HWND header = reinterpret_cast<HWND>(::SendMessageA(list, LVM_GETHEADER, 0, 0));
+  RECT rect{};
+  ::SendMessageA(header, HDM_GETITEMRECT, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&rect));
+  const LPARAM where = MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+  ::SendMessageA(header, WM_LBUTTONDOWN, MK_LBUTTON, where);
+  ::SendMessageA(header, WM_LBUTTONUP, 0, where);
+}
+
+int SortMark(HWND list, int column) {
+  HDITEMA item{};
+  item.mask = HDI_FORMAT;
+  ::SendMessageA(reinterpret_cast<HWND>(::SendMessageA(list, LVM_GETHEADER, 0, 0)), HDM_GETITEMA,
+                 static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&item));
+  return item.fmt & (HDF_SORTUP | HDF_SORTDOWN);
+}
+
+// Rows grouped by their first column's order, with numbers that sort otherwise as texts.
+const ListDialogContent kSortable{"Sort", {"Header."},
+                                  {{"Group", false, true}, {"Name"}, {"Value", true}},
+                                  {{"1", "delta", "10"}, {"1", "Alpha", "9"}, {"2", "charlie", "-3"},
+                                   {"2", "bravo", "n/a"}, {"3", "Echo", "0.15"}},
+                                  "Five."};
+
+TEST_F(ListDialog, AClickOnAColumnsTitleSortsByItAndASecondReversesTheOrder) {
+  const OwnerWindow owner;
+  ASSERT_NE(owner.Get(), nullptr);
+  // The rows' first cells, by the order they stand in after each click.
+  struct Step {
+    int column;
+    std::vector<std::string> groups;  // the first column, top down
+    int mark;
+  };
+  const Step steps[] = {
+      {2, {"2", "3", "1", "1", "2"}, HDF_SORTUP},     // -3, 0.15, 9, 10, n/a: numbers as numbers
+      {2, {"2", "1", "1", "3", "2"}, HDF_SORTDOWN},   // reversed
+      {1, {"1", "2", "2", "1", "3"}, HDF_SORTUP},     // Alpha, bravo, charlie, delta, Echo
+      {0, {"1", "1", "2", "2", "3"}, HDF_SORTUP},     // the rows' own order
+      {0, {"3", "2", "2", "1", "1"}, HDF_SORTDOWN},
+  };
+  EXPECT_TRUE(RunListDialog(owner.Get(), kSortable, [&](HWND dialog) {
+    const HWND list = ::GetDlgItem(dialog, kListDialogListId);
+    EXPECT_EQ(FirstColumn(list), (std::vector<std::string>{"1", "1", "2", "2", "3"})) << "as the content gives them";
+    for (const Step& step : steps) {
+      SCOPED_TRACE("column " + std::to_string(step.column));
+      ClickColumnTitle(list, step.column);
+      EXPECT_EQ(FirstColumn(list), step.groups);
+      for (int column = 0; column < 3; ++column) {
+        EXPECT_EQ(SortMark(list, column), column == step.column ? step.mark : 0) << "mark of column " << column;
+      }
+    }
+    // Each row keeps its cells together.
+    ClickColumnTitle(list, 1);
+    EXPECT_EQ(ItemText(list, 0, 1), "Alpha");
+    EXPECT_EQ(ItemText(list, 0, 2), "9");
+    ::SendMessageA(::GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0);
+  }));
+}
+
+std::string ClipboardText() {
+  std::string text;
+  if (!::OpenClipboard(nullptr)) return "(the clipboard could not be opened)";
+  if (const HANDLE data = ::GetClipboardData(CF_TEXT)) {
+    if (const char* bytes = static_cast<const char*>(::GlobalLock(data))) {
+      text = bytes;
+      ::GlobalUnlock(data);
+    }
+  }
+  ::CloseClipboard();
+  return text;
+}
+
+void PutOnClipboard(const char* text) {
+  ASSERT_TRUE(::OpenClipboard(nullptr));
+  ::EmptyClipboard();
+  const HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, std::strlen(text) + 1);
+  std::memcpy(::GlobalLock(memory), text, std::strlen(text) + 1);
+  ::GlobalUnlock(memory);
+  ::SetClipboardData(CF_TEXT, memory);
+  ::CloseClipboard();
+}
+
+// Ctrl and a letter pressed in the list, with the Ctrl key down as the list sees it.
+void PressCtrlKey(HWND list, WORD key) {
+  BYTE keys[256] = {};
+  ::GetKeyboardState(keys);
+  keys[VK_CONTROL] = 0x80;
+  ::SetKeyboardState(keys);
+  ::SendMessageA(list, WM_KEYDOWN, key, 1);
+  ::SendMessageA(list, WM_KEYUP, key, 1 | (KF_REPEAT << 16) | (KF_UP << 16));
+  keys[VK_CONTROL] = 0;
+  ::SetKeyboardState(keys);
+}
+
+void Select(HWND list, int item) {
+  LVITEMA state{};
+  state.stateMask = LVIS_SELECTED;
+  state.state = LVIS_SELECTED;
+  ::SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&state));
+}
+
+TEST_F(ListDialog, CopyAndCtrlCPutTheSelectedRowsOrAllAsTheListShowsThemOnTheClipboard) {
+  const OwnerWindow owner;
+  ASSERT_NE(owner.Get(), nullptr);
+  EXPECT_TRUE(RunListDialog(owner.Get(), kSortable, [&](HWND dialog) {
+    const HWND list = ::GetDlgItem(dialog, kListDialogListId);
+    const HWND copy = ::GetDlgItem(dialog, kListDialogCopyId);
+    EXPECT_EQ(WindowTextOf(copy), "&Copy");
+    ClickColumnTitle(list, 2);
+
+    PutOnClipboard("before");
+    ::SendMessageA(copy, BM_CLICK, 0, 0);
+    EXPECT_EQ(ClipboardText(),
+              "Group\tName\tValue\r\n2\tcharlie\t-3\r\n3\tEcho\t0.15\r\n1\tAlpha\t9\r\n1\tdelta\t10\r\n"
+              "2\tbravo\tn/a\r\n")
+        << "none selected: every row, in the order shown";
+
+    Select(list, 3);
+    Select(list, 1);
+    PutOnClipboard("before");
+    PressCtrlKey(list, 'C');
+    EXPECT_EQ(ClipboardText(), "Group\tName\tValue\r\n3\tEcho\t0.15\r\n1\tdelta\t10\r\n");
+
+    PressCtrlKey(list, 'A');
+    EXPECT_EQ(::SendMessageA(list, LVM_GETSELECTEDCOUNT, 0, 0), 5) << "Ctrl+A selects every row";
+    ::SendMessageA(::GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0);
+  }));
+}
+
+// Where the controls stand in the dialog's client area: the list between the header lines and
+// the line of the count and the buttons, all at the same margins from the edges.
+void ExpectFilledLayout(HWND dialog) {
+  const RECT client = ClientRectOnScreen(dialog);
+  const HWND list = ::GetDlgItem(dialog, kListDialogListId);
+  const RECT listRect = WindowRect(list);
+  const RECT header = WindowRect(::GetDlgItem(dialog, kListDialogHeaderId));
+  const RECT count = WindowRect(::GetDlgItem(dialog, kListDialogCountId));
+  const RECT copy = WindowRect(::GetDlgItem(dialog, kListDialogCopyId));
+  const RECT close = WindowRect(::GetDlgItem(dialog, IDCANCEL));
+  const LONG margin = listRect.left - client.left;
+  EXPECT_GT(margin, 0);
+  EXPECT_EQ(client.right - listRect.right, margin);
+  EXPECT_EQ(header.top - client.top, margin);
+  EXPECT_EQ(close.right, listRect.right);
+  EXPECT_EQ(client.bottom - close.bottom, margin);
+  EXPECT_EQ(copy.top, close.top);
+  EXPECT_LT(copy.right, close.left);
+  EXPECT_LT(count.right, copy.left);
+  EXPECT_EQ(count.left, listRect.left);
+  EXPECT_LT(header.bottom, listRect.top);
+  EXPECT_LT(listRect.bottom, close.top);
+  EXPECT_LT(close.top - listRect.bottom, margin) << "no room left between the list and the buttons";
+  // The columns fill the list, the first taking what the others leave.
+  RECT listClient{};
+  ::GetClientRect(list, &listClient);
+  int columnsWidth = 0;
+  for (int column = 0; column < 3; ++column) {
+    columnsWidth += static_cast<int>(::SendMessageA(list, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(column), 0));
+  }
+  EXPECT_EQ(listClient.right, columnsWidth);
+}
+
+TEST_F(ListDialog, ResizedTheListAndTheButtonsFollowAndItKeepsAMinimumSize) {
+  const OwnerWindow owner;
+  ASSERT_NE(owner.Get(), nullptr);
+  const ListDialogContent content{"Resize", {"A header line."}, {{"Name"}, {"Now", true}, {"After", true}},
+                                  Rows(40, "LONG_NAME"), "40."};
+  EXPECT_TRUE(RunListDialog(owner.Get(), content, [&](HWND dialog) {
+    EXPECT_NE(::GetWindowLongA(dialog, GWL_STYLE) & WS_THICKFRAME, 0) << "a sizing border";
+    const HWND list = ::GetDlgItem(dialog, kListDialogListId);
+    const RECT first = WindowRect(dialog);
+    {
+      SCOPED_TRACE("as it first shows");
+      ExpectFilledLayout(dialog);
+    }
+    const LRESULT rowsFirst = ::SendMessageA(list, LVM_GETCOUNTPERPAGE, 0, 0);
+    ::SetWindowPos(dialog, nullptr, 0, 0, first.right - first.left + 240, first.bottom - first.top + 160,
+                   SWP_NOMOVE | SWP_NOZORDER);
+    {
+      SCOPED_TRACE("larger");
+      ExpectFilledLayout(dialog);
+      EXPECT_GT(::SendMessageA(list, LVM_GETCOUNTPERPAGE, 0, 0), rowsFirst);
+    }
+    // The sizing border stops at the least size, which still shows a few rows and every control.
+    ::SetWindowPos(dialog, nullptr, 0, 0, 60, 60, SWP_NOMOVE | SWP_NOZORDER);
+    {
+      SCOPED_TRACE("as small as it goes");
+      const RECT least = WindowRect(dialog);
+      EXPECT_GT(least.right - least.left, 60);
+      EXPECT_GT(least.bottom - least.top, 60);
+      EXPECT_LE(least.right - least.left, first.right - first.left);
+      EXPECT_LE(least.bottom - least.top, first.bottom - first.top);
+      ExpectFilledLayout(dialog);
+      EXPECT_GE(::SendMessageA(list, LVM_GETCOUNTPERPAGE, 0, 0), 3);
+      const RECT client = ClientRectOnScreen(dialog);
+      for (const int id : {kListDialogHeaderId, kListDialogListId, kListDialogCountId, kListDialogCopyId, IDCANCEL}) {
+        EXPECT_TRUE(Inside(WindowRect(::GetDlgItem(dialog, id)), client)) << "control " << id;
+      }
+    }
+    ::SendMessageA(::GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0);
+  }));
 }
 
 }  // namespace

@@ -176,4 +176,28 @@ TEST_F(ImportCommand, MissingConstantsKeepTheirFieldsAndAreReported) {
   EXPECT_EQ(settings_.m_strTradeMultiplier, "0.5");
 }
 
+// The read behind a first launch's offer: what Import would read, with no box, no control and no
+// process-wide value touched; nothing for a game that cannot be read or is no data file.
+TEST_F(ImportCommand, SettingsInForceAreWhatImportReadsButQuietly) {
+  std::vector<unsigned char> changed = Game().bytes;
+  changed[static_cast<std::size_t>(Game().valuePositions.at("LP_PER_LEVEL"))] = 20;
+  changed[static_cast<std::size_t>(Game().valuePositions.at("SPL_DAMAGE_INSTANTFIRESTORM"))] ^= 0x3C;
+  WriteData(changed);
+  ApplyTemplate(settings_, SettingsTemplate::AotwDefault);
+  const DurodivavuSettings before = settings_;
+  g_bCompatMode = 1;
+  const std::optional<DurodivavuSettings> inForce = SettingsInForce(settings_.m_strInstallDir, before);
+  EXPECT_EQ(g_bCompatMode, 1) << "left as the last command set it";
+  Import();
+  ASSERT_TRUE(inForce.has_value());
+  EXPECT_EQ(*inForce, settings_);
+  EXPECT_NE(*inForce, before);
+
+  const std::vector<unsigned char> tooSmall(Game().bytes.begin(), Game().bytes.begin() + 4'000'000);
+  WriteData(tooSmall);
+  EXPECT_EQ(SettingsInForce(settings_.m_strInstallDir, before), std::nullopt) << "too small";
+  std::filesystem::remove(DataPath());
+  EXPECT_EQ(SettingsInForce(settings_.m_strInstallDir, before), std::nullopt) << "no data file";
+}
+
 }  // namespace
