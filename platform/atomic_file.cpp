@@ -84,24 +84,34 @@ void RemoveStaleTemporaryFiles(const std::string& target, bool underWriterLock) 
   }
 }
 
-FileResult ReplaceBatch::Add(const std::string& path, std::string_view contents, const ReplaceOptions& options) {
+FileResult ReplaceTargetOf(const std::string& path, const ReplaceOptions& options, std::string& target) {
   const bool gameFile = options.kind == ReplaceKind::GameFile;
-  const bool heldDataFile = options.kind == ReplaceKind::HeldDataFile;
   if (gameFile) {
     FileStatus status;
     if (!FileNotFound(path) && !RegularFileAt(path, status)) return {FileError::Refused, 0};
   }
   // A link at the name stays a link: its target is what gets replaced.
-  const std::optional<std::string> target = gameFile || options.replaceLink ? path : FileReplaceTarget(path);
-  if (!target) return {FileError::Refused, 0};
-  if (*target != path && !heldDataFile && Forbidden(*target, options.gameFiles)) return {FileError::Refused, 0};
-  RemoveStaleTemporaryFiles(*target, gameFile || heldDataFile);
-  const std::string temporary = TemporaryFileName(*target);
+  const std::optional<std::string> followed = gameFile || options.replaceLink ? path : FileReplaceTarget(path);
+  if (!followed) return {FileError::Refused, 0};
+  if (*followed != path && options.kind != ReplaceKind::HeldDataFile && Forbidden(*followed, options.gameFiles)) {
+    return {FileError::Refused, 0};
+  }
+  target = *followed;
+  return {};
+}
+
+FileResult ReplaceBatch::Add(const std::string& path, std::string_view contents, const ReplaceOptions& options) {
+  const bool gameFile = options.kind == ReplaceKind::GameFile;
+  const bool heldDataFile = options.kind == ReplaceKind::HeldDataFile;
+  std::string target;
+  if (const FileResult checked = ReplaceTargetOf(path, options, target); !checked) return checked;
+  RemoveStaleTemporaryFiles(target, gameFile || heldDataFile);
+  const std::string temporary = TemporaryFileName(target);
   // Whatever is at the name already, a link or another's file, is neither followed nor replaced.
   FileResult result;
   OpenFile file = OpenFileAt(temporary, FileMode::CreateNew, &result);
   if (!file) return result;
-  if (heldDataFile) result = FileCopyOwnership(*target, file.get());
+  if (heldDataFile) result = FileCopyOwnership(target, file.get());
   if (result && !contents.empty()) {
     result = FileWriteAt(file.get(), 0, reinterpret_cast<const unsigned char*>(contents.data()), contents.size());
   }
@@ -113,7 +123,7 @@ FileResult ReplaceBatch::Add(const std::string& path, std::string_view contents,
     FileRemove(temporary);
     return result;
   }
-  staged_.push_back({temporary, *target, heldDataFile});
+  staged_.push_back({temporary, target, heldDataFile});
   return {};
 }
 

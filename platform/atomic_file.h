@@ -38,6 +38,11 @@ struct ReplaceOptions {
 };
 FileResult WriteFileAtomically(const std::string& path, std::string_view contents, const ReplaceOptions& options = {});
 
+// The file a replacement of `path` goes to, as `options` meet what is at its name; Refused, with
+// nothing written, where the replacement would not be made (a link to a game file, something other
+// than a regular file at a game file's name). What a preview can tell of a write without making it.
+FileResult ReplaceTargetOf(const std::string& path, const ReplaceOptions& options, std::string& target);
+
 // Replacements of several files put on the disk as one, each as WriteFileAtomically puts one: every
 // new file is written and put on the disk beside its file first (Add), then all are renamed, in
 // order, and each folder's names are put on the disk once (Commit). Temporary files not committed

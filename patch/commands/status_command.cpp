@@ -250,7 +250,7 @@ CommandOutcome GameStatusCommand(DurodivavuSettings& settings, CommandHost& host
   ClampSettings(applied);
   QuietSink quiet;
   ApplyPreview preview;
-  PreviewApplyOn(*stream, path, *sizeClass, applied, quiet, preview, PreviewDepth::Plans);
+  PlanApplyOn(*stream, path, *sizeClass, applied, quiet, preview);
   facts.push_back({"version", VersionState(preview)});
   facts.push_back({"changes", RecordState(preview.record)});
 

@@ -19,10 +19,6 @@ constexpr auto kWriterLockPoll = std::chrono::milliseconds(25);
 constexpr std::size_t kReadBackPiece = 64 * 1024;
 constexpr std::size_t kJoinedGap = 4096;
 
-struct Range {
-  std::size_t begin, end;
-};
-
 // Whether the name leads to the file the handle is open on.
 bool NameLeadsTo(const std::string& path, platform::FileHandle* file) {
   platform::FileStatus atPath, handle;
@@ -161,7 +157,7 @@ int DataStream::ReadByte() {
 
 bool DataStream::WriteByte(unsigned char byte) {
   if (!writable_ || pos_ >= Size()) {
-    failed_ = true;
+    Fail({platform::FileError::Refused, 0});
     return false;
   }
   unsigned char& at = bytes_[static_cast<std::size_t>(pos_)];
@@ -182,12 +178,17 @@ void DataStream::NoteOwnLinkReplaced() {
 
 bool DataStream::StillAsRead() {
   platform::FileStatus atPath, handle;
-  if (!platform::PathStatus(path_, atPath) || !platform::FileStatusOf(file_.get(), handle)) {
-    failed_ = true;
+  if (const platform::FileResult path = platform::PathStatus(path_, atPath); !path) {
+    Fail(path);
+    return false;
+  }
+  if (const platform::FileResult held = platform::FileStatusOf(file_.get(), handle); !held) {
+    Fail(held);
     return false;
   }
   if (atPath.SameFile(read_) && handle.size == read_.size && handle.changed == read_.changed) return true;
-  changedOutside_ = failed_ = true;
+  changedOutside_ = true;
+  Fail({platform::FileError::Other, 0});
   return false;
 }
 
@@ -219,38 +220,37 @@ std::vector<std::size_t> DataStream::ChangedPositions() const {
   return changes;
 }
 
-void DataStream::WriteBack() {
-  // Every byte that is now different, in file order, and the runs of adjacent ones.
-  const std::vector<std::size_t> changes = ChangedPositions();
+std::vector<DataStream::Range> DataStream::ChangedRanges() const {
+  // Every byte that is now different, in file order, and the runs of adjacent ones, none longer
+  // than a piece of the read-back.
   std::vector<Range> ranges;
-  for (const std::size_t at : changes) {
-    if (!ranges.empty() && at == ranges.back().end) {
+  for (const std::size_t at : ChangedPositions()) {
+    if (!ranges.empty() && at == ranges.back().end && ranges.back().end - ranges.back().begin < kReadBackPiece) {
       ranges.back().end = at + 1;
     } else {
       ranges.push_back({at, at + 1});
     }
   }
+  return ranges;
+}
 
-  // A check that cannot be made is a failure of its own: nothing is written either way.
-  if (!StillAsRead() || ranges.empty()) return;
-
-  // The file must still hold what was read wherever a write goes, and around it: read back through
-  // the handle, as the file is now.
+// The file must still hold what was read wherever a write goes, and around it: read back through
+// the handle, as the file is now. What is written: the runs of changed bytes, those of one piece
+// joined across gaps shorter than a page, which were just read back as they were read (one write
+// in place of many, and no page written that holds no change). Empty, with the failure kept, when
+// the file no longer holds what was read.
+std::vector<DataStream::Range> DataStream::ReadBack(const std::vector<Range>& ranges) {
   std::unique_ptr<unsigned char[]> piece(new unsigned char[kReadBackPiece]);
-  // What is written: the runs of changed bytes, those of one piece joined across gaps shorter than
-  // a page, which were just read back as they were read (one write in place of many, and no page
-  // written that holds no change).
   std::vector<Range> writes;
   for (std::size_t first = 0; first < ranges.size();) {
     const std::size_t begin = ranges[first].begin;
     std::size_t last = first;
     while (last + 1 < ranges.size() && ranges[last + 1].end - begin <= kReadBackPiece) ++last;
-    const std::size_t end = ranges[last].end;
-    const std::size_t count = end - begin;
+    const std::size_t count = ranges[last].end - begin;
     if (const platform::FileResult read = platform::FileReadAt(file_.get(), begin, piece.get(), count); !read) {
       changedOutside_ = read.error == platform::FileError::Short;  // cut since it was read
-      failed_ = true;
-      return;
+      Fail(read);
+      return {};
     }
     bool same = true;
     for (std::size_t r = first; r <= last && same; ++r) {
@@ -260,8 +260,9 @@ void DataStream::WriteBack() {
       }
     }
     if (!same || std::memcmp(piece.get(), bytes_ + begin, count) != 0) {
-      changedOutside_ = failed_ = true;
-      return;
+      changedOutside_ = true;
+      Fail({platform::FileError::Other, 0});
+      return {};
     }
     for (std::size_t r = first; r <= last; ++r) {
       if (r != first && ranges[r].begin - writes.back().end < kJoinedGap) {
@@ -272,39 +273,65 @@ void DataStream::WriteBack() {
     }
     first = last + 1;
   }
+  return writes;
+}
 
-  // The last look before the writes, and one before each write after the first: a file cut since
-  // is never grown back.
+// The writes, each after a look at the file's size: a file cut since is never grown back. The
+// first look comes before any write, for the end of the last one (`end`).
+void DataStream::WriteRanges(const std::vector<Range>& writes, std::size_t end) {
   platform::FileStatus now;
-  if (!platform::FileStatusOf(file_.get(), now) || now.size < ranges.back().end) {
-    changedOutside_ = now.size < ranges.back().end;
-    failed_ = true;
-    return;
-  }
   for (std::size_t w = 0; w < writes.size(); ++w) {
     const Range& range = writes[w];
     Check(range.end <= size_);  // never a byte past what was read
-    if (w > 0 && (!platform::FileStatusOf(file_.get(), now) || now.size < range.end)) {
-      changedWhileWritten_ = now.size < range.end;
-      failed_ = true;
+    const std::size_t needed = w == 0 ? end : range.end;
+    if (const platform::FileResult status = platform::FileStatusOf(file_.get(), now); !status || now.size < needed) {
+      (w == 0 ? changedOutside_ : changedWhileWritten_) = status && now.size < needed;
+      Fail(status ? platform::FileResult{platform::FileError::Short, 0} : status);
       return;
     }
-    if (!platform::FileWriteAt(file_.get(), range.begin, bytes_ + range.begin, range.end - range.begin)) failed_ = true;
+    if (const platform::FileResult written =
+            platform::FileWriteAt(file_.get(), range.begin, bytes_ + range.begin, range.end - range.begin);
+        !written) {
+      Fail(written);
+    }
   }
-  if (!platform::FileSync(file_.get())) failed_ = true;
+  if (const platform::FileResult synced = platform::FileSync(file_.get()); !synced) Fail(synced);
+}
+
+void DataStream::WriteBack() {
+  const std::vector<Range> ranges = ChangedRanges();
+  // A check that cannot be made is a failure of its own: nothing is written either way.
+  if (!StillAsRead() || ranges.empty()) return;
+  const std::vector<Range> writes = ReadBack(ranges);
+  if (writes.empty()) return;
+  WriteRanges(writes, ranges.back().end);
+  if (failed_ && (changedOutside_ || changedWhileWritten_)) return;
   // Our own writes changed the change time; the name and the size tell whether another program
   // cut, grew or replaced the file while they were made.
   platform::FileStatus atPath, handle;
   if (!platform::PathStatus(path_, atPath) || !platform::FileStatusOf(file_.get(), handle) || !atPath.SameFile(read_) ||
       handle.size != read_.size) {
-    changedWhileWritten_ = failed_ = true;
+    changedWhileWritten_ = true;
+    Fail({platform::FileError::Other, 0});
   }
+}
+
+void DataStream::Fail(const platform::FileResult& cause) {
+  if (!failed_) failure_ = cause;
+  failed_ = true;
+}
+
+void DataStream::RevertWrites() {
+  Check(!writesToFile_);
+  for (const WrittenByte& written : Originals()) bytes_[static_cast<std::size_t>(written.position)] = written.found;
+  original_.clear();
+  settled_ = 0;
 }
 
 bool DataStream::Close() {
   if (file_.get()) {
     if (writesToFile_) WriteBack();
-    if (!platform::FileClose(file_.release()) && writesToFile_) failed_ = true;
+    if (const platform::FileResult closed = platform::FileClose(file_.release()); !closed && writesToFile_) Fail(closed);
   }
   Release();
   return !failed_;

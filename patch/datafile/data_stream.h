@@ -84,6 +84,12 @@ class DataStream {
   // ChangedByOtherProgram, when it does not.
   bool StillAsRead();
   bool WriteFailed() const { return failed_; }
+  // The first failure of the close, with its cause: the system's result of the call that failed
+  // (a change by another program is Other, a file cut since is Short).
+  const platform::FileResult& Failure() const { return failure_; }
+  // The snapshot as it was read again, every write to it taken back: for a stream a command wrote
+  // to in memory only, to tell what it would write (Access::Preview).
+  void RevertWrites();
   // Whether anything was written to the snapshot since it was taken.
   bool Changed() const { return !original_.empty(); }
   // The positions whose bytes differ from what the file held when it was read, in file order.
@@ -124,8 +130,15 @@ class DataStream {
  private:
   DataStream(std::string path, platform::OpenFile file, bool writable, bool writesToFile)
       : path_(std::move(path)), file_(std::move(file)), writable_(writable), writesToFile_(writesToFile) {}
+  struct Range {
+    std::size_t begin, end;
+  };
   OpenFailure Load();
+  std::vector<Range> ChangedRanges() const;
+  std::vector<Range> ReadBack(const std::vector<Range>& ranges);
+  void WriteRanges(const std::vector<Range>& writes, std::size_t end);
   void WriteBack();
+  void Fail(const platform::FileResult& cause);
   void Release();
 
   std::string path_;
@@ -141,6 +154,7 @@ class DataStream {
   std::int32_t pos_ = 0;
   bool eof_ = false;
   bool failed_ = false;
+  platform::FileResult failure_;
   bool changedOutside_ = false;
   bool changedWhileWritten_ = false;
   // What the file held at each position written: the byte each write found there, in the order of

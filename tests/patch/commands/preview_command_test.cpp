@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -39,6 +40,7 @@ using testdata::DefaultSettings;
 using testdata::Percent;
 using testdata::Tree;
 using Preview = testdata::WorkingFolders;
+namespace fs = std::filesystem;
 
 struct Story {
   const char* name;
@@ -132,6 +134,54 @@ TEST_F(PreviewStories, WritesNothingAndTellsWhatApplyThenChanges) {
   };
   for (const Story& story : stories) {
     Run(story);
+    StartAgain();
+  }
+}
+
+// Where Apply's own writes would fail, the preview's plan is Apply's all the same: the boxes the
+// failure brings, and the outcome, the same in both.
+TEST_F(PreviewStories, AWriteApplyCannotMakeIsPlannedAsApplyMakesIt) {
+  const struct {
+    const char* what;
+    std::function<void(Preview&)> before;
+    CommandOutcome outcome;
+    std::string box;  // shown by both
+  } cases[] = {
+      {"a folder where the copy of the other version would go",
+       [](Preview& p) {
+         p.ApplyIn("A", DefaultSettings());
+         testdata::WriteFile(p.DataPath(), testdata::UpdatedSmallGameData().bytes);
+         fs::create_directory(PreviousKeptCopyPath(p.DataPath()));
+       },
+       CommandOutcome::Completed, "could not be kept beside it as Varnok.dat.original"},
+#ifndef _WIN32  // a link a Windows program can make needs a right players lack
+      {"an index file that is a link to the kept copy",
+       [](Preview& p) {
+         p.ApplyIn("A", DefaultSettings());
+         fs::remove(p.dir_.Path() / "A" / "spelld.dat");
+         fs::create_symlink(KeptCopyPath(p.DataPath()), p.dir_.Path() / "A" / "spelld.dat");
+         testdata::WriteFile(p.DataPath(), testdata::UpdatedSmallGameData().bytes);
+       },
+       CommandOutcome::CriticalError, "spelld.dat could not be written. AotW Durodivavu is shutting down."},
+#endif
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.before(*this);
+    const auto treeBefore = Tree(dir_.Path());
+    testdata::RecordingHost previewHost, applyHost;
+    ApplyPreview preview;
+    EXPECT_EQ(In("A", Percent(150), previewHost,
+                 [&](DurodivavuSettings& s, testdata::RecordingHost& h) { return PreviewApplyCommand(s, h, preview); }),
+              c.outcome);
+    EXPECT_EQ(Tree(dir_.Path()), treeBefore) << "the preview wrote";
+    EXPECT_EQ(In("A", Percent(150), applyHost, ApplySettingsCommand), c.outcome);
+    std::vector<Box> applyBoxes = applyHost.boxes;
+    if (!applyBoxes.empty() && applyBoxes.back().caption == "Done") applyBoxes.pop_back();
+    EXPECT_EQ(previewHost.boxes, applyBoxes);
+    EXPECT_TRUE(std::any_of(applyBoxes.begin(), applyBoxes.end(),
+                            [&](const Box& b) { return b.text.find(c.box) != std::string::npos; }))
+        << c.box;
     StartAgain();
   }
 }
