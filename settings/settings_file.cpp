@@ -1,5 +1,7 @@
 #include "settings/settings_file.h"
 
+#include "common/failure_cause.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -149,11 +151,13 @@ void SaveSettingsFile(const DurodivavuSettings& settings, platform::MessageSink&
   line(OneLine(settings.m_strInstallDir));
   line(OneLine(settings.m_strTradeMultiplier));
 
-  if (!SettingsFileReadOnly() && (SettingsFileHolds(contents) ||
-                                   platform::WriteFileAtomically(kSettingsFileName, contents, {.gameFiles = gameFiles}))) {
-    return;
+  platform::FileResult written{platform::FileError::Denied, 0};
+  if (!SettingsFileReadOnly()) {
+    if (SettingsFileHolds(contents)) return;
+    written = platform::WriteFileAtomically(kSettingsFileName, contents, {.gameFiles = gameFiles});
+    if (written) return;
   }
-  messages.ShowMessage(kNotWrittenText, kCaptionError);
+  messages.ShowMessage(WithCause(kNotWrittenText, written), kCaptionError);
 }
 
 std::string DetectInstallDir(platform::MessageSink& messages) { return DetectInstallDir(messages, platform::SystemRegistry()); }

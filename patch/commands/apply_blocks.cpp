@@ -1,5 +1,7 @@
 #include "patch/commands/apply_blocks.h"
 
+#include "common/failure_cause.h"
+
 #include <algorithm>
 #include <optional>
 #include <utility>
@@ -150,10 +152,7 @@ std::vector<BlockStep> PlanBlocks(BlockRun& blocks) {
 std::pair<std::size_t, platform::FileResult> WriteIndexFiles(ApplyContext& run, const std::vector<BlockStep>& steps) {
   std::size_t failed = steps.size();
   platform::FileResult cause;
-  if (!steps.empty() && steps.back().Writes() && !steps.back().bytes) {
-    failed = steps.size() - 1;
-    cause = {platform::FileError::Other, 0};
-  }
+  if (!steps.empty() && steps.back().Writes() && !steps.back().bytes) failed = steps.size() - 1;
   std::vector<std::size_t> staged;
   for (std::size_t j = 0; j < failed; ++j) {
     if (!steps[j].Writes()) continue;
@@ -187,7 +186,10 @@ BlocksOutcome RunIndexBlocks(ApplyContext& run, const Originals& originals, cons
     steps[j].category->scale(run.stream, run.settings, EntriesOf(*steps[j].bytes), missing);
   }
   if (failed < steps.size()) {
-    run.effects.ShowMessage(steps[failed].category->failure, kCaptionCritical);
+    const char* failure = steps[failed].category->failure;
+    // A builder that found no index to build over has no system's cause to tell.
+    run.effects.ShowMessage(cause.error == platform::FileError::None ? failure : WithCause(failure, cause),
+                            kCaptionCritical);
     outcome.completed = false;
   }
   return outcome;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "common/failure_cause.h"
 #include "patch/commands/apply_blocks.h"
 #include "patch/commands/apply_facts.h"
 #include "patch/commands/apply_originals.h"
@@ -25,7 +26,12 @@ bool WriteDataFile(ApplyContext& run) {
     case DataFileWrite::Outcome::Written: return true;
     case DataFileWrite::Outcome::ChangedBefore: run.effects.ShowMessage(kDataFileChangedMeanwhile, kCaptionError); break;
     case DataFileWrite::Outcome::ChangedWhile: run.effects.ShowMessage(kDataFileChangedWhileWritten, kCaptionError); break;
-    case DataFileWrite::Outcome::NotWritten: run.effects.ShowMessage(kDataFileNotWrittenCompletely, kCaptionError); break;
+    case DataFileWrite::Outcome::NotWritten:
+      run.effects.ShowMessage(WithCause(kDataFileNotWrittenCompletely, written.cause), kCaptionError);
+      break;
+    case DataFileWrite::Outcome::NotChecked:
+      run.effects.ShowMessage(WithCause(kDataFileNotCheckedAfterWrites, written.cause), kCaptionError);
+      break;
   }
   return false;
 }
@@ -37,19 +43,20 @@ bool WriteDataFile(ApplyContext& run) {
 bool WriteTheRecord(ApplyContext& run, const ApplyFacts& facts, const Originals& originals) {
   const bool changes = !run.stream.ChangedPositions().empty();
   if (!changes && facts.against.forThisFile && originals.asFound == facts.against.settled) return true;
-  if (run.effects.WriteRecord(RecordWithChanges(originals.asFound, run.stream))) return true;
+  const platform::FileResult written = run.effects.WriteRecord(RecordWithChanges(originals.asFound, run.stream));
+  if (written) return true;
   if (facts.recordRead.state == ChangesRecordLook::State::Absent && platform::FileNotFound(ChangesRecordPath(run.path))) {
-    run.effects.ShowMessage(kChangesRecordNotBegun, kCaptionWarning);
+    run.effects.ShowMessage(WithCause(kChangesRecordNotBegun, written), kCaptionWarning);
     return true;
   }
-  run.effects.ShowMessage(kChangesRecordNotWritten, kCaptionError);
+  run.effects.ShowMessage(WithCause(kChangesRecordNotWritten, written), kCaptionError);
   return false;
 }
 
 // After the index blocks: what they could not do, told.
 void TellWhatTheBlocksLeft(ApplyContext& run, const Originals& originals, const BlocksOutcome& blocks,
                            const MissingNames& missingIndexed) {
-  if (originals.notKept) run.effects.ShowMessage(kKeptCopyNotWritten, kCaptionWarning);
+  if (originals.notKept) run.effects.ShowMessage(WithCause(kKeptCopyNotWritten, *originals.notKept), kCaptionWarning);
   if (!blocks.refused.empty()) run.effects.ShowMessage(RefusedIndexesMessage(blocks.refused), kCaptionError);
   if (!missingIndexed.empty()) {
     run.effects.ShowMessage(MissingIndexedConstantsMessage(missingIndexed), kCaptionError);

@@ -25,6 +25,7 @@ struct DataFileWrite {
     ChangedBefore,  // another program changed the file before the first write: nothing written
     ChangedWhile,   // the file changed, was cut or replaced once the writes had begun
     NotWritten,     // a write, the sync or the close failed: `cause` says why
+    NotChecked,     // written, but the look at the file afterwards failed: `cause` says why
   } outcome = Outcome::Written;
   platform::FileResult cause;
 };
@@ -33,7 +34,8 @@ class ApplyEffects : public platform::MessageSink {
  public:
   // `data`, the data file as read, kept as the game's own file beside it, with `replaced`, a copy of
   // another version there, kept once more as the previous one (datafile/kept_copy.h).
-  virtual bool KeepCopy(DataStream& data, std::unique_ptr<DataStream> replaced, const RecordedIndexDigests& indexes) = 0;
+  virtual platform::FileResult KeepCopy(DataStream& data, std::unique_ptr<DataStream> replaced,
+                                        const RecordedIndexDigests& indexes) = 0;
   // The digest file of a kept copy that proved itself; a failure costs nothing but the digest.
   virtual void WriteCopyDigest(const KeptCopyDigestFile& digest) = 0;
   // An index file, to be put in place with every other staged by the next commit. `appliedNow`: its

@@ -166,11 +166,14 @@ Originals KeepTheDataFile(ApplyContext& run, const ApplyFacts& facts, bool other
   // The one of another version is kept once more as the previous one.
   std::unique_ptr<DataStream> replaced = otherVersion ? FindKeptCopy(run.path) : nullptr;
   const IndexDigests digests = DigestsOf(builds);
-  const bool canKeep = replaced || !otherVersion;
-  seen.wouldKeep = canKeep && run.effects.KeepCopy(run.stream, std::move(replaced), {kIndexBuildGeneration, digests});
-  if (!seen.wouldKeep) {
+  // A copy of another version that cannot be read again is not replaced.
+  const platform::FileResult kept = replaced || !otherVersion
+                                        ? run.effects.KeepCopy(run.stream, std::move(replaced), {kIndexBuildGeneration, digests})
+                                        : platform::FileResult{platform::FileError::Other, 0};
+  seen.wouldKeep = static_cast<bool>(kept);
+  if (!kept) {
     Originals without = WithoutKeptCopy(run, facts, run.SizeChanged() || otherVersion);
-    without.notKept = true;
+    without.notKept = kept;
     return without;
   }
   Originals originals;

@@ -41,8 +41,8 @@ struct Originals {
   std::array<bool, kIndexedCategories.size()> holdsOwnWrites{};
   // The record of the data file as this run read it, against the file it was first written into.
   ChangesRecord asFound;
-  // The data file was to be kept and could not be written.
-  bool notKept = false;
+  // The data file was to be kept and could not be written: why.
+  std::optional<platform::FileResult> notKept;
 
   bool IsTheCopys(std::size_t index, const IndexInPlace& inPlace) const;
 };

@@ -67,25 +67,28 @@ inline constexpr const char* kDataFileChangedWhileRead =
     "Another program was changing Varnok.dat while the settings were being read, so none were imported. Please "
     "close that program and import again.";
 
-inline constexpr const char* kDataFileNotWrittenCompletely =
-    "Varnok.dat could not be written completely. Please check that the file is not read-only and that the disk is "
-    "not full.";
+// Follow the cause.
+inline constexpr const char* kDataFileNotWrittenCompletely = "Varnok.dat could not be written completely.";
+inline constexpr const char* kDataFileNotCheckedAfterWrites =
+    "Varnok.dat was written, but it could not be looked at again afterwards, so this program cannot tell whether "
+    "another program changed it meanwhile. Please apply again to be sure.";
 
 // The record of this program's changes beside the data file, which could not be written: over
 // one there (nothing was written to the data file), or where there was none.
+// Follow the cause.
 inline constexpr const char* kChangesRecordNotWritten =
-    "The record of this program's changes, Varnok.dat.changes beside the game's data file, could not be written "
-    "(is the game's folder read-only, the disk full, or something else at that name?), so nothing was written to "
-    "Varnok.dat: the record there would no longer tell this program's changes from another program's.";
+    "The record of this program's changes, Varnok.dat.changes beside the game's data file, could not be written, "
+    "so nothing was written to Varnok.dat: the record there would no longer tell this program's changes from "
+    "another program's.";
 inline constexpr const char* kChangesRecordNotBegun =
-    "The record of this program's changes, Varnok.dat.changes, could not be written beside the game's data file "
-    "(is the game's folder read-only, the disk full, or something else at that name?). The settings were applied "
-    "all the same, but without it a later run cannot tell this program's changes from another program's.";
+    "The record of this program's changes, Varnok.dat.changes, could not be written beside the game's data file. "
+    "The settings were applied all the same, but without it a later run cannot tell this program's changes from "
+    "another program's.";
 
+// Follows the cause.
 inline constexpr const char* kKeptCopyNotWritten =
-    "The game's own Varnok.dat could not be kept beside it as Varnok.dat.original (is the game's folder "
-    "read-only, the disk full, or something else at that name?). The settings were applied all the same, but "
-    "without a kept copy the game's own values are recorded only in the index files of this folder.";
+    "The game's own Varnok.dat could not be kept beside it as Varnok.dat.original. The settings were applied all "
+    "the same, but without a kept copy the game's own values are recorded only in the index files of this folder.";
 
 // The kept copy beside the game that was not used: what is wrong with it follows its name.
 std::string KeptCopyUnusableMessage(const std::string& fault);

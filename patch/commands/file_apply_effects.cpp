@@ -34,8 +34,8 @@ auto FileApplyEffects::BesideTheDataFile(Write write) {
   return result;
 }
 
-bool FileApplyEffects::KeepCopy(DataStream& data, std::unique_ptr<DataStream> replaced,
-                                const RecordedIndexDigests& indexes) {
+platform::FileResult FileApplyEffects::KeepCopy(DataStream& data, std::unique_ptr<DataStream> replaced,
+                                                const RecordedIndexDigests& indexes) {
   return BesideTheDataFile([&] { return WriteKeptCopy(dataFile_, data.Bytes(), std::move(replaced), indexes); });
 }
 
@@ -57,6 +57,7 @@ DataFileWrite FileApplyEffects::WriteDataFile(DataStream& stream) {
   if (stream.Close()) return {};
   if (stream.ChangedByOtherProgram()) return {DataFileWrite::Outcome::ChangedBefore, stream.Failure()};
   if (stream.ChangedWhileWritten()) return {DataFileWrite::Outcome::ChangedWhile, stream.Failure()};
+  if (stream.NotCheckedAfterWrites()) return {DataFileWrite::Outcome::NotChecked, stream.Failure()};
   return {DataFileWrite::Outcome::NotWritten, stream.Failure()};
 }
 

@@ -16,7 +16,8 @@ class FileApplyEffects : public ApplyEffects {
   FileApplyEffects(DataStream& stream, const std::string& dataFile, platform::MessageSink& messages);
 
   void ShowMessage(const std::string& text, const char* caption) override { messages_.ShowMessage(text, caption); }
-  bool KeepCopy(DataStream& data, std::unique_ptr<DataStream> replaced, const RecordedIndexDigests& indexes) override;
+  platform::FileResult KeepCopy(DataStream& data, std::unique_ptr<DataStream> replaced,
+                                const RecordedIndexDigests& indexes) override;
   void WriteCopyDigest(const KeptCopyDigestFile& digest) override;
   platform::FileResult StageIndex(const IndexedCategory& category, const std::string& bytes, bool appliedNow) override;
   platform::FileResult CommitIndexes(std::size_t& committed) override;

@@ -12,9 +12,9 @@ namespace durodivavu {
 namespace {
 
 // Whether a file beside the game could be replaced at `name`: nothing there, or a regular file.
-bool ReplaceableBesideTheGame(const std::string& name) {
+platform::FileResult ReplaceableBesideTheGame(const std::string& name) {
   std::string target;
-  return static_cast<bool>(platform::ReplaceTargetOf(name, {.kind = platform::ReplaceKind::GameFile}, target));
+  return platform::ReplaceTargetOf(name, {.kind = platform::ReplaceKind::GameFile}, target);
 }
 
 }  // namespace
@@ -24,14 +24,17 @@ PreviewEffects::PreviewEffects(const std::string& dataFile, platform::MessageSin
     : dataFile_(dataFile), gameFiles_(GameFiles(dataFile)), messages_(messages), preview_(preview),
       tellChanges_(tellChanges) {}
 
-bool PreviewEffects::KeepCopy(DataStream&, std::unique_ptr<DataStream> replaced, const RecordedIndexDigests&) {
+platform::FileResult PreviewEffects::KeepCopy(DataStream&, std::unique_ptr<DataStream> replaced,
+                                              const RecordedIndexDigests&) {
   const bool another = replaced != nullptr;
   for (const std::string& name : {KeptCopyPath(dataFile_), KeptCopyDigestPath(dataFile_)}) {
-    if (!ReplaceableBesideTheGame(name)) return false;
+    if (const platform::FileResult r = ReplaceableBesideTheGame(name); !r) return r;
   }
-  if (another && !ReplaceableBesideTheGame(PreviousKeptCopyPath(dataFile_))) return false;
+  if (another) {
+    if (const platform::FileResult r = ReplaceableBesideTheGame(PreviousKeptCopyPath(dataFile_)); !r) return r;
+  }
   preview_.notes.push_back(another ? kPreviewKeepsNewVersionNote : kPreviewKeepsCopyNote);
-  return true;
+  return {};
 }
 
 platform::FileResult PreviewEffects::StageIndex(const IndexedCategory& category, const std::string&, bool appliedNow) {
@@ -50,8 +53,7 @@ platform::FileResult PreviewEffects::CommitIndexes(std::size_t& committed) {
 }
 
 platform::FileResult PreviewEffects::WriteRecord(const ChangesRecord&) {
-  if (!ReplaceableBesideTheGame(ChangesRecordPath(dataFile_))) return {platform::FileError::Refused, 0};
-  return {};
+  return ReplaceableBesideTheGame(ChangesRecordPath(dataFile_));
 }
 
 DataFileWrite PreviewEffects::WriteDataFile(DataStream& stream) {

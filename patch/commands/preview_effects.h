@@ -17,7 +17,8 @@ class PreviewEffects : public ApplyEffects {
   PreviewEffects(const std::string& dataFile, platform::MessageSink& messages, ApplyPreview& preview, bool tellChanges);
 
   void ShowMessage(const std::string& text, const char* caption) override { messages_.ShowMessage(text, caption); }
-  bool KeepCopy(DataStream& data, std::unique_ptr<DataStream> replaced, const RecordedIndexDigests& indexes) override;
+  platform::FileResult KeepCopy(DataStream& data, std::unique_ptr<DataStream> replaced,
+                                const RecordedIndexDigests& indexes) override;
   void WriteCopyDigest(const KeptCopyDigestFile&) override {}
   platform::FileResult StageIndex(const IndexedCategory& category, const std::string& bytes, bool appliedNow) override;
   platform::FileResult CommitIndexes(std::size_t& committed) override;

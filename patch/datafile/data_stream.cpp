@@ -309,8 +309,15 @@ void DataStream::WriteBack() {
   // Our own writes changed the change time; the name and the size tell whether another program
   // cut, grew or replaced the file while they were made.
   platform::FileStatus atPath, handle;
-  if (!platform::PathStatus(path_, atPath) || !platform::FileStatusOf(file_.get(), handle) || !atPath.SameFile(read_) ||
-      handle.size != read_.size) {
+  const platform::FileResult path = platform::PathStatus(path_, atPath);
+  const platform::FileResult held = platform::FileStatusOf(file_.get(), handle);
+  // No look, no change told: the writes were made. (A name that leads nowhere is a change.)
+  if ((!path && path.error != platform::FileError::NotFound) || !held) {
+    notChecked_ = true;
+    Fail(!held ? held : path);
+    return;
+  }
+  if (!path || !atPath.SameFile(read_) || handle.size != read_.size) {
     changedWhileWritten_ = true;
     Fail({platform::FileError::Other, 0});
   }

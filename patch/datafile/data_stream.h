@@ -102,6 +102,9 @@ class DataStream {
   // After a close that found, once it had begun to write, the file changed or cut by another
   // program, or the name leading elsewhere: some of the changes may be in the file and some not.
   bool ChangedWhileWritten() const { return changedWhileWritten_; }
+  // After a close whose writes were made and whose look at the file afterwards failed: nothing tells
+  // whether another program changed it meanwhile.
+  bool NotCheckedAfterWrites() const { return notChecked_; }
 
   std::span<const unsigned char> Bytes() const { return {bytes_, size_}; }
   // Which file was read, its size and change time then (no file: all zero).
@@ -157,6 +160,7 @@ class DataStream {
   platform::FileResult failure_;
   bool changedOutside_ = false;
   bool changedWhileWritten_ = false;
+  bool notChecked_ = false;
   // What the file held at each position written: the byte each write found there, in the order of
   // the writes, sorted by position (the first write's kept) when it is asked for or grows long. A
   // flat record, where a node per written byte cost an allocation each.

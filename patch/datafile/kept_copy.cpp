@@ -214,12 +214,12 @@ std::uint64_t KeptCopyDigest(const DataStream& data, std::span<const ValueDiffer
   return digest.Value();
 }
 
-bool WriteKeptCopy(const std::string& dataFile, std::span<const unsigned char> bytes,
-                   std::unique_ptr<DataStream> replaced, const RecordedIndexDigests& indexes) {
+platform::FileResult WriteKeptCopy(const std::string& dataFile, std::span<const unsigned char> bytes,
+                                   std::unique_ptr<DataStream> replaced, const RecordedIndexDigests& indexes) {
   if (replaced) {
-    if (!platform::WriteFileAtomically(PreviousKeptCopyPath(dataFile), AsText(replaced->Bytes()), GameFileOptions())) {
-      return false;
-    }
+    const platform::FileResult previous =
+        platform::WriteFileAtomically(PreviousKeptCopyPath(dataFile), AsText(replaced->Bytes()), GameFileOptions());
+    if (!previous) return previous;
     replaced.reset();  // closed first: on Windows a file open here cannot be replaced
   }
   // Gone, and on the disk so, before the copy changes: a crash between the two writes then leaves
@@ -228,16 +228,18 @@ bool WriteKeptCopy(const std::string& dataFile, std::span<const unsigned char> b
   const std::string digestPath = KeptCopyDigestPath(dataFile);
   if (!platform::FileNotFound(digestPath)) {
     platform::FileStatus status;
-    if (!platform::RegularFileAt(digestPath, status) || !platform::FileRemove(digestPath)) return false;
+    if (const platform::FileResult regular = platform::RegularFileAt(digestPath, status); !regular) return regular;
+    if (const platform::FileResult removed = platform::FileRemove(digestPath); !removed) return removed;
     platform::FolderSync(digestPath);
   }
-  if (!platform::WriteFileAtomically(KeptCopyPath(dataFile), AsText(bytes), GameFileOptions())) return false;
+  const platform::FileResult copy = platform::WriteFileAtomically(KeptCopyPath(dataFile), AsText(bytes), GameFileOptions());
+  if (!copy) return copy;
   return WriteKeptCopyDigest(dataFile, bytes.size(), DigestOf(bytes), indexes);
 }
 
-bool WriteKeptCopyDigest(const std::string& dataFile, std::uint64_t size, std::uint64_t digest,
-                         const RecordedIndexDigests& indexes) {
-  return static_cast<bool>(WriteKeptCopyDigestFile(dataFile, {size, digest, indexes}));
+platform::FileResult WriteKeptCopyDigest(const std::string& dataFile, std::uint64_t size, std::uint64_t digest,
+                                         const RecordedIndexDigests& indexes) {
+  return WriteKeptCopyDigestFile(dataFile, {size, digest, indexes});
 }
 
 KeptCopyValues::KeptCopyValues(DataStream& data, std::span<const ValueDifference> differences)

@@ -86,17 +86,17 @@ std::uint64_t KeptCopyDigest(const DataStream& data, std::span<const ValueDiffer
 // temporary file in that folder and a rename that changes nothing but its own name, so that a
 // failure or a crash at any step leaves the kept copy old or new, and a new one never with the old
 // one's digest. `replaced`: the kept copy it replaces, which is written first as the previous one
-// and then closed. False on any failure. Under the data file's writer lock. (A second name of the
+// and then closed. The result of the step that failed, if one did. Under the data file's writer lock. (A second name of the
 // data file where the previous copy goes is replaced on POSIX systems; Windows refuses to replace a
 // name of a file held open, and the copy is then not kept.)
 // `indexes`: the digests of the indexes it builds, recorded with its own.
-bool WriteKeptCopy(const std::string& dataFile, std::span<const unsigned char> bytes,
-                   std::unique_ptr<DataStream> replaced, const RecordedIndexDigests& indexes = {});
+platform::FileResult WriteKeptCopy(const std::string& dataFile, std::span<const unsigned char> bytes,
+                                   std::unique_ptr<DataStream> replaced, const RecordedIndexDigests& indexes = {});
 // The digest file of a kept copy that proved itself: for one that has none (or a damaged one), or
 // whose indexes' digests are not those recorded. Written from what the copy proved to be, never
 // from what a digest file held.
-bool WriteKeptCopyDigest(const std::string& dataFile, std::uint64_t size, std::uint64_t digest,
-                         const RecordedIndexDigests& indexes);
+platform::FileResult WriteKeptCopyDigest(const std::string& dataFile, std::uint64_t size, std::uint64_t digest,
+                                         const RecordedIndexDigests& indexes);
 
 // The kept copy's values laid over the data file's snapshot for the object's lifetime, where they
 // differ from the file as read: the stream then holds the kept copy's bytes, for building indexes

@@ -46,16 +46,13 @@ using Bytes = std::vector<unsigned char>;
 constexpr const char* kApplied = testdata::kApplyDoneText;
 constexpr const char* kNotWritten = "adw.ini could not be written. Read only access?";
 constexpr const char* kKeptCopyNotWritten =
-    "The game's own Varnok.dat could not be kept beside it as Varnok.dat.original (is the game's folder "
-    "read-only, the disk full, or something else at that name?). The settings were applied all the same, but "
-    "without a kept copy the game's own values are recorded only in the index files of this folder.";
+    "The game's own Varnok.dat could not be kept beside it as Varnok.dat.original. The settings were applied all "
+    "the same, but without a kept copy the game's own values are recorded only in the index files of this folder.";
 constexpr const char* kRecordNotBegun =
-    "The record of this program's changes, Varnok.dat.changes, could not be written beside the game's data file "
-    "(is the game's folder read-only, the disk full, or something else at that name?). The settings were applied "
-    "all the same, but without it a later run cannot tell this program's changes from another program's.";
-constexpr const char* kDataNotWritten =
-    "Varnok.dat could not be written completely. Please check that the file is not read-only and that the disk is "
-    "not full.";
+    "The record of this program's changes, Varnok.dat.changes, could not be written beside the game's data file. "
+    "The settings were applied all the same, but without it a later run cannot tell this program's changes from "
+    "another program's.";
+constexpr const char* kDataNotWritten = "Varnok.dat could not be written completely.";
 
 // What a command leaves behind, by file; nullopt for a file that does not exist.
 struct Snapshot {
@@ -70,7 +67,7 @@ struct Outcome {
 
   bool Shows(const std::string& text) const {
     for (const testdata::Box& box : boxes) {
-      if (box.text == text) return true;
+      if (testdata::TextWithCause(box.text, text)) return true;
     }
     return false;
   }
@@ -344,6 +341,62 @@ TEST_F(CommandFaults, ACriticalErrorWhoseWriteFailsSaysSo) {
   EXPECT_EQ(failed.result, CommandOutcome::CriticalError);
   EXPECT_TRUE(failed.Shows(kDataNotWritten));
   fs::remove(platform::TemporaryFileName(testdata::kWeaponDamageIndex));
+}
+
+// A write that fails says why, in the player's words, for each cause the system may give: an index
+// file's, the record's of the data file's changes, the data file's own.
+TEST_F(CommandFaults, AFailedWriteSaysWhy) {
+  testdata::WriteFile(DataPath(), fault::OriginalGame().bytes);
+  ASSERT_TRUE(Apply().Shows(kApplied));
+  ASSERT_TRUE(Apply().Shows(kApplied));
+  settings_.m_nRuneDamage = 400;
+  fs::remove(testdata::kWeaponDamageIndex);  // written again from the kept copy
+  const Snapshot before = Take();
+  fault::RecordOperations();
+  ASSERT_TRUE(Apply().Shows(kApplied));
+  fault::StopRecording();
+  const std::vector<fault::OperationRecord> operations = fault::RecordedOperations();
+  const struct {
+    const char* what;
+    std::string file;  // how the name of the file of the first write to fail ends
+    std::string box;
+  } writes[] = {
+      {"the index file", platform::TemporaryFileName(testdata::kWeaponDamageIndex),
+       "weapond.dat / weaponc.dat could not be written / opened. AotW Durodivavu is shutting down."},
+      {"the record", platform::TemporaryFileName("Varnok.dat.changes"),
+       "The record of this program's changes, Varnok.dat.changes beside the game's data file, could not be written, "
+       "so nothing was written to Varnok.dat: the record there would no longer tell this program's changes from "
+       "another program's."},
+      {"the data file", "Varnok.dat", kDataNotWritten},
+  };
+  const struct {
+    platform::FileError error;
+    const char* words;
+  } causes[] = {
+      {platform::FileError::NoSpace, "the disk is full"},
+      {platform::FileError::Denied, "access was denied: the file or its folder is read-only, or this user may not change it"},
+      {platform::FileError::Busy, "another program holds the file open"},
+      {platform::FileError::Refused,
+       "something other than a plain file stands at its name, or its name is a link to one of the game's files"},
+  };
+  for (const auto& w : writes) {
+    const auto write = std::find_if(operations.begin(), operations.end(), [&](const fault::OperationRecord& op) {
+      return op.operation == fault::FileOperation::WriteAt && op.path.ends_with(w.file);
+    });
+    ASSERT_NE(write, operations.end()) << w.what;
+    for (const auto& c : causes) {
+      SCOPED_TRACE(std::string(w.what) + ", " + c.words);
+      Restore(before);
+      fault::FailOperation(static_cast<std::size_t>(write - operations.begin()), {c.error, 0});
+      const Outcome outcome = Apply();
+      fault::StopRecording();
+      const std::string told = w.box + "\n\nWhat the system said: " + c.words + ".";
+      EXPECT_TRUE(std::any_of(outcome.boxes.begin(), outcome.boxes.end(),
+                              [&](const testdata::Box& b) { return b.text == told; }))
+          << told;
+    }
+  }
+  Restore(before);
 }
 
 TEST_F(CommandFaults, Import) {

@@ -14,6 +14,8 @@ namespace {
 struct State {
   bool recording = false;
   std::optional<std::size_t> failAt;
+  // What a failed operation reports: an I/O error, as a vanished device gives, unless told otherwise.
+  platform::FileResult cause{platform::FileError::Other, 5};
   std::map<std::size_t, std::function<void()>> actions;  // by the index of the operation they precede
   std::optional<std::string> held;
   std::vector<OperationRecord> operations;
@@ -94,10 +96,15 @@ void RecordOperations() {
   s.failed.reset();
 }
 
-void FailOperation(std::size_t index) {
+void FailOperation(std::size_t index) { FailOperation(index, {platform::FileError::Other, 5}); }
+
+void FailOperation(std::size_t index, const platform::FileResult& cause) {
   RecordOperations();
   Current().failAt = index;
+  Current().cause = cause;
 }
+
+const platform::FileResult& InjectedCause() { return Current().cause; }
 
 void ActBefore(std::size_t index, std::function<void()> action) {
   if (!Current().recording) RecordOperations();
@@ -122,8 +129,8 @@ using fault::FileOperation;
 
 namespace {
 
-// What a failed operation reports: an I/O error, as a vanished device gives.
-constexpr FileResult kInjected{FileError::Other, 5};
+// What a failed operation reports.
+FileResult Injected() { return fault::InjectedCause(); }
 
 // The record of the operation just made, to add what it did.
 fault::OperationRecord* Last() {
@@ -137,7 +144,7 @@ FileHandle* FileOpen(const std::string& path, FileMode mode, FileResult* result)
   const bool writes = mode == FileMode::ReadWrite || mode == FileMode::CreateNew;
   const bool held = fault::Current().recording && fault::Current().held == path;
   if (fault::Fails(FileOperation::Open, path, writes)) {
-    if (result != nullptr) *result = held ? FileResult{FileError::Busy, 32} : kInjected;
+    if (result != nullptr) *result = held ? FileResult{FileError::Busy, 32} : Injected();
     return nullptr;
   }
   FileHandle* file = os::FileOpen(path, mode, result);
@@ -151,7 +158,7 @@ FileHandle* FileOpen(const std::string& path, FileMode mode, FileResult* result)
 FileResult FileReadAll(FileHandle* file, std::vector<unsigned char>& contents, std::size_t limit) {
   if (fault::Fails(FileOperation::ReadAll, file)) {
     contents.clear();
-    return kInjected;
+    return Injected();
   }
   return os::FileReadAll(file, contents, limit);
 }
@@ -166,7 +173,7 @@ FileResult FileWriteAt(FileHandle* file, std::uint64_t offset, const unsigned ch
   }
   if (fails) {
     if (lands > 0) os::FileWriteAt(file, offset, bytes, lands);
-    return kInjected;
+    return Injected();
   }
   return os::FileWriteAt(file, offset, bytes, count);
 }
@@ -174,28 +181,28 @@ FileResult FileWriteAt(FileHandle* file, std::uint64_t offset, const unsigned ch
 FileResult FileTakeSnapshot(FileHandle* file, std::size_t size, FileSnapshot& snapshot) {
   if (fault::Fails(FileOperation::Snapshot, file)) {
     snapshot.Release();
-    return kInjected;
+    return Injected();
   }
   return os::FileTakeSnapshot(file, size, snapshot);
 }
 
 FileResult FileStatusOf(FileHandle* file, FileStatus& status) {
-  if (fault::Fails(FileOperation::Status, file)) return kInjected;
+  if (fault::Fails(FileOperation::Status, file)) return Injected();
   return os::FileStatusOf(file, status);
 }
 
 FileResult PathStatus(const std::string& path, FileStatus& status) {
-  if (fault::Fails(FileOperation::PathStatus, path, false)) return kInjected;
+  if (fault::Fails(FileOperation::PathStatus, path, false)) return Injected();
   return os::PathStatus(path, status);
 }
 
 FileResult RegularFileAt(const std::string& path, FileStatus& status) {
-  if (fault::Fails(FileOperation::RegularFileAt, path, false)) return kInjected;
+  if (fault::Fails(FileOperation::RegularFileAt, path, false)) return Injected();
   return os::RegularFileAt(path, status);
 }
 
 FileResult FileCopyOwnership(const std::string& like, FileHandle* file) {
-  if (fault::Fails(FileOperation::Ownership, file)) return kInjected;
+  if (fault::Fails(FileOperation::Ownership, file)) return Injected();
   return os::FileCopyOwnership(like, file);
 }
 
@@ -203,25 +210,25 @@ FileResult FileCopyOwnership(const std::string& like, FileHandle* file) {
 bool FileOpenInThisProcess(const FileStatus& file) { return os::FileOpenInThisProcess(file); }
 
 FileResult FileReadAt(FileHandle* file, std::uint64_t offset, unsigned char* bytes, std::size_t count) {
-  if (fault::Fails(FileOperation::ReadAt, file)) return kInjected;
+  if (fault::Fails(FileOperation::ReadAt, file)) return Injected();
   return os::FileReadAt(file, offset, bytes, count);
 }
 
 // Recorded, for the order of what reaches the disk, but never asked of the disk itself: these
 // tests run each command hundreds of times, and what a sync costs is the disk's.
-FileResult FileSync(FileHandle* file) { return fault::Fails(FileOperation::Sync, file) ? kInjected : FileResult{}; }
+FileResult FileSync(FileHandle* file) { return fault::Fails(FileOperation::Sync, file) ? Injected() : FileResult{}; }
 
 FileResult FolderSync(const std::string& path) {
-  return fault::Fails(FileOperation::FolderSync, path, false) ? kInjected : FileResult{};
+  return fault::Fails(FileOperation::FolderSync, path, false) ? Injected() : FileResult{};
 }
 
 FileResult FileLockByte(FileHandle* file, std::uint64_t offset) {
-  if (fault::Fails(FileOperation::Lock, file)) return kInjected;
+  if (fault::Fails(FileOperation::Lock, file)) return Injected();
   return os::FileLockByte(file, offset);
 }
 
 FileResult ByteLockedElsewhere(const std::string& path, std::uint64_t offset) {
-  if (fault::Fails(FileOperation::LockProbe, path, false)) return kInjected;
+  if (fault::Fails(FileOperation::LockProbe, path, false)) return Injected();
   return os::ByteLockedElsewhere(path, offset);
 }
 
@@ -229,13 +236,13 @@ FileResult FileClose(FileHandle* file) {
   const bool fails = fault::Fails(FileOperation::Close, file);
   fault::Current().handles.erase(file);
   const FileResult closed = os::FileClose(file);
-  return fails ? kInjected : closed;
+  return fails ? Injected() : closed;
 }
 
 FileResult FileReplace(const std::string& from, const std::string& to, bool toHeldOpen) {
   const bool fails = fault::Fails(FileOperation::Replace, to, true);
   if (fault::OperationRecord* op = Last()) op->from = from;
-  if (fails) return kInjected;
+  if (fails) return Injected();
   return os::FileReplace(from, to, toHeldOpen);
 }
 
@@ -245,7 +252,7 @@ std::optional<std::string> FileReplaceTarget(const std::string& path) {
 }
 
 FileResult FileRemove(const std::string& path) {
-  if (fault::Fails(FileOperation::Remove, path, true)) return kInjected;
+  if (fault::Fails(FileOperation::Remove, path, true)) return Injected();
   return os::FileRemove(path);
 }
 
@@ -257,7 +264,7 @@ bool FileNotFound(const std::string& path) {
 FileResult NamesBeside(const std::string& path, std::vector<std::string>& names) {
   if (fault::Fails(FileOperation::Names, path, false)) {
     names.clear();
-    return kInjected;
+    return Injected();
   }
   return os::NamesBeside(path, names);
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_ops.h"
+
 namespace fault {
 
 enum class FileOperation { Open, ReadAll, Snapshot, Status, PathStatus, RegularFileAt, Ownership, ReadAt, WriteAt,
@@ -35,6 +37,9 @@ void RecordOperations();
 // handle), a lock is refused, a replace or a remove leaves the files alone, a link cannot be
 // followed, a folder cannot be listed, and whether a file is absent cannot be told.
 void FailOperation(std::size_t index);
+// The same, the operation failing with `cause`.
+void FailOperation(std::size_t index, const platform::FileResult& cause);
+const platform::FileResult& InjectedCause();
 // From now on every operation is recorded (from where the recording is, when it is on) and, just
 // before the one at `index` is made, `action` runs: another program acting at that moment of the
 // command. Each call adds one more such action.

@@ -71,7 +71,9 @@ Box Damaged(const std::string& index) {
 }
 
 bool Shows(const std::vector<Box>& boxes, const Box& box) {
-  return std::find(boxes.begin(), boxes.end(), box) != boxes.end();
+  return std::any_of(boxes.begin(), boxes.end(), [&](const Box& b) {
+    return b.caption == box.caption && testdata::TextWithCause(b.text, box.text);
+  });
 }
 bool ShowsText(const std::vector<Box>& boxes, const std::string& text) {
   return std::any_of(boxes.begin(), boxes.end(), [&](const Box& b) { return b.text.find(text) != std::string::npos; });
@@ -385,7 +387,7 @@ TEST_F(HostileFiles, LinksAtTemporaryNamesAreNeverFollowedAndLinkedFilesStayLink
   ExpectSafeAndRestorable("adw.ini.tmp linked to the data file");
 
   fs::create_symlink(data, platform::TemporaryFileName(kSettingsFileName));
-  EXPECT_EQ(Save(), std::vector<Box>{kSettingsNotWritten});
+  EXPECT_EQ(testdata::WithoutCauses(Save()), std::vector<Box>{kSettingsNotWritten});
   EXPECT_TRUE(fs::is_symlink(platform::TemporaryFileName(kSettingsFileName)));
   fs::remove(platform::TemporaryFileName(kSettingsFileName));
   ExpectSafeAndRestorable("this process's temporary adw.ini linked to the data file");
@@ -394,7 +396,7 @@ TEST_F(HostileFiles, LinksAtTemporaryNamesAreNeverFollowedAndLinkedFilesStayLink
   testdata::WriteFile(data, fault::OriginalGame().bytes);
   fs::remove(testdata::kSpellDamageIndex);
   fs::create_symlink(data, platform::TemporaryFileName(testdata::kSpellDamageIndex));
-  EXPECT_EQ(Apply().back(), (Box{"Critical Error", "spelld.dat could not be written. AotW Durodivavu is shutting down."}));
+  EXPECT_TRUE(Shows({Apply().back()}, Box{"Critical Error", "spelld.dat could not be written. AotW Durodivavu is shutting down."}));
   fs::remove(platform::TemporaryFileName(testdata::kSpellDamageIndex));
   ExpectSafeAndRestorable("this process's temporary spelld.dat linked to the data file", fault::OriginalGame().bytes);
 
@@ -601,7 +603,7 @@ TEST_F(HostileFiles, LinksToTheDataFileAreNeverWrittenThrough) {
   const std::string data = DataPath();
   fs::remove(kSettingsFileName);
   fs::create_symlink(data, kSettingsFileName);
-  EXPECT_EQ(Save(), std::vector<Box>{kSettingsNotWritten});
+  EXPECT_EQ(testdata::WithoutCauses(Save()), std::vector<Box>{kSettingsNotWritten});
   EXPECT_TRUE(Data() == scaled_);
   fs::remove(kSettingsFileName);
 
@@ -612,7 +614,7 @@ TEST_F(HostileFiles, LinksToTheDataFileAreNeverWrittenThrough) {
   fs::create_symlink(data, testdata::kQuestXpIndex);
   g_nStoredDatSize = storedSize_ + 1;
   const std::vector<Box> boxes = Apply();
-  EXPECT_EQ(boxes.back(), (Box{"Critical Error", "questxp.dat could not be written. AotW Durodivavu is shutting down."}));
+  EXPECT_TRUE(Shows({boxes.back()}, Box{"Critical Error", "questxp.dat could not be written. AotW Durodivavu is shutting down."}));
   EXPECT_EQ(Data().size(), fault::OriginalGame().bytes.size());
   EXPECT_TRUE(fs::is_symlink(testdata::kQuestXpIndex));
   const auto& positions = fault::OriginalGame().valuePositions;

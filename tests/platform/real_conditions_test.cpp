@@ -48,7 +48,9 @@ const Box kSpellIndexNotWritten = {"Critical Error", "spelld.dat could not be wr
 const std::string kPreviousSettings = "8888\n7000000\n1\n2\n3\n4\n5\n6\n7\n8\n9\nC:\\Old\n0.5\n";
 
 bool Shows(const std::vector<Box>& boxes, const Box& box) {
-  return std::find(boxes.begin(), boxes.end(), box) != boxes.end();
+  return std::any_of(boxes.begin(), boxes.end(), [&](const Box& b) {
+    return b.caption == box.caption && testdata::TextWithCause(b.text, box.text);
+  });
 }
 
 bool Writable(const std::string& file) {
@@ -235,7 +237,7 @@ TEST_F(RealConditions, ReadOnlyWorkingFolderKeepsIndexesAndSettings) {
   if (FolderWritable(WorkPath())) GTEST_SKIP() << "cannot make the working folder read-only: " << readOnly.Why();
 
   ExpectFailedRebuildLeftEverything(data, indexes);
-  EXPECT_EQ(Save(), std::vector<Box>{kNotWritten});
+  EXPECT_EQ(testdata::WithoutCauses(Save()), std::vector<Box>{kNotWritten});
   EXPECT_EQ(testdata::ReadIndex(kSettingsFileName), kPreviousSettings);
   ExpectFirstUseFailsWithoutAnyFile();
 
@@ -269,8 +271,8 @@ TEST_F(RealConditions, LinkTargetsInAReadOnlyFolderAreKeptAndTold) {
   EnterWork();
   if (FolderWritable(WorkPath() + "/kept")) GTEST_SKIP() << "cannot make the folder read-only: " << readOnly.Why();
 
-  EXPECT_EQ(Apply(CommandOutcome::CriticalError).back(), kSpellIndexNotWritten);
-  EXPECT_EQ(Save(), std::vector<Box>{kNotWritten});
+  EXPECT_EQ(testdata::WithoutCause(Apply(CommandOutcome::CriticalError).back()), kSpellIndexNotWritten);
+  EXPECT_EQ(testdata::WithoutCauses(Save()), std::vector<Box>{kNotWritten});
   EXPECT_TRUE(fs::is_symlink(kSettingsFileName));
   EXPECT_TRUE(fs::is_symlink(testdata::kSpellDamageIndex));
   EXPECT_EQ(testdata::ReadIndex("kept/adw.ini"), kPreviousSettings);
@@ -300,7 +302,7 @@ TEST_F(RealConditions, FullFileSystemKeepsIndexesAndSettings) {
   ASSERT_FALSE(probe.write("x", 1).flush()) << "the file system did not fill up";
 
   ExpectFailedRebuildLeftEverything(data, indexes);
-  EXPECT_EQ(Save(), std::vector<Box>{kNotWritten});
+  EXPECT_EQ(testdata::WithoutCauses(Save()), std::vector<Box>{kNotWritten});
   EXPECT_EQ(testdata::ReadIndex(kSettingsFileName), kPreviousSettings);
   EXPECT_FALSE(fs::exists(platform::TemporaryFileName(kSettingsFileName)));
   ExpectFirstUseFailsWithoutAnyFile();

@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <ostream>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,7 +44,13 @@ constexpr const char* kWelcome =
 constexpr const char* kKeyMissing =
     "AotW registry key could not be found - did you install Ashes of the Wyrm?\n"
     "If so, please select the installation directory manually.";
-constexpr const char* kNotWritten = "adw.ini could not be written. Read only access?";
+// With the cause the system gave: another kind of file at a name the save needs, or access denied.
+const std::string kNotWrittenTaken =
+    "adw.ini could not be written. Read only access?\n\nWhat the system said: something other than a plain file "
+    "stands at its name, or its name is a link to one of the game's files.";
+const std::string kNotWrittenDenied =
+    "adw.ini could not be written. Read only access?\n\nWhat the system said: access was denied: the file or its "
+    "folder is read-only, or this user may not change it.";
 constexpr const char* kGameKey = "Software\\Halvex\\Varnok II";
 // What RunCmd holds after the installation directory.
 constexpr const char* kProgramPart = "\\System\\Varnok2.exe";
@@ -58,8 +65,10 @@ using Messages = std::vector<Message>;
 
 class RecordingSink final : public platform::MessageSink {
  public:
+  // The system's own code of a failure, which differs between systems, is left out.
   void ShowMessage(const std::string& text, const char* caption) override {
-    shown.push_back({text, caption == nullptr ? "<program name>" : caption});
+    static const std::regex kCode(" \\(system error [0-9]+\\)");
+    shown.push_back({std::regex_replace(text, kCode, ""), caption == nullptr ? "<program name>" : caption});
   }
   Messages shown;
 };
@@ -375,13 +384,13 @@ TEST_F(SettingsFileTest, FailedWriteIsToldAndLeavesThePreviousFileAsItWas) {
   WriteText(kSettingsFileName, previous);
   fs::create_directory(kTemporaryName);  // stops the write for every user, root included
   Save(FirstLaunch("C:\\Varnok II"), 0);
-  EXPECT_EQ(messages.shown, (Messages{{kNotWritten, "Error"}}));
+  EXPECT_EQ(messages.shown, (Messages{{kNotWrittenTaken, "Error"}}));
   EXPECT_EQ(ReadText(kSettingsFileName), previous);
 
   fs::remove(kSettingsFileName);
   messages.shown.clear();
   Save(FirstLaunch("C:\\Varnok II"), 0);
-  EXPECT_EQ(messages.shown, (Messages{{kNotWritten, "Error"}}));
+  EXPECT_EQ(messages.shown, (Messages{{kNotWrittenTaken, "Error"}}));
   EXPECT_FALSE(fs::exists(kSettingsFileName));
 }
 
@@ -396,7 +405,7 @@ TEST_F(SettingsFileTest, SaveOfTheBytesTheFileHoldsWritesNothingAndAnyOtherRepla
   for (const std::int32_t otherSize : {kDistinctSize + 1, 0}) {
     messages.shown.clear();
     Save(Distinct(), otherSize);
-    EXPECT_EQ(messages.shown, (Messages{{kNotWritten, "Error"}})) << otherSize;
+    EXPECT_EQ(messages.shown, (Messages{{kNotWrittenTaken, "Error"}})) << otherSize;
     EXPECT_EQ(ReadText(kSettingsFileName), saved);
   }
   // One more byte at the end, or one less, is a change too.
@@ -404,7 +413,7 @@ TEST_F(SettingsFileTest, SaveOfTheBytesTheFileHoldsWritesNothingAndAnyOtherRepla
     WriteText(kSettingsFileName, other);
     messages.shown.clear();
     Save(Distinct(), kDistinctSize);
-    EXPECT_EQ(messages.shown, (Messages{{kNotWritten, "Error"}}));
+    EXPECT_EQ(messages.shown, (Messages{{kNotWrittenTaken, "Error"}}));
     EXPECT_EQ(ReadText(kSettingsFileName), other);
   }
   fs::remove(kTemporaryName);
@@ -425,7 +434,12 @@ TEST_F(SettingsFileTest, FolderNamedLikeTheSettingsFileIsAFirstLaunchAndCannotBe
 
   messages.shown.clear();
   Save(loaded, 0);
-  EXPECT_EQ(messages.shown, (Messages{{kNotWritten, "Error"}}));
+#ifdef _WIN32
+  // Windows tells a folder in the way of a replace as access denied.
+  EXPECT_EQ(messages.shown, (Messages{{kNotWrittenDenied, "Error"}}));
+#else
+  EXPECT_EQ(messages.shown, (Messages{{kNotWrittenTaken, "Error"}}));
+#endif
   EXPECT_TRUE(fs::is_directory(kSettingsFileName));
 }
 
@@ -437,7 +451,7 @@ TEST_F(SettingsFileTest, ReadOnlySettingsFileIsNotReplaced) {
     GTEST_SKIP() << "this user may write to read-only files (root?): a read-only file cannot stop the write";
   }
   Save(FirstLaunch("C:\\Varnok II"), 0);
-  EXPECT_EQ(messages.shown, (Messages{{kNotWritten, "Error"}}));
+  EXPECT_EQ(messages.shown, (Messages{{kNotWrittenDenied, "Error"}}));
   EXPECT_EQ(ReadText(kSettingsFileName), previous);
   EXPECT_FALSE(fs::exists(kTemporaryName));
 }
@@ -450,7 +464,7 @@ TEST_F(SettingsFileTest, ALinkLeadsTheSaveAnywhereButToTheGamesDataFile) {
   WriteText("elsewhere.ini", "old settings");
   fs::create_symlink(kGameDataFile, kSettingsFileName);
   Save(Distinct(), kDistinctSize);
-  EXPECT_EQ(messages.shown, (Messages{{kNotWritten, "Error"}}));
+  EXPECT_EQ(messages.shown, (Messages{{kNotWrittenTaken, "Error"}}));
   EXPECT_EQ(ReadText(kGameDataFile), "the game");
   EXPECT_TRUE(fs::is_symlink(kSettingsFileName));
 
@@ -472,7 +486,7 @@ TEST_F(SettingsFileTest, SettingsFileInAReadOnlyFolderIsKept) {
     GTEST_SKIP() << "this user may create files in read-only folders (root, or a platform without such folders)";
   }
   Save(FirstLaunch("C:\\Varnok II"), 0);
-  EXPECT_EQ(messages.shown, (Messages{{kNotWritten, "Error"}}));
+  EXPECT_EQ(messages.shown, (Messages{{kNotWrittenDenied, "Error"}}));
   EXPECT_EQ(ReadText(kSettingsFileName), previous);
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 // Names and texts of the program as the tests expect them, typed once for every test.
 namespace testdata {
 
@@ -24,5 +25,13 @@ inline constexpr const char* kFirstLaunchImportQuestion =
     "Varnok.dat already holds other settings than the ones in this window. Show them in this window? Yes "
     "imports them, as \"Import settings from AotW\" does; No keeps the window's first-launch values for your next "
     "Apply, which writes them over the game's.";
+
+// A box's text that is `text`, alone or with the cause of a failure after it, as every box of a
+// failed file operation ends.
+inline bool TextWithCause(const std::string& shown, const std::string& text) {
+  return shown == text || shown.starts_with(text + "\n\nWhat the system said: ");
+}
+// The text without the cause a failure's box ends with.
+inline std::string WithoutCause(const std::string& shown) { return shown.substr(0, shown.find("\n\nWhat the system said: ")); }
 
 }  // namespace testdata

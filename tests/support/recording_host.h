@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "patch/commands/command_host.h"
+#include "tests/support/expected_texts.h"
 
 namespace testdata {
 
@@ -12,6 +13,16 @@ struct Box {
   std::string text;
   bool operator==(const Box&) const = default;
 };
+
+// The boxes without the causes of failures their texts end with, which differ between systems.
+inline std::vector<Box> WithoutCauses(std::vector<Box> boxes) {
+  for (Box& box : boxes) box.text = WithoutCause(box.text);
+  return boxes;
+}
+inline Box WithoutCause(Box box) {
+  box.text = WithoutCause(box.text);
+  return box;
+}
 
 class RecordingHost : public durodivavu::CommandHost {
  public:
