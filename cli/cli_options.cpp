@@ -1,5 +1,7 @@
 #include "cli/cli_options.h"
 
+#include <cstdint>
+
 #include "cli/settings_fields.h"
 
 using namespace durodivavu;
@@ -16,6 +18,83 @@ std::optional<CliOptions::Command> CommandNamed(const std::string& name) {
   return std::nullopt;
 }
 
+std::optional<SettingsTemplate> TemplateNamed(const std::string& name) {
+  if (name == "default") return SettingsTemplate::AotwDefault;
+  if (name == "easy") return SettingsTemplate::Easy;
+  if (name == "hard") return SettingsTemplate::Hard;
+  return std::nullopt;
+}
+
+// A FIELD=VALUE of --set, validated: a field of the record, a number where it takes one.
+bool TakeAssignment(const std::string& assignment, CliOptions& options, std::string& error) {
+  const std::size_t eq = assignment.find('=');
+  if (eq == std::string::npos) {
+    error = "--set needs FIELD=VALUE, got '" + assignment + "'";
+    return false;
+  }
+  const std::string field = assignment.substr(0, eq), text = assignment.substr(eq + 1);
+  const SettingsField* f = FindSettingsField(field);
+  std::int32_t number = 0;
+  if (f == nullptr) {
+    error = "unknown field '" + field + "'";
+    return false;
+  }
+  if (f->number != nullptr && !ParseInt32(text, number)) {
+    error = "'" + text + "' is not a number, as " + field + " needs";
+    return false;
+  }
+  options.assignments.emplace_back(field, text);
+  return true;
+}
+
+// An option with its value, which is the next argument.
+bool TakeValued(const std::string& option, const std::string& value, CliOptions& options, std::string& error) {
+  if (option == "--install-dir") {
+    options.installDir = value;
+  } else if (option == "--template") {
+    options.settingsTemplate = TemplateNamed(value);
+    if (!options.settingsTemplate) error = "unknown template '" + value + "' (default, easy or hard)";
+    return options.settingsTemplate.has_value();
+  } else {
+    return TakeAssignment(value, options, error);
+  }
+  return true;
+}
+
+// An option without a value, or the command; false for anything else.
+bool TakeFlag(const std::string& arg, CliOptions& options, bool& haveCommand) {
+  if (arg == "--no-save") {
+    options.save = false;
+  } else if (arg == "--dry-run") {
+    options.dryRun = true;
+  } else if (arg == "--any-version") {
+    options.anyVersion = true;
+  } else if (const std::optional<CliOptions::Command> command = CommandNamed(arg); command && !haveCommand) {
+    options.command = *command;
+    haveCommand = true;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// The options that go together, and the one command, as the arguments give them.
+bool Consistent(CliOptions& options, bool haveCommand, std::string& error) {
+  if (!haveCommand) {
+    error = "no command given (apply, import, show, save, restore or status)";
+  } else if (!options.save && options.command == CliOptions::Command::Save) {
+    error = "save and --no-save ask for opposite things";
+  } else if (options.dryRun && options.command != CliOptions::Command::Apply) {
+    error = "--dry-run goes with apply only";
+  } else if (options.anyVersion && options.command != CliOptions::Command::Restore) {
+    error = "--any-version goes with restore only";
+  } else {
+    if (options.dryRun) options.save = false;  // a preview writes nothing, adw.ini included
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& args, std::string& error) {
@@ -23,83 +102,21 @@ std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& args, 
   bool haveCommand = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    auto value = [&](const char* option) -> const std::string* {
-      if (i + 1 >= args.size()) {
-        error = std::string(option) + " needs a value";
-        return nullptr;
-      }
-      return &args[++i];
-    };
     if (arg == "--help" || arg == "-h") {
       options.help = true;
       return options;
-    } else if (arg == "--install-dir") {
-      const std::string* dir = value("--install-dir");
-      if (dir == nullptr) return std::nullopt;
-      options.installDir = *dir;
-    } else if (arg == "--template") {
-      const std::string* name = value("--template");
-      if (name == nullptr) return std::nullopt;
-      if (*name == "default") {
-        options.settingsTemplate = SettingsTemplate::AotwDefault;
-      } else if (*name == "easy") {
-        options.settingsTemplate = SettingsTemplate::Easy;
-      } else if (*name == "hard") {
-        options.settingsTemplate = SettingsTemplate::Hard;
-      } else {
-        error = "unknown template '" + *name + "' (default, easy or hard)";
+    }
+    if (arg == "--install-dir" || arg == "--template" || arg == "--set") {
+      if (i + 1 >= args.size()) {
+        error = arg + " needs a value";
         return std::nullopt;
       }
-    } else if (arg == "--set") {
-      const std::string* assignment = value("--set");
-      if (assignment == nullptr) return std::nullopt;
-      const std::size_t eq = assignment->find('=');
-      if (eq == std::string::npos) {
-        error = "--set needs FIELD=VALUE, got '" + *assignment + "'";
-        return std::nullopt;
-      }
-      const std::string field = assignment->substr(0, eq), text = assignment->substr(eq + 1);
-      const SettingsField* f = FindSettingsField(field);
-      std::int32_t number = 0;
-      if (f == nullptr) {
-        error = "unknown field '" + field + "'";
-        return std::nullopt;
-      }
-      if (f->number != nullptr && !ParseInt32(text, number)) {
-        error = "'" + text + "' is not a number, as " + field + " needs";
-        return std::nullopt;
-      }
-      options.assignments.emplace_back(field, text);
-    } else if (arg == "--no-save") {
-      options.save = false;
-    } else if (arg == "--dry-run") {
-      options.dryRun = true;
-    } else if (arg == "--any-version") {
-      options.anyVersion = true;
-    } else if (const std::optional<CliOptions::Command> command = CommandNamed(arg); command && !haveCommand) {
-      options.command = *command;
-      haveCommand = true;
-    } else {
+      if (!TakeValued(arg, args[++i], options, error)) return std::nullopt;
+    } else if (!TakeFlag(arg, options, haveCommand)) {
       error = "unexpected argument '" + arg + "'";
       return std::nullopt;
     }
   }
-  if (!haveCommand) {
-    error = "no command given (apply, import, show, save, restore or status)";
-    return std::nullopt;
-  }
-  if (!options.save && options.command == CliOptions::Command::Save) {
-    error = "save and --no-save ask for opposite things";
-    return std::nullopt;
-  }
-  if (options.dryRun && options.command != CliOptions::Command::Apply) {
-    error = "--dry-run goes with apply only";
-    return std::nullopt;
-  }
-  if (options.dryRun) options.save = false;  // a preview writes nothing, adw.ini included
-  if (options.anyVersion && options.command != CliOptions::Command::Restore) {
-    error = "--any-version goes with restore only";
-    return std::nullopt;
-  }
+  if (!Consistent(options, haveCommand, error)) return std::nullopt;
   return options;
 }

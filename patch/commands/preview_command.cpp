@@ -16,10 +16,11 @@ namespace durodivavu {
 
 namespace {
 
-CommandOutcome PreviewOn(DataStream& stream, const std::string& path, DataFileClass sizeClass,
-                         const DurodivavuSettings& settings, PreviewEffects& effects, ApplyPreview& preview) {
+CommandOutcome PreviewOn(const OpenedDataFile& data, const DurodivavuSettings& settings, PreviewEffects& effects,
+                         ApplyPreview& preview) {
   preview.notes.push_back(kPreviewWriteAccessNote);
-  ApplyContext run{stream, path, sizeClass, settings, effects, preview, g_nStoredDatSize};
+  DataStream& stream = data.stream;
+  ApplyContext run{stream, data.path, data.sizeClass, settings, effects, preview, g_nStoredDatSize};
   const CommandOutcome outcome =
       ApplyToDataFile(run) == ApplyEnd::Critical ? CommandOutcome::CriticalError : CommandOutcome::Completed;
   // As read, whichever way the run ended: the snapshot tells what the file holds.
@@ -44,14 +45,14 @@ CommandOutcome PreviewApplyCommand(DurodivavuSettings& settings, CommandHost& ho
   const std::optional<DataFileClass> sizeClass = CheckDataFileSize(*stream, host, kApplyCorrupt);
   if (!sizeClass) return CommandOutcome::CriticalError;
   PreviewEffects effects(path, host, preview, true);
-  return PreviewOn(*stream, path, *sizeClass, applied, effects, preview);
+  return PreviewOn({*stream, path, *sizeClass}, applied, effects, preview);
 }
 
-CommandOutcome PlanApplyOn(DataStream& stream, const std::string& path, DataFileClass sizeClass,
-                           const DurodivavuSettings& settings, platform::MessageSink& messages, ApplyPreview& preview) {
+CommandOutcome PlanApplyOn(const OpenedDataFile& data, const DurodivavuSettings& settings,
+                           platform::MessageSink& messages, ApplyPreview& preview) {
   preview = {};
-  PreviewEffects effects(path, messages, preview, false);
-  return PreviewOn(stream, path, sizeClass, settings, effects, preview);
+  PreviewEffects effects(data.path, messages, preview, false);
+  return PreviewOn(data, settings, effects, preview);
 }
 
 }  // namespace durodivavu

@@ -34,7 +34,12 @@ CommandOutcome PreviewApplyCommand(DurodivavuSettings& settings, CommandHost& ho
 // The same on a data file already opened for a preview (DataStream::Access::Preview) and of that
 // size class, with the settings as Apply would write them: for a command that shows boxes of its
 // own and passes Apply's to `messages`. The snapshot is left as read; `changes` stays empty.
-CommandOutcome PlanApplyOn(DataStream& stream, const std::string& path, DataFileClass sizeClass,
-                           const DurodivavuSettings& settings, platform::MessageSink& messages, ApplyPreview& preview);
+struct OpenedDataFile {
+  DataStream& stream;
+  const std::string& path;
+  DataFileClass sizeClass;
+};
+CommandOutcome PlanApplyOn(const OpenedDataFile& data, const DurodivavuSettings& settings,
+                           platform::MessageSink& messages, ApplyPreview& preview);
 
 }  // namespace durodivavu

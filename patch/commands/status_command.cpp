@@ -103,7 +103,7 @@ std::string NpcEntriesState(DataStream& stream, const IndexedCategory& category,
   MissingNames missing;
   stream.Rewind();
   // Every entry is visited, as Apply visits them, so that each is found where Apply finds it.
-  VisitIndexedConstants(stream, category, entries, nullptr, missing,
+  VisitIndexedConstants(stream, {category, entries}, missing,
                         [&](const IndexEntry& entry, std::int32_t value) -> std::optional<std::uint16_t> {
                           if (!category.npcEntry(entry.nameLine)) return std::nullopt;
                           ++compared;
@@ -250,7 +250,7 @@ CommandOutcome GameStatusCommand(DurodivavuSettings& settings, CommandHost& host
   ClampSettings(applied);
   QuietSink quiet;
   ApplyPreview preview;
-  PlanApplyOn(*stream, path, *sizeClass, applied, quiet, preview);
+  PlanApplyOn({*stream, path, *sizeClass}, applied, quiet, preview);
   facts.push_back({"version", VersionState(preview)});
   facts.push_back({"changes", RecordState(preview.record)});
 

@@ -28,9 +28,8 @@ bool ScaleIndexFile(DataStream& stream, const IndexedCategory& category, std::in
   return VisitIndexedConstants(stream, category, leaveOut, missing, ScaledBy(percentage));
 }
 
-void ScaleEntries(DataStream& stream, const IndexedCategory& category, std::int32_t percentage, EntryFilter leaveOut,
-                  const std::vector<IndexEntry>& entries, MissingNames& missing) {
-  VisitIndexedConstants(stream, category, entries, leaveOut, missing, ScaledBy(percentage));
+void ScaleEntries(DataStream& stream, const IndexedEntries& given, std::int32_t percentage, MissingNames& missing) {
+  VisitIndexedConstants(stream, given, missing, ScaledBy(percentage));
 }
 
 EntryFilter NpcLeftOut(const IndexedCategory& category, std::int32_t modifyNpc) {
@@ -41,28 +40,27 @@ EntryFilter NpcLeftOut(const IndexedCategory& category, std::int32_t modifyNpc) 
 
 void ScaleSpellDamage(DataStream& stream, std::int32_t percentage, std::int32_t modifyNpc,
                       const std::vector<IndexEntry>& entries, MissingNames& missing) {
-  ScaleEntries(stream, kSpellDamageCategory, percentage, NpcLeftOut(kSpellDamageCategory, modifyNpc), entries, missing);
+  ScaleEntries(stream, {kSpellDamageCategory, entries, NpcLeftOut(kSpellDamageCategory, modifyNpc)}, percentage, missing);
 }
 void ScaleSpecialSpellDamage(DataStream& stream, std::int32_t percentage, const std::vector<IndexEntry>& entries,
                              MissingNames& missing) {
-  ScaleEntries(stream, kSpecialSpellCategory, percentage, nullptr, entries, missing);
+  ScaleEntries(stream, {kSpecialSpellCategory, entries, nullptr}, percentage, missing);
 }
 void ScaleRuneCost(DataStream& stream, std::int32_t percentage, const std::vector<IndexEntry>& entries,
                    MissingNames& missing) {
-  ScaleEntries(stream, kRuneCostCategory, percentage, kRuneCostCategory.npcEntry, entries, missing);
+  ScaleEntries(stream, {kRuneCostCategory, entries, kRuneCostCategory.npcEntry}, percentage, missing);
 }
 void ScaleQuestXp(DataStream& stream, std::int32_t percentage, const std::vector<IndexEntry>& entries,
                   MissingNames& missing) {
-  ScaleEntries(stream, kQuestXpCategory, percentage, nullptr, entries, missing);
+  ScaleEntries(stream, {kQuestXpCategory, entries, nullptr}, percentage, missing);
 }
 void ScaleWeaponCondition(DataStream& stream, std::int32_t percentage, const std::vector<IndexEntry>& entries,
                           MissingNames& missing) {
-  ScaleEntries(stream, kWeaponConditionCategory, percentage, nullptr, entries, missing);
+  ScaleEntries(stream, {kWeaponConditionCategory, entries, nullptr}, percentage, missing);
 }
 void ScaleWeaponDamage(DataStream& stream, std::int32_t percentage, std::int32_t modifyNpc,
                        const std::vector<IndexEntry>& entries, MissingNames& missing) {
-  ScaleEntries(stream, kWeaponDamageCategory, percentage, NpcLeftOut(kWeaponDamageCategory, modifyNpc), entries,
-               missing);
+  ScaleEntries(stream, {kWeaponDamageCategory, entries, NpcLeftOut(kWeaponDamageCategory, modifyNpc)}, percentage, missing);
 }
 
 bool ScaleSpellDamage(DataStream& stream, std::int32_t percentage, std::int32_t modifyNpc, MissingNames& missing) {

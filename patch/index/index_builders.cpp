@@ -132,7 +132,7 @@ std::string BuildWeaponDamageIndex(DataStream& stream, const std::vector<IndexEn
   // place, so one gap does not lose every weapon after it; a name no constant can have is left out
   // unsearched.
   stream.Rewind();
-  VisitIndexedConstants(stream, kWeaponDamageCategory, conditions, nullptr, missing,
+  VisitIndexedConstants(stream, {kWeaponDamageCategory, conditions}, missing,
                         [&](const IndexEntry& weapon, std::int32_t value) -> std::optional<std::uint16_t> {
                           const auto bytes = stream.Bytes();
                           AppendIndexEntry(index, weapon.Name(), bytes[value], bytes[value + 1]);

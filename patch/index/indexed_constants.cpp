@@ -22,12 +22,15 @@ bool VisitIndexedConstants(DataStream& stream, const IndexedCategory& category, 
                            MissingNames& missing, const IndexedConstantVisitor& visit) {
   const auto entries = ReadIndexFile(category.indexFile);
   if (!entries) return false;
-  VisitIndexedConstants(stream, category, *entries, leaveOut, missing, visit);
+  VisitIndexedConstants(stream, {category, *entries, leaveOut}, missing, visit);
   return true;
 }
 
-void VisitIndexedConstants(DataStream& stream, const IndexedCategory& category, const std::vector<IndexEntry>& entries,
-                           EntryFilter leaveOut, MissingNames& missing, const IndexedConstantVisitor& visit) {
+void VisitIndexedConstants(DataStream& stream, const IndexedEntries& given, MissingNames& missing,
+                           const IndexedConstantVisitor& visit) {
+  const IndexedCategory& category = given.category;
+  const std::vector<IndexEntry>& entries = given.entries;
+  const EntryFilter leaveOut = given.leaveOut;
   IndexedNameSearch search(stream, category.prefix, entries);
   std::int32_t next = stream.Tell();  // where the next forward search begins
   for (const IndexEntry& entry : entries) {

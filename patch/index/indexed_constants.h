@@ -33,8 +33,14 @@ using IndexedConstantVisitor =
 bool VisitIndexedConstants(DataStream& stream, const IndexedCategory& category, EntryFilter leaveOut,
                            MissingNames& missing, const IndexedConstantVisitor& visit);
 
+// Entries of a category given instead of its index file, those `leaveOut` picks to be skipped.
+struct IndexedEntries {
+  const IndexedCategory& category;
+  const std::vector<IndexEntry>& entries;
+  EntryFilter leaveOut = nullptr;
+};
 // The same over entries given instead of the category's index file.
-void VisitIndexedConstants(DataStream& stream, const IndexedCategory& category, const std::vector<IndexEntry>& entries,
-                           EntryFilter leaveOut, MissingNames& missing, const IndexedConstantVisitor& visit);
+void VisitIndexedConstants(DataStream& stream, const IndexedEntries& given, MissingNames& missing,
+                           const IndexedConstantVisitor& visit);
 
 }  // namespace durodivavu

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <limits>
+#include <span>
 
 #include "common/check.h"
 #include "patch/datafile/constant_layout.h"
@@ -19,9 +20,11 @@ using Byte = unsigned char;
 // The byte-at-a-time scanner, from a point where it is fresh up to the first point after `beyond`
 // where it is fresh again. Returns the end of the match when one starts before that point, else 0
 // with `resume` set to the fresh point.
-std::size_t ScanFrom(const Byte* data, std::size_t size, std::string_view name, std::size_t from,
-                     std::size_t beyond, std::size_t& resume) {
+std::size_t ScanFrom(std::span<const Byte> bytes, std::string_view name, std::size_t from, std::size_t beyond,
+                     std::size_t& resume) {
   Check(from <= beyond);
+  const Byte* data = bytes.data();
+  const std::size_t size = bytes.size();
   const Byte first = static_cast<Byte>(name[0]);
   std::size_t i = from;
   while (i <= beyond && i < size) {
@@ -86,7 +89,7 @@ std::size_t SymbolMatcher::Confirm(const Byte* data, std::size_t size, std::size
   // Fresh at the occurrence itself: the scanner reads it as it is.
   if (start == at) return at + name_.size();
   std::size_t resume = 0;
-  const std::size_t end = ScanFrom(data, size, name_, start, at, resume);
+  const std::size_t end = ScanFrom({data, size}, name_, start, at, resume);
   if (end == 0) fresh_ = std::max(resume, at + 1);
   return end;
 }
