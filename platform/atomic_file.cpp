@@ -102,13 +102,14 @@ FileResult ReplaceBatch::Add(const std::string& path, std::string_view contents,
   }
   // On the disk before its name may stand for the file: a rename that a crash keeps and a write it
   // drops would leave the file empty.
-  if (result) result = FileSync(file.get());
+  // The permission bits and owner given to it with its bytes.
+  if (result) result = FileSync(file.get(), heldDataFile ? SyncScope::DataAndAttributes : SyncScope::Data);
   if (const FileResult closed = FileClose(file.release()); result && !closed) result = closed;
   if (!result) {
     FileRemove(temporary);
     return result;
   }
-  staged_.push_back({temporary, *target, heldDataFile});
+  staged_.push_back({temporary, *target});
   return {};
 }
 
@@ -116,7 +117,7 @@ FileResult ReplaceBatch::Commit(std::size_t* committed) {
   FileResult result;
   std::size_t done = 0;
   for (; done < staged_.size() && result; ++done) {
-    result = FileReplace(staged_[done].temporary, staged_[done].target, staged_[done].heldOpen);
+    result = FileReplace(staged_[done].temporary, staged_[done].target);
     if (!result) break;
   }
   if (committed != nullptr) *committed = done;
@@ -143,6 +144,18 @@ FileResult WriteFileAtomically(const std::string& path, std::string_view content
   ReplaceBatch batch;
   if (const FileResult staged = batch.Add(path, contents, options); !staged) return staged;
   return batch.Commit();
+}
+
+// A removal is written through nowhere, a rename on Windows is: the name goes by a rename. A cut
+// before the temporary file is removed leaves it to the next replace of `path`, as a killed run's.
+FileResult RemoveFileDurably(const std::string& path) {
+  FileStatus status;
+  if (const FileResult regular = RegularFileAt(path, status); !regular) return regular;
+  const std::string temporary = TemporaryFileName(path);
+  if (const FileResult moved = FileReplace(path, temporary); !moved) return moved;
+  const FileResult synced = FolderSync(path);
+  FileRemove(temporary);
+  return synced;
 }
 
 bool FileReadable(const std::string& path) { return static_cast<bool>(OpenFileAt(path, FileMode::Read)); }

@@ -26,7 +26,9 @@ enum class ReplaceKind {
   GameFile,
   // The data file itself, which this process holds open under its writer lock and puts another in
   // place of (a restore): a link at its name is followed; the new file takes the permission bits,
-  // owner and group of the one it replaces (on Windows its attributes), as far as it may.
+  // owner and group of the one it replaces (on Windows its attributes), as far as it may. Where the
+  // system replaces no file held open (kReplacesFileHeldOpen), the caller closes it between Add and
+  // Commit.
   HeldDataFile,
 };
 struct ReplaceOptions {
@@ -53,7 +55,6 @@ class ReplaceBatch {
  private:
   struct Staged {
     std::string temporary, target;
-    bool heldOpen;
   };
   std::vector<Staged> staged_;
 };
@@ -66,6 +67,12 @@ std::string TemporaryFileName(const std::string& target);
 // Removes the temporary files beside `target` that no running process is writing: those of this
 // system whose process is gone (or is this one), and under the writer lock every one.
 void RemoveStaleTemporaryFiles(const std::string& target, bool underWriterLock);
+
+// Removes the regular file at `path` (RegularFileAt) so that a crash or power cut once it returns
+// finds the name gone: renamed to a temporary file beside it (a rename the system is asked to write
+// through), the folder's names put on the disk, and the temporary file removed. A failure of the
+// folder's sync is one of the removal: the name may come back after a cut.
+FileResult RemoveFileDurably(const std::string& path);
 
 // True when the file can be opened for reading.
 bool FileReadable(const std::string& path);

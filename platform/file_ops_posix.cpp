@@ -190,9 +190,11 @@ FileResult FileCopyOwnership(const std::string& like, FileHandle* file) {
   return {};
 }
 
-FileResult FileSync(FileHandle* file) {
-  // The data and what is needed to read it back (its size); the times may wait.
-  while (fdatasync(file->fd) != 0) {
+FileResult FileSync(FileHandle* file, SyncScope scope) {
+  // fdatasync: the data and what is needed to read it back (its size), not the permission bits or
+  // owner, nor the times, which may wait.
+  const auto sync = scope == SyncScope::Data ? fdatasync : fsync;
+  while (sync(file->fd) != 0) {
     if (errno != EINTR) return LastError();
   }
   return {};
@@ -247,7 +249,7 @@ FileResult FileClose(FileHandle* file) {
 }
 
 // A file held open is replaced as any other: the open file goes on without a name.
-FileResult FileReplace(const std::string& from, const std::string& to, bool) {
+FileResult FileReplace(const std::string& from, const std::string& to) {
   if (HasNul(from) || HasNul(to)) return Failed(FileError::Refused);
   if (std::rename(NativePath(from).c_str(), NativePath(to).c_str()) != 0) return LastError();
   return {};

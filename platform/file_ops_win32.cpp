@@ -105,6 +105,24 @@ std::string FolderOf(const std::string& path) {
   return path.substr(0, separator == 0 ? 1 : separator);
 }
 
+std::string LastName(const std::string& path) {
+  const std::size_t separator = path.find_last_of("\\/");
+  return separator == std::string::npos ? path : path.substr(separator + 1);
+}
+
+// Whether the file open at `handle` is the one named `path` itself. Under Wine a symbolic link of
+// the host system shows no attribute of a link: the handle is on the file it leads to, and the
+// final name of that file (which Wine gives as the host resolves it) is not the name opened. Names
+// are compared without case, as the system compares them; a name that cannot be told is taken as
+// its own.
+bool OwnName(HANDLE handle, const std::string& path) {
+  char final[MAX_PATH + 8];
+  const DWORD length = GetFinalPathNameByHandleA(handle, final, sizeof final, FILE_NAME_NORMALIZED);
+  if (length == 0 || length >= sizeof final) return true;
+  const std::string finalName = LastName(std::string(final, length)), name = LastName(path);
+  return CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, finalName.c_str(), -1, name.c_str(), -1) == CSTR_EQUAL;
+}
+
 }  // namespace
 
 FileHandle* FileOpen(const std::string& path, FileMode mode, FileResult* result) {
@@ -216,15 +234,25 @@ FileResult PathStatus(const std::string& path, FileStatus& status) {
 
 FileResult RegularFileAt(const std::string& path, FileStatus& status) {
   if (HasNul(path)) return Failed(FileError::Refused);
-  WIN32_FILE_ATTRIBUTE_DATA data;
-  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return LastError();
-  if ((data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)) != 0) {
+  // Attributes only, which no share mode keeps out; the link itself where the system shows one.
+  HANDLE handle = CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return LastError();
+  BY_HANDLE_FILE_INFORMATION info;
+  const bool told = GetFileInformationByHandle(handle, &info) != 0;
+  const DWORD error = GetLastError();
+  const bool own = told && OwnName(handle, path);
+  CloseHandle(handle);
+  if (!told) return FromError(error);
+  if (!own || (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)) != 0) {
     return Failed(FileError::Refused);
   }
   status = {};
-  status.size = (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
-  status.changed = static_cast<std::int64_t>((std::uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32) |
-                                             data.ftLastWriteTime.dwLowDateTime);
+  status.device = info.dwVolumeSerialNumber;
+  status.inode = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+  status.size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+  status.changed = static_cast<std::int64_t>((std::uint64_t{info.ftLastWriteTime.dwHighDateTime} << 32) |
+                                             info.ftLastWriteTime.dwLowDateTime);
   return {};
 }
 
@@ -242,9 +270,23 @@ FileResult FileCopyOwnership(const std::string& like, FileHandle* file) {
   return {};
 }
 
-FileResult FileSync(FileHandle* file) { return FlushFileBuffers(Os(file)) ? FileResult{} : LastError(); }
+// The file's data and its attributes alike.
+FileResult FileSync(FileHandle* file, SyncScope) { return FlushFileBuffers(Os(file)) ? FileResult{} : LastError(); }
 
-FileResult FolderSync(const std::string& path) { return HasNul(path) ? Failed(FileError::Refused) : FileResult{}; }
+// Windows documents no sync of a folder: MOVEFILE_WRITE_THROUGH is what puts a rename on the disk
+// there. Under Wine that flag makes a plain rename, and a flush of the folder's handle is a sync of
+// the folder on the host (fsync, as a trace of the system calls shows), which puts the renames and
+// removals in it on the disk. Where a folder cannot be opened or flushed so, the system offers no
+// more.
+FileResult FolderSync(const std::string& path) {
+  if (HasNul(path)) return Failed(FileError::Refused);
+  HANDLE folder = CreateFileA(FolderOf(path).c_str(), FILE_ADD_FILE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (folder == INVALID_HANDLE_VALUE) return {};
+  FlushFileBuffers(folder);
+  CloseHandle(folder);
+  return {};
+}
 
 FileResult FileLockByte(FileHandle* file, std::uint64_t offset) {
   OVERLAPPED at = At(offset);
@@ -286,17 +328,14 @@ FileResult FileClose(FileHandle* file) {
   return result;
 }
 
-FileResult FileReplace(const std::string& from, const std::string& to, bool toHeldOpen) {
+// One rename, which leaves `to` old or new, never without a file: a replace in two steps (as
+// ReplaceFile is, moving the old file aside first) can fail between them and leave the name empty.
+// MOVEFILE_WRITE_THROUGH: documented to return only once the move is on the disk. No file open
+// anywhere is renamed over: Windows refuses it, and so does Wine whatever the share mode.
+FileResult FileReplace(const std::string& from, const std::string& to) {
   if (HasNul(from) || HasNul(to)) return Failed(FileError::Refused);
-  // A file open anywhere is not renamed over (Wine refuses it whatever the share mode); the
-  // replace of a file shared for deleting moves it aside instead, to go when its last handle does.
   const bool moved = WithRetries(
-      [&] {
-        if (toHeldOpen) {
-          return ReplaceFileA(to.c_str(), from.c_str(), nullptr, REPLACEFILE_WRITE_THROUGH, nullptr, nullptr) != 0;
-        }
-        return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-      },
+      [&] { return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0; },
       true);
   return moved ? FileResult{} : LastError();
 }
@@ -317,9 +356,20 @@ std::optional<std::string> FileReplaceTarget(const std::string& path) {
   return resolved;
 }
 
+// Through a handle on the name, once it is told to be the name's own file: under Wine a removal of
+// a host system's link by its name removes the file it leads to.
 FileResult FileRemove(const std::string& path) {
   if (HasNul(path)) return Failed(FileError::Refused);
-  return DeleteFileA(path.c_str()) ? FileResult{} : LastError();
+  HANDLE handle = CreateFileA(path.c_str(), DELETE | FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return LastError();
+  FileResult result = OwnName(handle, path) ? FileResult{} : Failed(FileError::Refused);
+  FILE_DISPOSITION_INFO disposition{TRUE};
+  if (result && !SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition)) {
+    result = LastError();
+  }
+  CloseHandle(handle);
+  return result;
 }
 
 bool FileNotFound(const std::string& path) {

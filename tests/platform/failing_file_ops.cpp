@@ -209,7 +209,11 @@ FileResult FileReadAt(FileHandle* file, std::uint64_t offset, unsigned char* byt
 
 // Recorded, for the order of what reaches the disk, but never asked of the disk itself: these
 // tests run each command hundreds of times, and what a sync costs is the disk's.
-FileResult FileSync(FileHandle* file) { return fault::Fails(FileOperation::Sync, file) ? kInjected : FileResult{}; }
+FileResult FileSync(FileHandle* file, SyncScope scope) {
+  const bool fails = fault::Fails(FileOperation::Sync, file);
+  if (fault::OperationRecord* op = Last()) op->attributes = scope == SyncScope::DataAndAttributes;
+  return fails ? kInjected : FileResult{};
+}
 
 FileResult FolderSync(const std::string& path) {
   return fault::Fails(FileOperation::FolderSync, path, false) ? kInjected : FileResult{};
@@ -232,11 +236,11 @@ FileResult FileClose(FileHandle* file) {
   return fails ? kInjected : closed;
 }
 
-FileResult FileReplace(const std::string& from, const std::string& to, bool toHeldOpen) {
+FileResult FileReplace(const std::string& from, const std::string& to) {
   const bool fails = fault::Fails(FileOperation::Replace, to, true);
   if (fault::OperationRecord* op = Last()) op->from = from;
   if (fails) return kInjected;
-  return os::FileReplace(from, to, toHeldOpen);
+  return os::FileReplace(from, to);
 }
 
 std::optional<std::string> FileReplaceTarget(const std::string& path) {

@@ -24,6 +24,7 @@ struct OperationRecord {
   std::vector<unsigned char> bytes{}; // a write: what it wrote
   std::string from{};                 // a replace: the file put in place
   const void* handle = nullptr;       // an operation on an open file: which (an open: the one it gave)
+  bool attributes = false;            // a sync: of the permission bits and owner as well
 };
 
 // From now on every operation is recorded and none fails.
