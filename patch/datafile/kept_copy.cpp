@@ -268,15 +268,11 @@ bool WriteKeptCopy(const std::string& dataFile, std::span<const unsigned char> b
     }
     replaced.reset();  // closed first: on Windows a file open here cannot be replaced
   }
-  // Gone before the copy changes: a crash between the two writes then leaves a copy without a
-  // digest, never one with another copy's. A copy that cannot be written gets its own back.
+  // Gone, on the disk, before the copy changes: a crash or power cut between the two writes then
+  // leaves a copy without a digest, never one with another copy's. A copy that cannot be written gets its own back.
   const std::string digestPath = KeptCopyDigestPath(dataFile);
   const std::optional<RecordedDigest> before = ReadDigest(dataFile);
-  if (!platform::FileNotFound(digestPath)) {
-    platform::FileStatus status;
-    if (!platform::RegularFileAt(digestPath, status) || !platform::FileRemove(digestPath)) return false;
-    platform::FolderSync(digestPath);
-  }
+  if (!platform::FileNotFound(digestPath) && !platform::RemoveFileDurably(digestPath)) return false;
   if (!platform::WriteFileAtomically(KeptCopyPath(dataFile), AsText(bytes), GameFileOptions())) {
     if (before) WriteKeptCopyDigest(dataFile, before->size, before->digest, before->indexes);
     return false;
