@@ -116,8 +116,13 @@ CommandOutcome RestoreOriginalCommand(DurodivavuSettings& settings, CommandHost&
   const std::string_view contents(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   // A data file put where there was none takes the folder's permissions, as any new file there.
   const platform::ReplaceKind kind = dataMissing ? platform::ReplaceKind::GameFile : platform::ReplaceKind::HeldDataFile;
-  const bool replaced = static_cast<bool>(platform::WriteFileAtomically(path, contents, {.kind = kind}));
-  data.reset();  // the lock released once the new file stands at the name
+  platform::ReplaceBatch replace;
+  bool replaced = static_cast<bool>(replace.Add(path, contents, {.kind = kind}));
+  // Where the system renames over no open file, the lock goes just before the rename: a run that
+  // takes it meanwhile finds, before it writes, the name leading to another file, and writes nothing.
+  if (!platform::kReplacesFileHeldOpen) data.reset();
+  replaced = replaced && static_cast<bool>(replace.Commit());
+  data.reset();  // elsewhere the lock released once the new file stands at the name
   if (!replaced) {
     host.ShowMessage(kRestoreFailed, kCaptionError);
     return CommandOutcome::Completed;
