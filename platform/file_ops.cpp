@@ -25,9 +25,11 @@ FileResult RegularFileAt(const std::string& path, FileStatus& status) { return o
 FileResult FileCopyOwnership(const std::string& like, FileHandle* file) { return os::FileCopyOwnership(like, file); }
 FileResult FileSync(FileHandle* file, SyncScope scope) { return os::FileSync(file, scope); }
 FileResult FolderSync(const std::string& path) { return os::FolderSync(path); }
-FileResult FileLockByte(FileHandle* file, std::uint64_t offset) { return os::FileLockByte(file, offset); }
-FileResult ByteLockedElsewhere(const std::string& path, std::uint64_t offset) {
-  return os::ByteLockedElsewhere(path, offset);
+FileResult FileLockByte(FileHandle* file, std::uint64_t offset, ByteLock kind) {
+  return os::FileLockByte(file, offset, kind);
+}
+FileResult ByteLockedElsewhere(const std::string& path, std::uint64_t offset, bool* sharedOnly) {
+  return os::ByteLockedElsewhere(path, offset, sharedOnly);
 }
 bool FileOpenInThisProcess(const FileStatus& file) { return os::FileOpenInThisProcess(file); }
 FileResult FileClose(FileHandle* file) { return os::FileClose(file); }

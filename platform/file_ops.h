@@ -100,14 +100,18 @@ FileResult FileSync(FileHandle* file, SyncScope scope = SyncScope::Data);
 // there stays so after a crash. On Windows, where a rename asks the system to write it through, a
 // flush of the folder, which is what puts the names on the disk under Wine.
 FileResult FolderSync(const std::string& path);
-// Takes an exclusive lock on the one byte at `offset` (which may lie past the file's end) for as
-// long as the handle is open; Locked, at once, when another holder has it. The lock excludes other
-// processes and other handles alike, and on POSIX systems the locks Wine takes for Windows programs
-// as well. The file must be open for writing.
-FileResult FileLockByte(FileHandle* file, std::uint64_t offset);
-// Whether another holder has the byte lock at `offset` of the file at `path`: Locked when it is
-// held, success when it is free. Opens the file for reading whatever share mode holds it.
-FileResult ByteLockedElsewhere(const std::string& path, std::uint64_t offset);
+// Takes a lock on the one byte at `offset` (which may lie past the file's end) for as long as the
+// handle is open; Locked, at once, when another holder's lock excludes it. An exclusive lock
+// excludes every other, a shared one only an exclusive one: other processes and other handles
+// alike, and on POSIX systems the locks Wine takes for Windows programs as well. An exclusive lock
+// needs the file open for writing. Unsupported where the file system takes no byte locks.
+enum class ByteLock { Exclusive, Shared };
+FileResult FileLockByte(FileHandle* file, std::uint64_t offset, ByteLock kind = ByteLock::Exclusive);
+// Whether another holder has a lock on the byte at `offset` of the file at `path`: Locked when a
+// lock there would keep an exclusive one out, success when none would. `sharedOnly`, when Locked:
+// whether the holders have shared locks only (readers), so that a shared lock would be granted.
+// Opens the file for reading whatever share mode holds it.
+FileResult ByteLockedElsewhere(const std::string& path, std::uint64_t offset, bool* sharedOnly = nullptr);
 // Whether a handle of this process is open on that file: a file the process holds open is never
 // replaced under it.
 bool FileOpenInThisProcess(const FileStatus& file);

@@ -77,7 +77,7 @@ FileStatus StatusFrom(const struct stat& s) {
 // Open file description locks: owned by the open file, not the process, so that two handles of
 // one process exclude each other too, and seen by the record locks Wine's server takes for
 // Windows programs (which flock's are not).
-struct flock ByteLock(short type, std::uint64_t offset) {
+struct flock ByteLockOf(short type, std::uint64_t offset) {
   struct flock lock {};
   lock.l_type = type;
   lock.l_whence = SEEK_SET;
@@ -215,8 +215,8 @@ FileResult FolderSync(const std::string& path) {
   return result;
 }
 
-FileResult FileLockByte(FileHandle* file, std::uint64_t offset) {
-  struct flock lock = ByteLock(F_WRLCK, offset);
+FileResult FileLockByte(FileHandle* file, std::uint64_t offset, platform::ByteLock kind) {
+  struct flock lock = ByteLockOf(kind == platform::ByteLock::Shared ? F_RDLCK : F_WRLCK, offset);
   while (fcntl(file->fd, F_OFD_SETLK, &lock) != 0) {
     if (errno != EINTR) return FromLockErrno(errno);
   }
@@ -224,15 +224,18 @@ FileResult FileLockByte(FileHandle* file, std::uint64_t offset) {
   return {};
 }
 
-FileResult ByteLockedElsewhere(const std::string& path, std::uint64_t offset) {
+FileResult ByteLockedElsewhere(const std::string& path, std::uint64_t offset, bool* sharedOnly) {
   if (HasNul(path)) return Failed(FileError::Refused);
   const int fd = open(NativePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return LastError();
-  struct flock lock = ByteLock(F_WRLCK, offset);
+  struct flock lock = ByteLockOf(F_WRLCK, offset);
   FileResult result;
   if (fcntl(fd, F_OFD_GETLK, &lock) != 0) {
     result = FromLockErrno(errno);
   } else if (lock.l_type != F_UNLCK) {
+    // The lock that would keep a writer out: a writer's excludes every other, so one shared lock
+    // found means readers alone.
+    if (sharedOnly != nullptr) *sharedOnly = lock.l_type == F_RDLCK;
     result = Failed(FileError::Locked);
   }
   close(fd);

@@ -288,9 +288,10 @@ FileResult FolderSync(const std::string& path) {
   return {};
 }
 
-FileResult FileLockByte(FileHandle* file, std::uint64_t offset) {
+FileResult FileLockByte(FileHandle* file, std::uint64_t offset, ByteLock kind) {
   OVERLAPPED at = At(offset);
-  if (!LockFileEx(Os(file), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
+  const DWORD exclusive = kind == ByteLock::Exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0;
+  if (!LockFileEx(Os(file), exclusive | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
     const DWORD error = GetLastError();
     return error == ERROR_IO_PENDING ? Failed(FileError::Locked, error) : FromError(error);
   }
@@ -298,20 +299,26 @@ FileResult FileLockByte(FileHandle* file, std::uint64_t offset) {
   return {};
 }
 
-FileResult ByteLockedElsewhere(const std::string& path, std::uint64_t offset) {
+// A lock taken and given back at once: success when it could be had.
+FileResult TryLock(HANDLE handle, std::uint64_t offset, DWORD flags) {
+  OVERLAPPED at = At(offset);
+  if (LockFileEx(handle, flags | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
+    UnlockFileEx(handle, 0, 1, 0, &at);
+    return {};
+  }
+  const DWORD error = GetLastError();
+  return error == ERROR_IO_PENDING ? Failed(FileError::Locked, error) : FromError(error);
+}
+
+FileResult ByteLockedElsewhere(const std::string& path, std::uint64_t offset, bool* sharedOnly) {
   if (HasNul(path)) return Failed(FileError::Refused);
-  // Shared with every use, so that the holder's share mode lets this open through.
+  // Shared with every use, so that the holder's share mode lets this open through. An exclusive
+  // lock needs no write access here: a handle open for reading may take one.
   HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return LastError();
-  OVERLAPPED at = At(offset);
-  FileResult result;
-  if (LockFileEx(handle, LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
-    UnlockFileEx(handle, 0, 1, 0, &at);
-  } else {
-    const DWORD error = GetLastError();
-    result = error == ERROR_IO_PENDING ? Failed(FileError::Locked, error) : FromError(error);
-  }
+  const FileResult result = TryLock(handle, offset, LOCKFILE_EXCLUSIVE_LOCK);
+  if (result.error == FileError::Locked && sharedOnly != nullptr) *sharedOnly = static_cast<bool>(TryLock(handle, offset, 0));
   CloseHandle(handle);
   return result;
 }

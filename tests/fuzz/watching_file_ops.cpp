@@ -109,9 +109,11 @@ FileResult FileWriteAt(FileHandle* file, std::uint64_t offset, const unsigned ch
 
 FileResult FileSync(FileHandle* file, SyncScope scope) { return os::FileSync(file, scope); }
 FileResult FolderSync(const std::string& path) { return os::FolderSync(path); }
-FileResult FileLockByte(FileHandle* file, std::uint64_t offset) { return os::FileLockByte(file, offset); }
-FileResult ByteLockedElsewhere(const std::string& path, std::uint64_t offset) {
-  return os::ByteLockedElsewhere(path, offset);
+FileResult FileLockByte(FileHandle* file, std::uint64_t offset, ByteLock kind) {
+  return os::FileLockByte(file, offset, kind);
+}
+FileResult ByteLockedElsewhere(const std::string& path, std::uint64_t offset, bool* sharedOnly) {
+  return os::ByteLockedElsewhere(path, offset, sharedOnly);
 }
 
 FileResult FileClose(FileHandle* file) {

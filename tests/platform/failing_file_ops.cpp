@@ -19,6 +19,7 @@ struct State {
   std::vector<OperationRecord> operations;
   std::optional<OperationRecord> failed;
   std::map<const platform::FileHandle*, OperationRecord> handles;  // writes: written to yet
+  ByteLocks byteLocks = ByteLocks::Work;  // kept across recordings: a file system's way
 };
 
 State& Current() {
@@ -110,6 +111,8 @@ void HoldFile(const std::string& path) {
 }
 
 void StopRecording() { Current().recording = false; }
+
+void SetByteLocks(ByteLocks locks) { Current().byteLocks = locks; }
 
 const std::vector<OperationRecord>& RecordedOperations() { return Current().operations; }
 std::optional<OperationRecord> FailedOperation() { return Current().failed; }
@@ -219,14 +222,24 @@ FileResult FolderSync(const std::string& path) {
   return fault::Fails(FileOperation::FolderSync, path, false) ? kInjected : FileResult{};
 }
 
-FileResult FileLockByte(FileHandle* file, std::uint64_t offset) {
+FileResult FileLockByte(FileHandle* file, std::uint64_t offset, ByteLock kind) {
   if (fault::Fails(FileOperation::Lock, file)) return kInjected;
-  return os::FileLockByte(file, offset);
+  switch (fault::Current().byteLocks) {
+    case fault::ByteLocks::Work: break;
+    case fault::ByteLocks::Refused: return {FileError::Unsupported, 37};  // ENOLCK
+    case fault::ByteLocks::GrantedToAll: return {};
+  }
+  return os::FileLockByte(file, offset, kind);
 }
 
-FileResult ByteLockedElsewhere(const std::string& path, std::uint64_t offset) {
+FileResult ByteLockedElsewhere(const std::string& path, std::uint64_t offset, bool* sharedOnly) {
   if (fault::Fails(FileOperation::LockProbe, path, false)) return kInjected;
-  return os::ByteLockedElsewhere(path, offset);
+  switch (fault::Current().byteLocks) {
+    case fault::ByteLocks::Work: break;
+    case fault::ByteLocks::Refused: return {FileError::Unsupported, 37};
+    case fault::ByteLocks::GrantedToAll: return {};
+  }
+  return os::ByteLockedElsewhere(path, offset, sharedOnly);
 }
 
 FileResult FileClose(FileHandle* file) {

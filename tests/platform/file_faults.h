@@ -46,6 +46,12 @@ void HoldFile(const std::string& path);
 // Stops recording; operations pass straight to the OS again.
 void StopRecording();
 
+// How byte locks behave from now on, recorded or not: as the system gives them, refused as a file
+// system without locks refuses them (ENOLCK), or granted to every holder at once, as a file system
+// that only pretends to lock grants them.
+enum class ByteLocks { Work, Refused, GrantedToAll };
+void SetByteLocks(ByteLocks locks);
+
 const std::vector<OperationRecord>& RecordedOperations();
 // The operation that was made to fail, if the run got that far.
 std::optional<OperationRecord> FailedOperation();
