@@ -13,6 +13,7 @@
 #include "patch/datafile/kept_copy.h"
 #include "platform/atomic_file.h"
 #include "platform/file_ops.h"
+#include "platform/lock_file.h"
 
 namespace durodivavu {
 
@@ -72,9 +73,19 @@ CommandOutcome RestoreOriginalCommand(DurodivavuSettings& settings, CommandHost&
   if (restored != nullptr) *restored = false;
   host.PullSettings();
   const std::string path = DataFilePath(settings.m_strInstallDir);
-  // A game without its data file: the kept copy is put at its name. No other run can be changing a
-  // file that is not there, and one that finds it back afterwards changes the copy put there.
-  const bool dataMissing = platform::FileNotFound(path);
+  // A game without its data file: the kept copy is put at its name, under the lock file beside it,
+  // which keeps another restore of it out until the copy stands there; a run that finds the file
+  // back afterwards works on the copy put there.
+  bool dataMissing = platform::FileNotFound(path);
+  std::optional<platform::LockFile> lockFile;
+  if (dataMissing) {
+    if (HoldMissingDataFile(path, lockFile) != LockRefusal::None) {
+      host.ShowMessage(kLockFileHeld, kCaptionError);
+      return CommandOutcome::Completed;
+    }
+    dataMissing = platform::FileNotFound(path);  // another run may have put it back meanwhile
+    if (!dataMissing) lockFile.reset();
+  }
   std::unique_ptr<DataStream> data;
   if (!dataMissing) {
     // Opened as Apply opens it, under the writer lock, so that a file this program could not change
