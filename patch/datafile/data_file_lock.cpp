@@ -52,12 +52,13 @@ Try TryOnce(const std::string& path, LockRole role, LockedDataFile& held) {
   platform::OpenFile file =
       platform::OpenFileAt(path, writes ? platform::FileMode::ReadWrite : platform::FileMode::Read, &opened);
   if (!file) {
-    // On Windows another run's share mode keeps this one out: its lock tells it from another
-    // program, which gets the usual box for a file that cannot be opened.
-    if (opened.error == platform::FileError::Busy &&
-        platform::ByteLockedElsewhere(path, kDataFileLockByte).error == platform::FileError::Locked) {
+    // On Windows another run's share mode keeps this one out: its lock, or its lock file, tells it
+    // from another program, which gets the usual box for a file that cannot be opened.
+    if (opened.error != platform::FileError::Busy) return {Attempt::Fail, LockRefusal::CannotOpen};
+    if (platform::ByteLockedElsewhere(path, kDataFileLockByte).error == platform::FileError::Locked) {
       return {Attempt::Wait, Holder(path)};
     }
+    if (!platform::FileNotFound(LockFilePath(path))) return {Attempt::Wait, LockRefusal::HeldByLockFile};
     return {Attempt::Fail, LockRefusal::CannotOpen};
   }
   const platform::FileResult locked = platform::FileLockByte(
