@@ -40,7 +40,7 @@ struct ApplyPreview {
 };
 
 // Apply's work with the same settings, clamps, templates and boxes, the data file opened for
-// reading only and under no lock: the boxes Apply would show before its writes are shown through
+// reading only, under a reader's lock (it waits for a run that changes the file): the boxes Apply would show before its writes are shown through
 // `host` in Apply's order, and no file is written (the data file, an index file, the kept copy or
 // its digest). The record is pulled from the host and left as it was; an index Apply would build
 // is built in memory. The outcome is Apply's.
