@@ -21,6 +21,7 @@
 
 #include "patch/commands/apply_command.h"
 #include "patch/commands/restore_command.h"
+#include "patch/commands/status_command.h"
 #include "patch/datafile/data_file.h"
 #include "patch/datafile/kept_copy.h"
 #include "settings/settings_file.h"
@@ -375,6 +376,7 @@ class PowerCut : public ::testing::Test {
     const auto data = state.find(DataPath());
     ASSERT_NE(data, state.end()) << "no data file";
     PutOnDisk(state);
+    for (const auto& look : lookAfterACut_) look(state);
     ApplyAt100();
     EXPECT_TRUE(testdata::ReadFile(DataPath()) == OwnFileOf(data->second)) << "the game is not back at 100 %";
     PutOnDisk(state);
@@ -413,6 +415,16 @@ class PowerCut : public ::testing::Test {
   // Runs the steps once, recording their operations, then checks every state a cut after each of
   // them can leave, as far as the sample goes.
   void CutEverywhere(const char* scenario, const std::vector<Step>& steps);
+
+  // Looks at every state a cut leaves, put on the disk, besides the next runs: what a command that
+  // only reads tells of it. The status reads each.
+  std::vector<std::function<void(const Files& state)>> lookAfterACut_{[this](const Files&) {
+    testdata::RecordingHost host;
+    DurodivavuSettings settings = settings_;
+    GameStatus status;
+    GameStatusCommand(settings, host, status);
+    EXPECT_TRUE(status.read) << "the status cannot tell the game after a cut";
+  }};
 
   testdata::ScopedProcessValues processValues_;
   testdata::ScopedWorkingDirectory dir_;
