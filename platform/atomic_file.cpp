@@ -96,6 +96,7 @@ FileResult ReplaceBatch::Add(const std::string& path, std::string_view contents,
   FileResult result;
   OpenFile file = OpenFileAt(temporary, FileMode::CreateNew, &result);
   if (!file) return result;
+  RemovedIfInterrupted removedIfInterrupted(temporary);
   if (heldDataFile) result = FileCopyOwnership(*target, file.get());
   if (result && !contents.empty()) {
     result = FileWriteAt(file.get(), 0, reinterpret_cast<const unsigned char*>(contents.data()), contents.size());
@@ -109,7 +110,7 @@ FileResult ReplaceBatch::Add(const std::string& path, std::string_view contents,
     FileRemove(temporary);
     return result;
   }
-  staged_.push_back({temporary, *target});
+  staged_.push_back({temporary, *target, std::move(removedIfInterrupted)});
   return {};
 }
 
@@ -153,6 +154,7 @@ FileResult RemoveFileDurably(const std::string& path) {
   if (const FileResult regular = RegularFileAt(path, status); !regular) return regular;
   const std::string temporary = TemporaryFileName(path);
   if (const FileResult moved = FileReplace(path, temporary); !moved) return moved;
+  const RemovedIfInterrupted removedIfInterrupted(temporary);
   const FileResult synced = FolderSync(path);
   FileRemove(temporary);
   return synced;

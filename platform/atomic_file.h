@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/file_ops.h"
+#include "platform/removed_if_interrupted.h"
 
 namespace platform {
 
@@ -12,8 +13,9 @@ namespace platform {
 // a symbolic link), puts it on the disk and then in place of that file, and puts the folder's names
 // on the disk: a failure at any step, or a crash or power cut at any moment, leaves the previous
 // file or the new one, whole. (The folder's sync is the last step, after the new file stands at the
-// name: one that fails is not reported.) No temporary file is left behind; those that killed runs left beside
-// the file are removed first (TemporaryFileName).
+// name: one that fails is not reported.) No temporary file is left behind, nor when the run is
+// stopped by a signal or its console's close (RemovedIfInterrupted); those that killed runs left
+// beside the file are removed first (TemporaryFileName).
 // What the file is decides how links at its name and temporary files beside it are met.
 enum class ReplaceKind {
   // A file of the working folder (an index file, the settings): a link at its name stays a link and
@@ -55,6 +57,7 @@ class ReplaceBatch {
  private:
   struct Staged {
     std::string temporary, target;
+    RemovedIfInterrupted removedIfInterrupted;
   };
   std::vector<Staged> staged_;
 };

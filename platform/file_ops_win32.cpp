@@ -136,8 +136,9 @@ FileHandle* FileOpen(const std::string& path, FileMode mode, FileResult* result)
   const OpenWay way = WayOf(mode);
   HANDLE handle = INVALID_HANDLE_VALUE;
   // Others may read the file while it is open, but not change it under the command; a file open
-  // for writing may be renamed, so that a restore can put another in its place while it holds it.
-  const DWORD share = mode == FileMode::ReadWrite ? FILE_SHARE_READ | FILE_SHARE_DELETE : FILE_SHARE_READ;
+  // for writing may be renamed or removed (a temporary file, by this run's console handler).
+  const bool writes = mode == FileMode::ReadWrite || mode == FileMode::CreateNew;
+  const DWORD share = writes ? FILE_SHARE_READ | FILE_SHARE_DELETE : FILE_SHARE_READ;
   const bool opened = WithRetries(
       [&] {
         handle = CreateFileA(path.c_str(), way.access, share, nullptr, way.disposition, way.flags, nullptr);

@@ -76,13 +76,16 @@ LockFile::Outcome LockFile::Take(const std::string& path, std::optional<LockFile
 }
 
 LockFile::LockFile(LockFile&& other) noexcept
-    : path_(std::exchange(other.path_, {})), contents_(std::move(other.contents_)) {}
+    : path_(std::exchange(other.path_, {})),
+      contents_(std::move(other.contents_)),
+      removedIfInterrupted_(std::move(other.removedIfInterrupted_)) {}
 
 LockFile& LockFile::operator=(LockFile&& other) noexcept {
   if (this != &other) {
     Release();
     path_ = std::exchange(other.path_, {});
     contents_ = std::move(other.contents_);
+    removedIfInterrupted_ = std::move(other.removedIfInterrupted_);
   }
   return *this;
 }
@@ -92,6 +95,7 @@ LockFile::~LockFile() { Release(); }
 void LockFile::Release() {
   if (!path_.empty() && ContentsAt(path_) == contents_) FileRemove(path_);
   path_.clear();
+  removedIfInterrupted_ = {};
 }
 
 }  // namespace platform

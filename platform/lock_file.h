@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/removed_if_interrupted.h"
+
 namespace platform {
 
 class LockFile {
@@ -26,10 +28,12 @@ class LockFile {
   ~LockFile();
 
  private:
-  LockFile(std::string path, std::string contents) : path_(std::move(path)), contents_(std::move(contents)) {}
+  LockFile(std::string path, std::string contents)
+      : path_(std::move(path)), contents_(std::move(contents)), removedIfInterrupted_(path_) {}
   void Release();
   std::string path_;      // empty once moved from
   std::string contents_;  // what this owner wrote in it
+  RemovedIfInterrupted removedIfInterrupted_;
 };
 
 }  // namespace platform
