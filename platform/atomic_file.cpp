@@ -93,17 +93,18 @@ FileResult ReplaceBatch::Add(const std::string& path, std::string_view contents,
   RemoveStaleTemporaryFiles(*target, gameFile || heldDataFile);
   const std::string temporary = TemporaryFileName(*target);
   // Whatever is at the name already, a link or another's file, is neither followed nor replaced.
+  // Marked before it is made: a signal that comes while the system makes it finds it marked. The
+  // name is this run's own, which no other run writes.
+  RemovedIfInterrupted removedIfInterrupted(temporary);
   FileResult result;
   OpenFile file = OpenFileAt(temporary, FileMode::CreateNew, &result);
   if (!file) return result;
-  RemovedIfInterrupted removedIfInterrupted(temporary);
   if (heldDataFile) result = FileCopyOwnership(*target, file.get());
   if (result && !contents.empty()) {
     result = FileWriteAt(file.get(), 0, reinterpret_cast<const unsigned char*>(contents.data()), contents.size());
   }
   // On the disk before its name may stand for the file: a rename that a crash keeps and a write it
-  // drops would leave the file empty.
-  // The permission bits and owner given to it with its bytes.
+  // drops would leave the file empty. The permission bits and owner given to it with its bytes.
   if (result) result = FileSync(file.get(), heldDataFile ? SyncScope::DataAndAttributes : SyncScope::Data);
   if (const FileResult closed = FileClose(file.release()); result && !closed) result = closed;
   if (!result) {
@@ -153,8 +154,8 @@ FileResult RemoveFileDurably(const std::string& path) {
   FileStatus status;
   if (const FileResult regular = RegularFileAt(path, status); !regular) return regular;
   const std::string temporary = TemporaryFileName(path);
-  if (const FileResult moved = FileReplace(path, temporary); !moved) return moved;
   const RemovedIfInterrupted removedIfInterrupted(temporary);
+  if (const FileResult moved = FileReplace(path, temporary); !moved) return moved;
   const FileResult synced = FolderSync(path);
   FileRemove(temporary);
   return synced;
