@@ -224,21 +224,27 @@ FileResult FileLockByte(FileHandle* file, std::uint64_t offset, platform::ByteLo
   return {};
 }
 
+// A shared lock taken, which a writer's keeps out, then a look for readers' locks. Taken rather
+// than only looked for: a file system that grants every lock but remembers them (some user-space
+// ones) shows a writer's lock to a look, and lets the taking through all the same.
 FileResult ByteLockedElsewhere(const std::string& path, std::uint64_t offset, bool* sharedOnly) {
   if (HasNul(path)) return Failed(FileError::Refused);
   const int fd = open(NativePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return LastError();
-  struct flock lock = ByteLockOf(F_WRLCK, offset);
+  struct flock shared = ByteLockOf(F_RDLCK, offset);
+  struct flock look = ByteLockOf(F_WRLCK, offset);
   FileResult result;
-  if (fcntl(fd, F_OFD_GETLK, &lock) != 0) {
+  if (fcntl(fd, F_OFD_SETLK, &shared) != 0) {
     result = FromLockErrno(errno);
-  } else if (lock.l_type != F_UNLCK) {
-    // The lock that would keep a writer out: a writer's excludes every other, so one shared lock
-    // found means readers alone.
-    if (sharedOnly != nullptr) *sharedOnly = lock.l_type == F_RDLCK;
+    if (result.error == FileError::Locked && sharedOnly != nullptr) *sharedOnly = false;
+  } else if (fcntl(fd, F_OFD_GETLK, &look) != 0) {
+    result = FromLockErrno(errno);
+  } else if (look.l_type == F_RDLCK) {
+    // Readers alone. A writer's lock found beside the one just granted keeps nobody out.
+    if (sharedOnly != nullptr) *sharedOnly = true;
     result = Failed(FileError::Locked);
   }
-  close(fd);
+  close(fd);  // and the shared lock with it
   return result;
 }
 
