@@ -15,6 +15,9 @@
 #include "tests/support/expected_texts.h"
 #include "tests/support/game_data.h"
 #include "tests/support/installed_game.h"
+#ifdef DURODIVAVU_LOCKLESS_FS
+#include "tests/support/lockless_file_system.h"
+#endif
 #include "tests/support/script_data_builder.h"
 #include "tests/support/temp_dir.h"
 
@@ -69,6 +72,69 @@ class WriterLock : public ::testing::Test {
 
   testdata::ScopedWorkingDirectory dir_;
 };
+
+#ifdef DURODIVAVU_LOCKLESS_FS
+// The same on a file system whose byte locks fail (ENOLCK) or are granted to every holder, as some
+// network and user-space ones are: each run says that it kept the other off with a lock file, and
+// the other waits for that file or says that it is held; the data file is never a mix, and no lock
+// file is left.
+TEST_F(WriterLock, OnAFileSystemWithoutByteLocksALockFileKeepsRunsApart) {
+  const std::string kLockFileUsed = "BOX\tWarning\tVarnok.dat cannot be locked on its file system, so AotW Durodivavu";
+  const std::string kLockFileHeld = "BOX\tError\tAnother run of AotW Durodivavu holds Varnok.dat.lock";
+  using Locks = testdata::LocklessFileSystem::Locks;
+  for (const Locks locks : {Locks::Refused, Locks::GrantedToAll}) {
+    SCOPED_TRACE(locks == Locks::Refused ? "refused" : "granted to all");
+    const fs::path backing = dir_.Path() / "backing", game = dir_.Path() / "game";
+    fs::remove_all(game);
+    fs::remove_all(backing);
+    fs::remove_all(dir_.Path() / "A");
+    fs::remove_all(dir_.Path() / "B");
+    fs::create_directories(backing);
+    fs::create_directories(game);
+    const testdata::LocklessFileSystem lockless(backing.string(), game.string(), locks);
+    if (!lockless.Mounted()) GTEST_SKIP() << "no file system without locks here: " << lockless.Error();
+    testdata::InstallGame(game, testdata::SmallGameData().bytes);
+    const auto a = Args(150, 20), b = Args(70, 30);
+    ASSERT_EQ(Run("A", a).exitCode, 0);
+    ASSERT_EQ(Run("B", b).exitCode, 0);
+    ASSERT_EQ(Run("A", a).exitCode, 0);
+    const Bytes resultA = Data();
+    const CliRun alone = Run("B", b);
+    ASSERT_EQ(alone.exitCode, 0) << alone.out;
+    EXPECT_TRUE(Has(alone.out, kLockFileUsed)) << alone.out;
+    const Bytes resultB = Data();
+    int turns = 0, held = 0;
+    for (int pair = 0; pair < 12; ++pair) {
+      SCOPED_TRACE(pair);
+      CliStarted first = Start("A", a);
+      CliStarted second = Start("B", b);
+      const CliRun runA = FinishCli(std::move(first));
+      const CliRun runB = FinishCli(std::move(second));
+      const bool doneA = Has(runA.out, kDone), doneB = Has(runB.out, kDone);
+      EXPECT_TRUE(doneA || Has(runA.out, kLockFileHeld)) << runA.out;
+      EXPECT_TRUE(doneB || Has(runB.out, kLockFileHeld)) << runB.out;
+      const Bytes now = Data();
+      EXPECT_TRUE(now == resultA || now == resultB) << "the data file mixes the two runs' settings";
+      EXPECT_TRUE(doneA || now == resultB);
+      EXPECT_TRUE(doneB || now == resultA);
+      (doneA && doneB ? turns : held) += 1;
+    }
+    EXPECT_FALSE(fs::exists(testdata::DataFileOf(game).string() + ".lock")) << "a lock file was left";
+    std::cout << "[ pairs    ] without byte locks: " << turns << " in turn, " << held << " with the lock file's box\n";
+    {
+      // This process holds the data file, as another run in the middle of its Apply would.
+      const auto holder = DataStream::Open(DataFile(), DataStream::Access::ReadWrite);
+      ASSERT_TRUE(holder);
+      ASSERT_EQ(holder->HeldBy(), LockKind::LockFile);
+      const Bytes before = Data();
+      const CliRun kept = Run("A", Args(70, 30));
+      EXPECT_EQ(kept.exitCode, 3) << kept.out;
+      EXPECT_TRUE(Has(kept.out, kLockFileHeld)) << kept.out;
+      EXPECT_TRUE(Data() == before);
+    }
+  }
+}
+#endif
 
 TEST_F(WriterLock, TwoRunsAtOnceTakeTurnsAndLeaveOneRunsResult) {
   // Each folder's indexes first, and each run's own result alone.
