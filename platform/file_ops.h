@@ -90,7 +90,7 @@ FileResult PathStatus(const std::string& path, FileStatus& status);
 // anything but a regular file.
 FileResult RegularFileAt(const std::string& path, FileStatus& status);
 // Gives the open file the permission bits of the file at `like`, and its owner and group where
-// this process may give them (nothing to do on Windows, where a new file takes its folder's).
+// this process may give them; on Windows its attributes (a new file takes its folder's security).
 FileResult FileCopyOwnership(const std::string& like, FileHandle* file);
 // Puts what was written to the file on the disk: after it returns, a crash or power cut cannot
 // take it back. Data: its bytes and size; DataAndAttributes: its permission bits and owner too.

@@ -257,8 +257,8 @@ FileResult RegularFileAt(const std::string& path, FileStatus& status) {
   return {};
 }
 
-// The attributes a player may have given the file (hidden, system, archive, not indexed): the
-// replace of a file held open keeps the rest where the system does, and Wine keeps no more.
+// The attributes a player may have given the file (hidden, system, archive, not indexed); its
+// security is the folder's, which a new file there takes.
 FileResult FileCopyOwnership(const std::string& like, FileHandle* file) {
   if (HasNul(like)) return Failed(FileError::Refused);
   const DWORD attributes = GetFileAttributesA(like.c_str());

@@ -70,6 +70,27 @@ class WriterLock : public ::testing::Test {
   }
   CliRun Run(const char* folder, std::vector<std::string> args) { return FinishCli(Start(folder, std::move(args))); }
 
+  // Two runs started at once, A's and B's: each is done or kept out with `held`, and the data file
+  // is one run's result, the one that was done last. True when both were done, in turn.
+  bool APair(const std::vector<std::string>& a, const std::vector<std::string>& b, const std::string& held,
+             const Bytes& resultA, const Bytes& resultB) {
+    CliStarted first = Start("A", a);
+    CliStarted second = Start("B", b);
+    const CliRun runA = FinishCli(std::move(first));
+    const CliRun runB = FinishCli(std::move(second));
+    const bool doneA = Has(runA.out, kDone), doneB = Has(runB.out, kDone);
+    EXPECT_EQ(runA.exitCode, doneA ? 0 : 3) << runA.out;
+    EXPECT_EQ(runB.exitCode, doneB ? 0 : 3) << runB.out;
+    EXPECT_TRUE(doneA || Has(runA.out, held)) << runA.out;
+    EXPECT_TRUE(doneB || Has(runB.out, held)) << runB.out;
+    EXPECT_TRUE(doneA || doneB);
+    const Bytes now = Data();
+    EXPECT_TRUE(now == resultA || now == resultB) << "the data file mixes the two runs' settings";
+    EXPECT_TRUE(doneA || now == resultB);
+    EXPECT_TRUE(doneB || now == resultA);
+    return doneA && doneB;
+  }
+
   testdata::ScopedWorkingDirectory dir_;
 };
 
@@ -106,18 +127,7 @@ TEST_F(WriterLock, OnAFileSystemWithoutByteLocksALockFileKeepsRunsApart) {
     int turns = 0, held = 0;
     for (int pair = 0; pair < 12; ++pair) {
       SCOPED_TRACE(pair);
-      CliStarted first = Start("A", a);
-      CliStarted second = Start("B", b);
-      const CliRun runA = FinishCli(std::move(first));
-      const CliRun runB = FinishCli(std::move(second));
-      const bool doneA = Has(runA.out, kDone), doneB = Has(runB.out, kDone);
-      EXPECT_TRUE(doneA || Has(runA.out, kLockFileHeld)) << runA.out;
-      EXPECT_TRUE(doneB || Has(runB.out, kLockFileHeld)) << runB.out;
-      const Bytes now = Data();
-      EXPECT_TRUE(now == resultA || now == resultB) << "the data file mixes the two runs' settings";
-      EXPECT_TRUE(doneA || now == resultB);
-      EXPECT_TRUE(doneB || now == resultA);
-      (doneA && doneB ? turns : held) += 1;
+      (APair(a, b, kLockFileHeld, resultA, resultB) ? turns : held) += 1;
     }
     EXPECT_FALSE(fs::exists(testdata::DataFileOf(game).string() + ".lock")) << "a lock file was left";
     std::cout << "[ pairs    ] without byte locks: " << turns << " in turn, " << held << " with the lock file's box\n";
@@ -156,21 +166,7 @@ TEST_F(WriterLock, TwoRunsAtOnceTakeTurnsAndLeaveOneRunsResult) {
   int turns = 0, held = 0;
   for (int pair = 0; pair < kPairs; ++pair) {
     SCOPED_TRACE(pair);
-    CliStarted first = Start("A", a);
-    CliStarted second = Start("B", b);
-    const CliRun runA = FinishCli(std::move(first));
-    const CliRun runB = FinishCli(std::move(second));
-    const bool doneA = Has(runA.out, kDone), doneB = Has(runB.out, kDone);
-    EXPECT_EQ(runA.exitCode, doneA ? 0 : 3) << runA.out;
-    EXPECT_EQ(runB.exitCode, doneB ? 0 : 3) << runB.out;
-    EXPECT_TRUE(doneA || Has(runA.out, kHeld)) << runA.out;
-    EXPECT_TRUE(doneB || Has(runB.out, kHeld)) << runB.out;
-    EXPECT_TRUE(doneA || doneB);
-    const Bytes now = Data();
-    EXPECT_TRUE(now == resultA || now == resultB) << "the data file mixes the two runs' settings";
-    EXPECT_TRUE(doneA || now == resultB);
-    EXPECT_TRUE(doneB || now == resultA);
-    (doneA && doneB ? turns : held) += 1;
+    (APair(a, b, kHeld, resultA, resultB) ? turns : held) += 1;
   }
   std::cout << "[ pairs    ] " << turns << " in turn, " << held << " with the lock's box\n";
 }

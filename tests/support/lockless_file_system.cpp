@@ -4,8 +4,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fuse.h>
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -13,6 +11,8 @@
 #include <cerrno>
 #include <cstring>
 #include <thread>
+
+#include "tests/support/private_mount_namespace.h"
 
 namespace testdata {
 
@@ -143,16 +143,6 @@ struct fuse_operations Operations() {
 }
 
 std::string LastError(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
-
-// Once per process: its own mount namespace, in which no mount propagates to the system's.
-std::string EnterPrivateMountNamespace() {
-  static const std::string error = []() -> std::string {
-    if (unshare(CLONE_NEWNS) != 0) return LastError("unshare(CLONE_NEWNS)");
-    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return LastError("making mounts private");
-    return "";
-  }();
-  return error;
-}
 
 }  // namespace
 
