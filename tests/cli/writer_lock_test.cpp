@@ -171,6 +171,33 @@ TEST_F(WriterLock, TwoRunsAtOnceTakeTurnsAndLeaveOneRunsResult) {
   std::cout << "[ pairs    ] " << turns << " in turn, " << held << " with the lock's box\n";
 }
 
+// Two restores of a missing data file at once, as two scripts start them: the kept copy is put
+// back, each says that it did or that another run holds the lock file, and none says that it left
+// the file as it was.
+TEST_F(WriterLock, TwoRestoresOfAMissingDataFileTakeTurns) {
+  ASSERT_EQ(Run("A", Args(150, 20)).exitCode, 0);
+  const std::string restored = std::string("BOX\tDone\t") + testdata::kRestoreDoneText;
+  const std::string held = "BOX\tError\tAnother run of AotW Durodivavu holds Varnok.dat.lock";
+  const std::vector<std::string> restore{"--install-dir", Game(), "restore"};
+#ifdef _WIN32
+  constexpr int kPairs = 2;  // a process start costs a second under Wine
+#else
+  constexpr int kPairs = 10;
+#endif
+  for (int pair = 0; pair < kPairs; ++pair) {
+    SCOPED_TRACE(pair);
+    fs::remove(DataFile());
+    CliStarted first = Start("A", restore);
+    CliStarted second = Start("B", restore);
+    for (const CliRun& run : {FinishCli(std::move(first)), FinishCli(std::move(second))}) {
+      EXPECT_TRUE(Has(run.out, restored) || Has(run.out, held)) << run.out;
+      EXPECT_FALSE(Has(run.out, "left as it was")) << run.out;
+    }
+    EXPECT_TRUE(Data() == testdata::SmallGameData().bytes) << "the game's own file is not back";
+    EXPECT_FALSE(fs::exists(DataFile() + ".lock"));
+  }
+}
+
 // A run that finds the game held by another for longer than it waits says so and changes nothing.
 TEST_F(WriterLock, ARunThatFindsTheGameHeldWaitsThenSaysSoAndChangesNothing) {
   ASSERT_EQ(Run("A", Args(150, 20)).exitCode, 0);
