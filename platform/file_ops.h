@@ -119,11 +119,12 @@ bool FileOpenInThisProcess(const FileStatus& file);
 FileResult FileClose(FileHandle* file);
 // Puts `from` in place of `to` by one rename, replacing an existing `to`: `to` names the old file or
 // the new one at every moment, never nothing. A link at `to` is replaced itself. On Windows a file
-// open anywhere, in this process too, is not replaced (kReplacesFileHeldOpen), and a replace that
-// meets another program's hold on either file is tried again for about a second.
+// this process holds open is closed first (kReplacesFileHeldOpen), and a replace that meets another
+// program's hold on either file is tried again for about a second.
 FileResult FileReplace(const std::string& from, const std::string& to);
 // Whether FileReplace puts a file in place of one this process holds open: POSIX systems rename over
-// it, and the open file goes on without a name; Windows renames over no open file.
+// it, and the open file goes on without a name; under Wine a rename over a file open anywhere is
+// refused, whatever its share mode, and the Windows build closes it first everywhere.
 #ifdef _WIN32
 inline constexpr bool kReplacesFileHeldOpen = false;
 #else

@@ -300,6 +300,8 @@ FileResult FileLockByte(FileHandle* file, std::uint64_t offset, ByteLock kind) {
   return {};
 }
 
+namespace {
+
 // A lock taken and given back at once: success when it could be had.
 FileResult TryLock(HANDLE handle, std::uint64_t offset, DWORD flags) {
   OVERLAPPED at = At(offset);
@@ -310,6 +312,8 @@ FileResult TryLock(HANDLE handle, std::uint64_t offset, DWORD flags) {
   const DWORD error = GetLastError();
   return error == ERROR_IO_PENDING ? Failed(FileError::Locked, error) : FromError(error);
 }
+
+}  // namespace
 
 FileResult ByteLockedElsewhere(const std::string& path, std::uint64_t offset, bool* sharedOnly) {
   if (HasNul(path)) return Failed(FileError::Refused);
@@ -338,8 +342,9 @@ FileResult FileClose(FileHandle* file) {
 
 // One rename, which leaves `to` old or new, never without a file: a replace in two steps (as
 // ReplaceFile is, moving the old file aside first) can fail between them and leave the name empty.
-// MOVEFILE_WRITE_THROUGH: documented to return only once the move is on the disk. No file open
-// anywhere is renamed over: Windows refuses it, and so does Wine whatever the share mode.
+// MOVEFILE_WRITE_THROUGH: documented to return only once the move is on the disk. Wine refuses a
+// rename over a file open anywhere, whatever its share mode: a caller closes its own first
+// (kReplacesFileHeldOpen).
 FileResult FileReplace(const std::string& from, const std::string& to) {
   if (HasNul(from) || HasNul(to)) return Failed(FileError::Refused);
   const bool moved = WithRetries(
