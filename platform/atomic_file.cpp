@@ -108,6 +108,9 @@ FileResult ReplaceBatch::Add(const std::string& path, std::string_view contents,
   RemoveStaleTemporaryFiles(target, gameFile || heldDataFile);
   const std::string temporary = TemporaryFileName(target);
   // Whatever is at the name already, a link or another's file, is neither followed nor replaced.
+  // Marked before it is made: a signal that comes while the system makes it finds it marked. The
+  // name is this run's own, which no other run writes.
+  RemovedIfInterrupted removedIfInterrupted(temporary);
   FileResult result;
   OpenFile file = OpenFileAt(temporary, FileMode::CreateNew, &result);
   if (!file) return result;
@@ -116,14 +119,14 @@ FileResult ReplaceBatch::Add(const std::string& path, std::string_view contents,
     result = FileWriteAt(file.get(), 0, reinterpret_cast<const unsigned char*>(contents.data()), contents.size());
   }
   // On the disk before its name may stand for the file: a rename that a crash keeps and a write it
-  // drops would leave the file empty.
-  if (result) result = FileSync(file.get());
+  // drops would leave the file empty. The permission bits and owner given to it with its bytes.
+  if (result) result = FileSync(file.get(), heldDataFile ? SyncScope::DataAndAttributes : SyncScope::Data);
   if (const FileResult closed = FileClose(file.release()); result && !closed) result = closed;
   if (!result) {
     FileRemove(temporary);
     return result;
   }
-  staged_.push_back({temporary, target, heldDataFile});
+  staged_.push_back({temporary, target, std::move(removedIfInterrupted)});
   return {};
 }
 
@@ -131,7 +134,7 @@ FileResult ReplaceBatch::Commit(std::size_t* committed) {
   FileResult result;
   std::size_t done = 0;
   for (; done < staged_.size() && result; ++done) {
-    result = FileReplace(staged_[done].temporary, staged_[done].target, staged_[done].heldOpen);
+    result = FileReplace(staged_[done].temporary, staged_[done].target);
     if (!result) break;
   }
   if (committed != nullptr) *committed = done;
@@ -158,6 +161,19 @@ FileResult WriteFileAtomically(const std::string& path, std::string_view content
   ReplaceBatch batch;
   if (const FileResult staged = batch.Add(path, contents, options); !staged) return staged;
   return batch.Commit();
+}
+
+// A removal is written through nowhere, a rename on Windows is: the name goes by a rename. A cut
+// before the temporary file is removed leaves it to the next replace of `path`, as a killed run's.
+FileResult RemoveFileDurably(const std::string& path) {
+  FileStatus status;
+  if (const FileResult regular = RegularFileAt(path, status); !regular) return regular;
+  const std::string temporary = TemporaryFileName(path);
+  const RemovedIfInterrupted removedIfInterrupted(temporary);
+  if (const FileResult moved = FileReplace(path, temporary); !moved) return moved;
+  const FileResult synced = FolderSync(path);
+  FileRemove(temporary);
+  return synced;
 }
 
 bool FileReadable(const std::string& path) { return static_cast<bool>(OpenFileAt(path, FileMode::Read)); }

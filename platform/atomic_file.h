@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/file_ops.h"
+#include "platform/removed_if_interrupted.h"
 
 namespace platform {
 
@@ -12,8 +13,9 @@ namespace platform {
 // a symbolic link), puts it on the disk and then in place of that file, and puts the folder's names
 // on the disk: a failure at any step, or a crash or power cut at any moment, leaves the previous
 // file or the new one, whole. (The folder's sync is the last step, after the new file stands at the
-// name: one that fails is not reported.) No temporary file is left behind; those that killed runs left beside
-// the file are removed first (TemporaryFileName).
+// name: one that fails is not reported.) No temporary file is left behind, nor when the run is
+// stopped by a signal or its console's close (RemovedIfInterrupted); those that killed runs left
+// beside the file are removed first (TemporaryFileName).
 // What the file is decides how links at its name and temporary files beside it are met.
 enum class ReplaceKind {
   // A file of the working folder (an index file, the settings): a link at its name stays a link and
@@ -26,7 +28,9 @@ enum class ReplaceKind {
   GameFile,
   // The data file itself, which this process holds open under its writer lock and puts another in
   // place of (a restore): a link at its name is followed; the new file takes the permission bits,
-  // owner and group of the one it replaces (on Windows its attributes), as far as it may.
+  // owner and group of the one it replaces (on Windows its attributes), as far as it may. Where the
+  // system replaces no file held open (kReplacesFileHeldOpen), the caller closes it between Add and
+  // Commit.
   HeldDataFile,
 };
 struct ReplaceOptions {
@@ -61,7 +65,7 @@ class ReplaceBatch {
  private:
   struct Staged {
     std::string temporary, target;
-    bool heldOpen;
+    RemovedIfInterrupted removedIfInterrupted;
   };
   std::vector<Staged> staged_;
 };
@@ -74,6 +78,12 @@ std::string TemporaryFileName(const std::string& target);
 // Removes the temporary files beside `target` that no running process is writing: those of this
 // system whose process is gone (or is this one), and under the writer lock every one.
 void RemoveStaleTemporaryFiles(const std::string& target, bool underWriterLock);
+
+// Removes the regular file at `path` (RegularFileAt) so that a crash or power cut once it returns
+// finds the name gone: renamed to a temporary file beside it (a rename the system is asked to write
+// through), the folder's names put on the disk, and the temporary file removed. A failure of the
+// folder's sync is one of the removal: the name may come back after a cut.
+FileResult RemoveFileDurably(const std::string& path);
 
 // True when the file can be opened for reading.
 bool FileReadable(const std::string& path);

@@ -23,17 +23,17 @@ FileResult FileStatusOf(FileHandle* file, FileStatus& status) { return os::FileS
 FileResult PathStatus(const std::string& path, FileStatus& status) { return os::PathStatus(path, status); }
 FileResult RegularFileAt(const std::string& path, FileStatus& status) { return os::RegularFileAt(path, status); }
 FileResult FileCopyOwnership(const std::string& like, FileHandle* file) { return os::FileCopyOwnership(like, file); }
-FileResult FileSync(FileHandle* file) { return os::FileSync(file); }
+FileResult FileSync(FileHandle* file, SyncScope scope) { return os::FileSync(file, scope); }
 FileResult FolderSync(const std::string& path) { return os::FolderSync(path); }
-FileResult FileLockByte(FileHandle* file, std::uint64_t offset) { return os::FileLockByte(file, offset); }
-FileResult ByteLockedElsewhere(const std::string& path, std::uint64_t offset) {
-  return os::ByteLockedElsewhere(path, offset);
+FileResult FileLockByte(FileHandle* file, std::uint64_t offset, ByteLock kind) {
+  return os::FileLockByte(file, offset, kind);
+}
+FileResult ByteLockedElsewhere(const std::string& path, std::uint64_t offset, bool* sharedOnly) {
+  return os::ByteLockedElsewhere(path, offset, sharedOnly);
 }
 bool FileOpenInThisProcess(const FileStatus& file) { return os::FileOpenInThisProcess(file); }
 FileResult FileClose(FileHandle* file) { return os::FileClose(file); }
-FileResult FileReplace(const std::string& from, const std::string& to, bool toHeldOpen) {
-  return os::FileReplace(from, to, toHeldOpen);
-}
+FileResult FileReplace(const std::string& from, const std::string& to) { return os::FileReplace(from, to); }
 std::optional<std::string> FileReplaceTarget(const std::string& path) { return os::FileReplaceTarget(path); }
 FileResult FileRemove(const std::string& path) { return os::FileRemove(path); }
 bool FileNotFound(const std::string& path) { return os::FileNotFound(path); }

@@ -85,39 +85,56 @@ FileResult FileTakeSnapshot(FileHandle* file, std::size_t size, FileSnapshot& sn
 FileResult FileStatusOf(FileHandle* file, FileStatus& status);
 // The status of the file the name leads to now (through a symbolic link, as an open would go).
 FileResult PathStatus(const std::string& path, FileStatus& status);
-// The status of the regular file at the name itself; Refused for a link (followed nowhere), a
-// directory or anything but a regular file.
+// The status of the regular file at the name itself; Refused for a link (followed nowhere, and
+// told under Wine too, where a host system's link shows as the file it leads to), a directory or
+// anything but a regular file.
 FileResult RegularFileAt(const std::string& path, FileStatus& status);
 // Gives the open file the permission bits of the file at `like`, and its owner and group where
-// this process may give them (nothing to do on Windows, where a new file takes its folder's).
+// this process may give them; on Windows its attributes (a new file takes its folder's security).
 FileResult FileCopyOwnership(const std::string& like, FileHandle* file);
 // Puts what was written to the file on the disk: after it returns, a crash or power cut cannot
-// take it back.
-FileResult FileSync(FileHandle* file);
+// take it back. Data: its bytes and size; DataAndAttributes: its permission bits and owner too.
+enum class SyncScope { Data, DataAndAttributes };
+FileResult FileSync(FileHandle* file, SyncScope scope = SyncScope::Data);
 // Puts the names in the folder that holds `path` on the disk: a file created, renamed or removed
-// there stays so after a crash. Nothing to do on Windows, where a rename is written through.
+// there stays so after a crash. On Windows, where a rename asks the system to write it through, a
+// flush of the folder, which is what puts the names on the disk under Wine.
 FileResult FolderSync(const std::string& path);
-// Takes an exclusive lock on the one byte at `offset` (which may lie past the file's end) for as
-// long as the handle is open; Locked, at once, when another holder has it. The lock excludes other
-// processes and other handles alike, and on POSIX systems the locks Wine takes for Windows programs
-// as well. The file must be open for writing.
-FileResult FileLockByte(FileHandle* file, std::uint64_t offset);
-// Whether another holder has the byte lock at `offset` of the file at `path`: Locked when it is
-// held, success when it is free. Opens the file for reading whatever share mode holds it.
-FileResult ByteLockedElsewhere(const std::string& path, std::uint64_t offset);
+// Takes a lock on the one byte at `offset` (which may lie past the file's end) for as long as the
+// handle is open; Locked, at once, when another holder's lock excludes it. An exclusive lock
+// excludes every other, a shared one only an exclusive one: other processes and other handles
+// alike, and on POSIX systems the locks Wine takes for Windows programs as well. An exclusive lock
+// needs the file open for writing. Unsupported where the file system takes no byte locks.
+enum class ByteLock { Exclusive, Shared };
+FileResult FileLockByte(FileHandle* file, std::uint64_t offset, ByteLock kind = ByteLock::Exclusive);
+// Whether another holder has a lock on the byte at `offset` of the file at `path`: Locked when a
+// lock there would keep an exclusive one out, success when none would. `sharedOnly`, when Locked:
+// whether the holders have shared locks only (readers), so that a shared lock would be granted.
+// Opens the file for reading whatever share mode holds it.
+FileResult ByteLockedElsewhere(const std::string& path, std::uint64_t offset, bool* sharedOnly = nullptr);
 // Whether a handle of this process is open on that file: a file the process holds open is never
 // replaced under it.
 bool FileOpenInThisProcess(const FileStatus& file);
 // Releases the handle (and its lock) whatever the result.
 FileResult FileClose(FileHandle* file);
-// Puts `from` in place of `to`, replacing an existing `to` in one step. `toHeldOpen`: this process
-// holds `to` open (FileMode::ReadWrite), and replaces it all the same; on Windows the replaced file
-// then keeps its attributes and security. On Windows a replace that meets another program's hold on
-// either file is tried again for about a second.
-FileResult FileReplace(const std::string& from, const std::string& to, bool toHeldOpen = false);
+// Puts `from` in place of `to` by one rename, replacing an existing `to`: `to` names the old file or
+// the new one at every moment, never nothing. A link at `to` is replaced itself. On Windows a file
+// this process holds open is closed first (kReplacesFileHeldOpen), and a replace that meets another
+// program's hold on either file is tried again for about a second.
+FileResult FileReplace(const std::string& from, const std::string& to);
+// Whether FileReplace puts a file in place of one this process holds open: POSIX systems rename over
+// it, and the open file goes on without a name; under Wine a rename over a file open anywhere is
+// refused, whatever its share mode, and the Windows build closes it first everywhere.
+#ifdef _WIN32
+inline constexpr bool kReplacesFileHeldOpen = false;
+#else
+inline constexpr bool kReplacesFileHeldOpen = true;
+#endif
 // The file a replacement of `path` must go to: `path` itself, or where a symbolic link there
 // finally points, so that the link stays a link. nullopt when a link cannot be followed.
 std::optional<std::string> FileReplaceTarget(const std::string& path);
+// Removes the name itself, never the file a link there leads to: where the system shows a link as
+// that file (a host system's link under Wine), the removal is Refused.
 FileResult FileRemove(const std::string& path);
 // True only when the OS reports that nothing exists at `path`; false when something does, or when
 // that cannot be told. A file that cannot be opened is not thereby absent.

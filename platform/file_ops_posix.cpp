@@ -77,7 +77,7 @@ FileStatus StatusFrom(const struct stat& s) {
 // Open file description locks: owned by the open file, not the process, so that two handles of
 // one process exclude each other too, and seen by the record locks Wine's server takes for
 // Windows programs (which flock's are not).
-struct flock ByteLock(short type, std::uint64_t offset) {
+struct flock ByteLockOf(short type, std::uint64_t offset) {
   struct flock lock {};
   lock.l_type = type;
   lock.l_whence = SEEK_SET;
@@ -190,9 +190,11 @@ FileResult FileCopyOwnership(const std::string& like, FileHandle* file) {
   return {};
 }
 
-FileResult FileSync(FileHandle* file) {
-  // The data and what is needed to read it back (its size); the times may wait.
-  while (fdatasync(file->fd) != 0) {
+FileResult FileSync(FileHandle* file, SyncScope scope) {
+  // fdatasync: the data and what is needed to read it back (its size), not the permission bits or
+  // owner, nor the times, which may wait.
+  const auto sync = scope == SyncScope::Data ? fdatasync : fsync;
+  while (sync(file->fd) != 0) {
     if (errno != EINTR) return LastError();
   }
   return {};
@@ -213,8 +215,8 @@ FileResult FolderSync(const std::string& path) {
   return result;
 }
 
-FileResult FileLockByte(FileHandle* file, std::uint64_t offset) {
-  struct flock lock = ByteLock(F_WRLCK, offset);
+FileResult FileLockByte(FileHandle* file, std::uint64_t offset, platform::ByteLock kind) {
+  struct flock lock = ByteLockOf(kind == platform::ByteLock::Shared ? F_RDLCK : F_WRLCK, offset);
   while (fcntl(file->fd, F_OFD_SETLK, &lock) != 0) {
     if (errno != EINTR) return FromLockErrno(errno);
   }
@@ -222,18 +224,27 @@ FileResult FileLockByte(FileHandle* file, std::uint64_t offset) {
   return {};
 }
 
-FileResult ByteLockedElsewhere(const std::string& path, std::uint64_t offset) {
+// A shared lock taken, which a writer's keeps out, then a look for readers' locks. Taken rather
+// than only looked for: a file system that grants every lock but remembers them (some user-space
+// ones) shows a writer's lock to a look, and lets the taking through all the same.
+FileResult ByteLockedElsewhere(const std::string& path, std::uint64_t offset, bool* sharedOnly) {
   if (HasNul(path)) return Failed(FileError::Refused);
   const int fd = open(NativePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return LastError();
-  struct flock lock = ByteLock(F_WRLCK, offset);
+  struct flock shared = ByteLockOf(F_RDLCK, offset);
+  struct flock look = ByteLockOf(F_WRLCK, offset);
   FileResult result;
-  if (fcntl(fd, F_OFD_GETLK, &lock) != 0) {
+  if (fcntl(fd, F_OFD_SETLK, &shared) != 0) {
     result = FromLockErrno(errno);
-  } else if (lock.l_type != F_UNLCK) {
+    if (result.error == FileError::Locked && sharedOnly != nullptr) *sharedOnly = false;
+  } else if (fcntl(fd, F_OFD_GETLK, &look) != 0) {
+    result = FromLockErrno(errno);
+  } else if (look.l_type == F_RDLCK) {
+    // Readers alone. A writer's lock found beside the one just granted keeps nobody out.
+    if (sharedOnly != nullptr) *sharedOnly = true;
     result = Failed(FileError::Locked);
   }
-  close(fd);
+  close(fd);  // and the shared lock with it
   return result;
 }
 
@@ -247,7 +258,7 @@ FileResult FileClose(FileHandle* file) {
 }
 
 // A file held open is replaced as any other: the open file goes on without a name.
-FileResult FileReplace(const std::string& from, const std::string& to, bool) {
+FileResult FileReplace(const std::string& from, const std::string& to) {
   if (HasNul(from) || HasNul(to)) return Failed(FileError::Refused);
   if (std::rename(NativePath(from).c_str(), NativePath(to).c_str()) != 0) return LastError();
   return {};

@@ -159,6 +159,24 @@ std::string FolderOf(const std::string& path) {
   return path.substr(0, separator == 0 ? 1 : separator);
 }
 
+std::string LastName(const std::string& path) {
+  const std::size_t separator = path.find_last_of("\\/");
+  return separator == std::string::npos ? path : path.substr(separator + 1);
+}
+
+// Whether the file open at `handle` is the one named `path` itself. Under Wine a symbolic link of
+// the host system shows no attribute of a link: the handle is on the file it leads to, and the
+// final name of that file (which Wine gives as the host resolves it) is not the name opened. Names
+// are compared without case, as the system compares them; a name that cannot be told is taken as
+// its own.
+bool OwnName(HANDLE handle, const std::string& path) {
+  char final[MAX_PATH + 8];
+  const DWORD length = GetFinalPathNameByHandleA(handle, final, sizeof final, FILE_NAME_NORMALIZED);
+  if (length == 0 || length >= sizeof final) return true;
+  const std::string finalName = LastName(std::string(final, length)), name = LastName(path);
+  return CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, finalName.c_str(), -1, name.c_str(), -1) == CSTR_EQUAL;
+}
+
 }  // namespace
 
 FileHandle* FileOpen(const std::string& path, FileMode mode, FileResult* result) {
@@ -172,8 +190,9 @@ FileHandle* FileOpen(const std::string& path, FileMode mode, FileResult* result)
   const OpenWay way = WayOf(mode);
   HANDLE handle = INVALID_HANDLE_VALUE;
   // Others may read the file while it is open, but not change it under the command; a file open
-  // for writing may be renamed, so that a restore can put another in its place while it holds it.
-  const DWORD share = mode == FileMode::ReadWrite ? FILE_SHARE_READ | FILE_SHARE_DELETE : FILE_SHARE_READ;
+  // for writing may be renamed or removed (a temporary file, by this run's console handler).
+  const bool writes = mode == FileMode::ReadWrite || mode == FileMode::CreateNew;
+  const DWORD share = writes ? FILE_SHARE_READ | FILE_SHARE_DELETE : FILE_SHARE_READ;
   const bool opened = WithRetries(
       [&] {
         handle = CreateFileA(path.c_str(), way.access, share, nullptr, way.disposition, way.flags, nullptr);
@@ -270,20 +289,30 @@ FileResult PathStatus(const std::string& path, FileStatus& status) {
 
 FileResult RegularFileAt(const std::string& path, FileStatus& status) {
   if (HasNul(path)) return Failed(FileError::Refused);
-  WIN32_FILE_ATTRIBUTE_DATA data;
-  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return LastError();
-  if ((data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)) != 0) {
+  // Attributes only, which no share mode keeps out; the link itself where the system shows one.
+  HANDLE handle = CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return LastError();
+  BY_HANDLE_FILE_INFORMATION info;
+  const bool told = GetFileInformationByHandle(handle, &info) != 0;
+  const DWORD error = GetLastError();
+  const bool own = told && OwnName(handle, path);
+  CloseHandle(handle);
+  if (!told) return FromError(error);
+  if (!own || (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)) != 0) {
     return Failed(FileError::Refused);
   }
   status = {};
-  status.size = (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
-  status.changed = static_cast<std::int64_t>((std::uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32) |
-                                             data.ftLastWriteTime.dwLowDateTime);
+  status.device = info.dwVolumeSerialNumber;
+  status.inode = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+  status.size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+  status.changed = static_cast<std::int64_t>((std::uint64_t{info.ftLastWriteTime.dwHighDateTime} << 32) |
+                                             info.ftLastWriteTime.dwLowDateTime);
   return {};
 }
 
-// The attributes a player may have given the file (hidden, system, archive, not indexed): the
-// replace of a file held open keeps the rest where the system does, and Wine keeps no more.
+// The attributes a player may have given the file (hidden, system, archive, not indexed); its
+// security is the folder's, which a new file there takes.
 FileResult FileCopyOwnership(const std::string& like, FileHandle* file) {
   if (HasNul(like)) return Failed(FileError::Refused);
   const DWORD attributes = GetFileAttributesA(like.c_str());
@@ -296,13 +325,28 @@ FileResult FileCopyOwnership(const std::string& like, FileHandle* file) {
   return {};
 }
 
-FileResult FileSync(FileHandle* file) { return FlushFileBuffers(Os(file)) ? FileResult{} : LastError(); }
+// The file's data and its attributes alike.
+FileResult FileSync(FileHandle* file, SyncScope) { return FlushFileBuffers(Os(file)) ? FileResult{} : LastError(); }
 
-FileResult FolderSync(const std::string& path) { return HasNul(path) ? Failed(FileError::Refused) : FileResult{}; }
+// Windows documents no sync of a folder: MOVEFILE_WRITE_THROUGH is what puts a rename on the disk
+// there. Under Wine that flag makes a plain rename, and a flush of the folder's handle is a sync of
+// the folder on the host (fsync, as a trace of the system calls shows), which puts the renames and
+// removals in it on the disk. Where a folder cannot be opened or flushed so, the system offers no
+// more.
+FileResult FolderSync(const std::string& path) {
+  if (HasNul(path)) return Failed(FileError::Refused);
+  HANDLE folder = CreateFileA(FolderOf(path).c_str(), FILE_ADD_FILE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (folder == INVALID_HANDLE_VALUE) return {};
+  FlushFileBuffers(folder);
+  CloseHandle(folder);
+  return {};
+}
 
-FileResult FileLockByte(FileHandle* file, std::uint64_t offset) {
+FileResult FileLockByte(FileHandle* file, std::uint64_t offset, ByteLock kind) {
   OVERLAPPED at = At(offset);
-  if (!LockFileEx(Os(file), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
+  const DWORD exclusive = kind == ByteLock::Exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0;
+  if (!LockFileEx(Os(file), exclusive | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
     const DWORD error = GetLastError();
     return error == ERROR_IO_PENDING ? Failed(FileError::Locked, error) : FromError(error);
   }
@@ -310,20 +354,30 @@ FileResult FileLockByte(FileHandle* file, std::uint64_t offset) {
   return {};
 }
 
-FileResult ByteLockedElsewhere(const std::string& path, std::uint64_t offset) {
+namespace {
+
+// A lock taken and given back at once: success when it could be had.
+FileResult TryLock(HANDLE handle, std::uint64_t offset, DWORD flags) {
+  OVERLAPPED at = At(offset);
+  if (LockFileEx(handle, flags | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
+    UnlockFileEx(handle, 0, 1, 0, &at);
+    return {};
+  }
+  const DWORD error = GetLastError();
+  return error == ERROR_IO_PENDING ? Failed(FileError::Locked, error) : FromError(error);
+}
+
+}  // namespace
+
+FileResult ByteLockedElsewhere(const std::string& path, std::uint64_t offset, bool* sharedOnly) {
   if (HasNul(path)) return Failed(FileError::Refused);
-  // Shared with every use, so that the holder's share mode lets this open through.
+  // Shared with every use, so that the holder's share mode lets this open through. An exclusive
+  // lock needs no write access here: a handle open for reading may take one.
   HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return LastError();
-  OVERLAPPED at = At(offset);
-  FileResult result;
-  if (LockFileEx(handle, LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
-    UnlockFileEx(handle, 0, 1, 0, &at);
-  } else {
-    const DWORD error = GetLastError();
-    result = error == ERROR_IO_PENDING ? Failed(FileError::Locked, error) : FromError(error);
-  }
+  const FileResult result = TryLock(handle, offset, LOCKFILE_EXCLUSIVE_LOCK);
+  if (result.error == FileError::Locked && sharedOnly != nullptr) *sharedOnly = static_cast<bool>(TryLock(handle, offset, 0));
   CloseHandle(handle);
   return result;
 }
@@ -340,17 +394,15 @@ FileResult FileClose(FileHandle* file) {
   return result;
 }
 
-FileResult FileReplace(const std::string& from, const std::string& to, bool toHeldOpen) {
+// One rename, which leaves `to` old or new, never without a file: a replace in two steps (as
+// ReplaceFile is, moving the old file aside first) can fail between them and leave the name empty.
+// MOVEFILE_WRITE_THROUGH: documented to return only once the move is on the disk. Wine refuses a
+// rename over a file open anywhere, whatever its share mode: a caller closes its own first
+// (kReplacesFileHeldOpen).
+FileResult FileReplace(const std::string& from, const std::string& to) {
   if (HasNul(from) || HasNul(to)) return Failed(FileError::Refused);
-  // A file open anywhere is not renamed over (Wine refuses it whatever the share mode); the
-  // replace of a file shared for deleting moves it aside instead, to go when its last handle does.
   const bool moved = WithRetries(
-      [&] {
-        if (toHeldOpen) {
-          return ReplaceFileA(to.c_str(), from.c_str(), nullptr, REPLACEFILE_WRITE_THROUGH, nullptr, nullptr) != 0;
-        }
-        return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-      },
+      [&] { return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0; },
       true);
   return moved ? FileResult{} : LastError();
 }
@@ -371,9 +423,20 @@ std::optional<std::string> FileReplaceTarget(const std::string& path) {
   return resolved;
 }
 
+// Through a handle on the name, once it is told to be the name's own file: under Wine a removal of
+// a host system's link by its name removes the file it leads to.
 FileResult FileRemove(const std::string& path) {
   if (HasNul(path)) return Failed(FileError::Refused);
-  return DeleteFileA(path.c_str()) ? FileResult{} : LastError();
+  HANDLE handle = CreateFileA(path.c_str(), DELETE | FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return LastError();
+  FileResult result = OwnName(handle, path) ? FileResult{} : Failed(FileError::Refused);
+  FILE_DISPOSITION_INFO disposition{TRUE};
+  if (result && !SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition)) {
+    result = LastError();
+  }
+  CloseHandle(handle);
+  return result;
 }
 
 bool FileNotFound(const std::string& path) {

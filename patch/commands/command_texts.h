@@ -62,6 +62,32 @@ inline constexpr const char* kDataFileHeldByOtherRun =
     "Another run of AotW Durodivavu is changing Varnok.dat, so nothing was changed. Please wait until it has "
     "finished and try again.";
 
+// Apply's and Restore's, when other runs only read Varnok.dat for as long as this one waited.
+inline constexpr const char* kDataFileReadByOtherRun =
+    "Another run of AotW Durodivavu is reading Varnok.dat, so nothing was changed. Please wait until it has "
+    "finished and try again.";
+// Import's, the status's and the preview's, when another run changed it for as long as they waited.
+inline constexpr const char* kDataFileHeldWhileReading =
+    "Another run of AotW Durodivavu is changing Varnok.dat, so nothing was read from it or imported. Please wait "
+    "until it has finished and try again.";
+// Where a lock file beside Varnok.dat keeps runs apart: another run's, or one whose run cannot be
+// told gone (a run of the other system, under Wine), for as long as this one waited.
+inline constexpr const char* kLockFileHeld =
+    "Another run of AotW Durodivavu holds Varnok.dat.lock beside Varnok.dat, so nothing was changed. Please wait "
+    "until it has finished and try again. If no other run is going on, remove Varnok.dat.lock: it keeps runs "
+    "apart where Varnok.dat cannot be locked.";
+inline constexpr const char* kLockFileHeldWhileReading =
+    "Another run of AotW Durodivavu holds Varnok.dat.lock beside Varnok.dat, so nothing was read from it or "
+    "imported. Please wait until it has finished and try again. If no other run is going on, remove "
+    "Varnok.dat.lock: it keeps runs apart where Varnok.dat cannot be locked.";
+// Warnings of a run on a file system that takes no byte locks.
+inline constexpr const char* kLockFileUsed =
+    "Varnok.dat cannot be locked on its file system, so AotW Durodivavu kept its other runs off it with a lock "
+    "file beside it, Varnok.dat.lock, which it removes when it is done.";
+inline constexpr const char* kNoLockAtAll =
+    "Varnok.dat cannot be locked on its file system, and no lock file could be made beside it, so another run of "
+    "AotW Durodivavu working on it at the same time is not kept off it.";
+
 // Import's own words for the same: it reads, it writes nothing.
 inline constexpr const char* kDataFileChangedWhileRead =
     "Another program was changing Varnok.dat while the settings were being read, so none were imported. Please "

@@ -12,13 +12,24 @@ std::unique_ptr<DataStream> OpenDataFile(const std::string& path, DataStream::Ac
                                          platform::MessageSink& messages, const OpenFailureTexts& texts) {
   DataStream::OpenFailure failure = DataStream::OpenFailure::None;
   std::unique_ptr<DataStream> stream = DataStream::Open(path, access, failure);
+  const bool reads = access != DataStream::Access::ReadWrite;
   switch (failure) {
     case DataStream::OpenFailure::None: break;
     case DataStream::OpenFailure::CannotOpen: messages.ShowMessage(texts.cannotOpen, texts.cannotOpenCaption); break;
-    case DataStream::OpenFailure::HeldByOtherRun: messages.ShowMessage(kDataFileHeldByOtherRun, kCaptionError); break;
+    case DataStream::OpenFailure::HeldByOtherRun:
+      messages.ShowMessage(reads ? kDataFileHeldWhileReading : kDataFileHeldByOtherRun, kCaptionError);
+      break;
+    case DataStream::OpenFailure::ReadByOtherRun:
+      messages.ShowMessage(reads ? kDataFileHeldWhileReading : kDataFileReadByOtherRun, kCaptionError);
+      break;
+    case DataStream::OpenFailure::HeldByLockFile:
+      messages.ShowMessage(reads ? kLockFileHeldWhileReading : kLockFileHeld, kCaptionError);
+      break;
     case DataStream::OpenFailure::TooLarge: messages.ShowMessage(kDataFileTooLarge, kCaptionError); break;
     case DataStream::OpenFailure::ChangedWhileRead: messages.ShowMessage(texts.changedWhileRead, kCaptionError); break;
   }
+  if (stream && stream->HeldBy() == LockKind::LockFile) messages.ShowMessage(kLockFileUsed, kCaptionWarning);
+  if (stream && stream->HeldBy() == LockKind::Unavailable) messages.ShowMessage(kNoLockAtAll, kCaptionWarning);
   return stream;
 }
 

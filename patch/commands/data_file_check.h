@@ -24,8 +24,11 @@ struct OpenFailureTexts {
   const char* changedWhileRead;
 };
 
-// The data file opened for `access`; empty, with the box for what went wrong shown, when it cannot
-// be opened, is too large for a data file or kept changing while it was read.
+// The data file opened for `access` under its lock (data_file_lock.h); empty, with the box for what
+// went wrong shown, when it cannot be opened, another run kept it for as long as this one waited
+// (in the words of a run that writes or of one that reads), it is too large for a data file or kept
+// changing while it was read. Where a lock file kept the other runs off it, or nothing could, a
+// "Warning" says so.
 std::unique_ptr<DataStream> OpenDataFile(const std::string& path, DataStream::Access access,
                                          platform::MessageSink& messages, const OpenFailureTexts& texts);
 

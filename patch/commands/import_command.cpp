@@ -66,15 +66,15 @@ CommandOutcome ImportSettingsCommand(DurodivavuSettings& settings, CommandHost& 
   }
 
   MissingNames missing;
-  if (ReadSettingsInForce(*stream, *sizeClass, settings, missing) && settings.m_strTradeMultiplier.empty()) {
-    host.ShowMessage(kNoValidTradeMultiplier, kCaptionError);
-  }
+  const bool multiplierRead = ReadSettingsInForce(*stream, *sizeClass, settings, missing);
+  // Its lock let go before any box waits for the player: a run that changes the game waits for none.
+  stream->Close();
+  if (multiplierRead && settings.m_strTradeMultiplier.empty()) host.ShowMessage(kNoValidTradeMultiplier, kCaptionError);
 
   host.PushSettings();
   host.MoveSliders();
   if (!missing.empty()) host.ShowMessage(MissingDirectConstantsMessage(missing, true), kCaptionError);
   host.ShowMessage(kImportDone, kCaptionDone);
-  stream->Close();
   return CommandOutcome::Completed;
 }
 

@@ -25,10 +25,11 @@ struct ApplyPreview : ApplyPlan {
 };
 
 // Apply's work with the same settings, clamps, templates and boxes, the data file opened for
-// reading only and under no lock: the boxes Apply would show before its writes are shown through
-// `host` in Apply's order, and no file is written (the data file, an index file, the kept copy,
-// its digest or the record of the data file's changes). The record is pulled from the host and left
-// as it was; an index Apply would build is built in memory. The outcome is Apply's.
+// reading only, under a reader's lock (it waits for a run that changes the file): the boxes Apply
+// would show before its writes are shown through `host` in Apply's order, and no file is written
+// (the data file, an index file, the kept copy, its digest or the record of the data file's
+// changes). The record is pulled from the host and left as it was; an index Apply would build is
+// built in memory. The outcome is Apply's.
 CommandOutcome PreviewApplyCommand(DurodivavuSettings& settings, CommandHost& host, ApplyPreview& preview);
 
 // The same on a data file already opened for a preview (DataStream::Access::Preview) and of that

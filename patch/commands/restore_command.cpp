@@ -16,6 +16,7 @@
 #include "patch/datafile/kept_copy.h"
 #include "platform/atomic_file.h"
 #include "platform/file_ops.h"
+#include "platform/lock_file.h"
 
 namespace durodivavu {
 
@@ -118,9 +119,19 @@ CommandOutcome RestoreOriginalCommand(DurodivavuSettings& settings, CommandHost&
   if (restored != nullptr) *restored = false;
   host.PullSettings();
   const std::string path = DataFilePath(settings.m_strInstallDir);
-  // A game without its data file: the kept copy is put at its name. No other run can be changing a
-  // file that is not there, and one that finds it back afterwards changes the copy put there.
-  const bool dataMissing = platform::FileNotFound(path);
+  // A game without its data file: the kept copy is put at its name, under the lock file beside it,
+  // which keeps another restore of it out until the copy stands there; a run that finds the file
+  // back afterwards works on the copy put there.
+  bool dataMissing = platform::FileNotFound(path);
+  std::optional<platform::LockFile> lockFile;
+  if (dataMissing) {
+    if (HoldMissingDataFile(path, lockFile) != LockRefusal::None) {
+      host.ShowMessage(kLockFileHeld, kCaptionError);
+      return CommandOutcome::Completed;
+    }
+    dataMissing = platform::FileNotFound(path);  // another run may have put it back meanwhile
+    if (!dataMissing) lockFile.reset();
+  }
   std::unique_ptr<DataStream> data;
   if (!dataMissing) {
     // Opened as Apply opens it, under the writer lock, so that a file this program could not change
@@ -158,12 +169,15 @@ CommandOutcome RestoreOriginalCommand(DurodivavuSettings& settings, CommandHost&
   const platform::ReplaceOptions options{
       .kind = dataMissing ? platform::ReplaceKind::GameFile : platform::ReplaceKind::HeldDataFile,
       .replaceLink = kept->shared != nullptr};
-  const bool replaced = static_cast<bool>(platform::WriteFileAtomically(path, contents, options));
-  if (replaced) {
-    // The data file is the copy again: none of this program's writes is in it.
-    WriteChangesRecord(path, {bytes.size(), kept->digest, {}, {}});
-  }
-  data.reset();  // the lock released once the new file stands at the name
+  platform::ReplaceBatch replace;
+  bool replaced = static_cast<bool>(replace.Add(path, contents, options));
+  // Where the system renames over no open file, the lock goes just before the rename: a run that
+  // takes it meanwhile finds, before it writes, the name leading to another file, and writes nothing.
+  if (!platform::kReplacesFileHeldOpen) data.reset();
+  replaced = replaced && static_cast<bool>(replace.Commit());
+  // The data file is the copy again: none of this program's writes is in it.
+  if (replaced) WriteChangesRecord(path, {bytes.size(), kept->digest, {}, {}});
+  data.reset();  // elsewhere the lock released once the new file stands at the name
   if (!replaced) {
     host.ShowMessage(kRestoreFailed, kCaptionError);
     return CommandOutcome::Completed;

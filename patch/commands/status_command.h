@@ -26,8 +26,8 @@ struct GameStatus {
   std::vector<std::string> advice;
 };
 
-// Reads the data file (for reading only, under no lock), its kept copy, the index files and the
-// record; writes no file. The boxes of a data file that cannot be opened or is too small are
+// Reads the data file (for reading only, under a reader's lock: it waits for a run that changes
+// it), its kept copy, the index files and the record; writes no file. The boxes of a data file that cannot be opened or is too small are
 // Import's; a file too small is a critical error.
 CommandOutcome GameStatusCommand(DurodivavuSettings& settings, CommandHost& host, GameStatus& status);
 

@@ -1,73 +1,26 @@
 #include "patch/datafile/data_stream.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <limits>
-#include <thread>
 
 namespace durodivavu {
 namespace {
-
-// How long a run waits for another run of this program to finish with the data file before it
-// says so, and how often it looks meanwhile.
-constexpr auto kWriterLockWait = std::chrono::seconds(2);
-constexpr auto kWriterLockPoll = std::chrono::milliseconds(25);
 
 // The read-back before the writes reads the file in pieces of at most this size, each covering as
 // many changed ranges as fit: a few reads in place of one per constant.
 constexpr std::size_t kReadBackPiece = 64 * 1024;
 constexpr std::size_t kJoinedGap = 4096;
 
-// Whether the name leads to the file the handle is open on.
-bool NameLeadsTo(const std::string& path, platform::FileHandle* file) {
-  platform::FileStatus atPath, handle;
-  return platform::PathStatus(path, atPath) && platform::FileStatusOf(file, handle) && atPath.SameFile(handle);
-}
-
-// The data file open for reading and writing, its writer lock held and its name still leading to
-// it; empty, with the cause in `failure`, when it cannot be had.
-platform::OpenFile OpenUnderWriterLock(const std::string& path, DataStream::OpenFailure& failure) {
-  const auto deadline = std::chrono::steady_clock::now() + kWriterLockWait;
-  for (;;) {
-    platform::FileResult opened;
-    platform::OpenFile file = platform::OpenFileAt(path, platform::FileMode::ReadWrite, &opened);
-    if (!file) {
-      // On Windows another run's share mode keeps this one out: its lock tells it from another
-      // program, which gets the usual box for a file that cannot be opened.
-      const bool otherRun = opened.error == platform::FileError::Busy &&
-                            platform::ByteLockedElsewhere(path, DataStream::kWriterLockByte).error ==
-                                platform::FileError::Locked;
-      if (!otherRun) {
-        failure = DataStream::OpenFailure::CannotOpen;
-        return nullptr;
-      }
-    } else {
-      const platform::FileResult locked = platform::FileLockByte(file.get(), DataStream::kWriterLockByte);
-      // A file system without byte locks leaves the checks before every write to guard the file.
-      if (locked || locked.error == platform::FileError::Unsupported) {
-        // A run that held the lock before may have put another file in its place (a restore): the
-        // lock of the one the name left is no lock of the data file.
-        if (NameLeadsTo(path, file.get())) return file;
-        file.reset();
-        if (platform::FileNotFound(path)) {
-          failure = DataStream::OpenFailure::CannotOpen;
-          return nullptr;
-        }
-        continue;
-      }
-      file.reset();
-      if (locked.error != platform::FileError::Locked) {
-        failure = DataStream::OpenFailure::CannotOpen;
-        return nullptr;
-      }
-    }
-    if (std::chrono::steady_clock::now() >= deadline) {
-      failure = DataStream::OpenFailure::HeldByOtherRun;
-      return nullptr;
-    }
-    std::this_thread::sleep_for(kWriterLockPoll);
+DataStream::OpenFailure FailureOf(LockRefusal refusal) {
+  switch (refusal) {
+    case LockRefusal::None: return DataStream::OpenFailure::None;
+    case LockRefusal::CannotOpen: return DataStream::OpenFailure::CannotOpen;
+    case LockRefusal::HeldByWriter: return DataStream::OpenFailure::HeldByOtherRun;
+    case LockRefusal::HeldByReaders: return DataStream::OpenFailure::ReadByOtherRun;
+    case LockRefusal::HeldByLockFile: return DataStream::OpenFailure::HeldByLockFile;
   }
+  return DataStream::OpenFailure::CannotOpen;
 }
 
 }  // namespace
@@ -75,13 +28,19 @@ platform::OpenFile OpenUnderWriterLock(const std::string& path, DataStream::Open
 std::unique_ptr<DataStream> DataStream::Open(const std::string& path, Access access, OpenFailure& failure) {
   failure = OpenFailure::CannotOpen;
   const bool writesToFile = access == Access::ReadWrite;
-  platform::OpenFile file =
-      writesToFile ? OpenUnderWriterLock(path, failure)
-               : platform::OpenFileAt(path, access == Access::ReadOnlyOwnName ? platform::FileMode::ReadOwnName
-                                                                              : platform::FileMode::Read);
-  if (!file) return nullptr;
+  LockedDataFile held;
+  if (access == Access::ReadOnlyOwnName) {
+    held.file = platform::OpenFileAt(path, platform::FileMode::ReadOwnName);
+  } else {
+    LockRefusal refusal = LockRefusal::None;
+    held = OpenUnderLock(path, writesToFile ? LockRole::Writes : LockRole::Reads, refusal);
+    failure = FailureOf(refusal);
+  }
+  if (!held.file) return nullptr;
   std::unique_ptr<DataStream> stream(
-      new DataStream(path, std::move(file), writesToFile || access == Access::Preview, writesToFile));
+      new DataStream(path, std::move(held.file), writesToFile || access == Access::Preview, writesToFile));
+  stream->lockFile_ = std::move(held.lockFile);
+  stream->lockKind_ = held.kind;
   failure = stream->Load();
   if (failure != OpenFailure::None) return nullptr;  // released by the destructor, nothing written
   return stream;
@@ -124,6 +83,7 @@ DataStream::OpenFailure DataStream::Load() {
 
 void DataStream::Release() {
   file_.reset();
+  lockFile_.reset();
   snapshot_.Release();
   given_ = {};
   original_ = {};

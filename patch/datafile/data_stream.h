@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/check.h"
+#include "patch/datafile/data_file_lock.h"
 #include "platform/file_ops.h"
 #include "platform/file_snapshot.h"
 
@@ -24,28 +25,34 @@ namespace durodivavu {
 // size and change time it had, holding what was read wherever a write goes. A stream destroyed
 // without Close writes nothing. A closed stream holds no bytes.
 //
-// A stream opened to change the file holds the writer lock from its open to its close: one byte
-// far past the data, which every run of this program that changes the data file takes, so that
-// two of them never work on one file at once.
+// A stream on the data file holds its lock (data_file_lock.h) from its open to its close: a stream
+// opened to change the file the writer's, which keeps every other run of this program out, one
+// opened to read it a reader's, which keeps writers out; so that two runs never change one file at
+// once, and no run reads it while another changes it.
 class DataStream {
  public:
-  // ReadOnlyOwnName: the file at the name itself; a symbolic link there is no file to open.
-  // ReadWrite: under the writer lock.
-  // Preview: opened for reading only, with no lock; writes change the snapshot alone, and no close
-  // ever writes them to the file.
+  // ReadOnly: under a reader's lock.
+  // ReadOnlyOwnName: the file at the name itself, under no lock (a file beside the data file); a
+  // symbolic link there is no file to open.
+  // ReadWrite: under the writer's lock.
+  // Preview: opened for reading only, under a reader's lock; writes change the snapshot alone, and
+  // no close ever writes them to the file.
   enum class Access { ReadOnly, ReadOnlyOwnName, ReadWrite, Preview };
   enum class OpenFailure {
     None,
     CannotOpen,
-    HeldByOtherRun,  // another run of this program held the writer lock for as long as it was waited for
+    HeldByOtherRun,  // another run of this program changing the file, for as long as it was waited for
+    ReadByOtherRun,  // other runs reading it, for as long as a run that changes it waited
+    HeldByLockFile,  // another run's lock file beside it, or one whose run cannot be told gone
     TooLarge,
     ChangedWhileRead,
   };
 
   // Positions are signed 32-bit numbers: a file this large or larger is no game's data file.
   static constexpr std::uint64_t kSizeLimit = std::uint64_t{1} << 31;
-  // The writer lock's byte: the first a data file can never hold.
-  static constexpr std::uint64_t kWriterLockByte = kSizeLimit;
+  // The lock's byte: the first a data file can never hold.
+  static constexpr std::uint64_t kWriterLockByte = kDataFileLockByte;
+  static_assert(kWriterLockByte == kSizeLimit);
 
   // Empty when the file cannot be opened or read whole, when another run holds its writer lock,
   // when it is too large (never read then) and when it changed while it was read, twice; `failure`
@@ -90,6 +97,8 @@ class DataStream {
   // The snapshot as it was read again, every write to it taken back: for a stream a command wrote
   // to in memory only, to tell what it would write (Access::Preview).
   void RevertWrites();
+  // What keeps the other runs off the file while the stream is open.
+  LockKind HeldBy() const { return lockKind_; }
   // Whether anything was written to the snapshot since it was taken.
   bool Changed() const { return !original_.empty(); }
   // The positions whose bytes differ from what the file held when it was read, in file order.
@@ -146,6 +155,8 @@ class DataStream {
 
   std::string path_;
   platform::OpenFile file_;
+  std::optional<platform::LockFile> lockFile_;  // released after the file
+  LockKind lockKind_ = LockKind::None;
   bool writable_;      // the snapshot takes writes
   bool writesToFile_;  // the close writes them to the file
   platform::FileStatus read_;               // the file as it was when it was read

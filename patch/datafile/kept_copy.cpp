@@ -222,15 +222,12 @@ platform::FileResult WriteKeptCopy(const std::string& dataFile, std::span<const 
     if (!previous) return previous;
     replaced.reset();  // closed first: on Windows a file open here cannot be replaced
   }
-  // Gone, and on the disk so, before the copy changes: a crash between the two writes then leaves
-  // a copy without a digest, never one with another copy's. A copy that cannot be written stays
-  // without one, which it proves itself without.
+  // Gone, and on the disk so, before the copy changes: a crash or power cut between the two writes
+  // then leaves a copy without a digest, never one with another copy's. A copy that cannot be
+  // written stays without one, which it proves itself without.
   const std::string digestPath = KeptCopyDigestPath(dataFile);
   if (!platform::FileNotFound(digestPath)) {
-    platform::FileStatus status;
-    if (const platform::FileResult regular = platform::RegularFileAt(digestPath, status); !regular) return regular;
-    if (const platform::FileResult removed = platform::FileRemove(digestPath); !removed) return removed;
-    platform::FolderSync(digestPath);
+    if (const platform::FileResult removed = platform::RemoveFileDurably(digestPath); !removed) return removed;
   }
   const platform::FileResult copy = platform::WriteFileAtomically(KeptCopyPath(dataFile), AsText(bytes), GameFileOptions());
   if (!copy) return copy;

@@ -205,10 +205,12 @@ class CommandFaults : public ::testing::Test {
     return operations.size();
   }
 
-  // A kept copy that cannot be written costs the run nothing but a warning that says so.
+  // A kept copy that cannot be written costs the run nothing but a warning that says so. A temporary
+  // file that cannot be removed once its work is done costs nothing: the next replace removes it.
   static void NoSuccessAfterAFailedWrite(const Outcome& outcome, const fault::OperationRecord& failed, const Snapshot&,
                                          const Snapshot&) {
     if (!failed.writes) return;
+    if (failed.operation == fault::FileOperation::Remove && failed.path.ends_with(".tmp")) return;
     if (failed.path.find("Varnok.dat.original") != std::string::npos) {
       EXPECT_TRUE(outcome.Shows(kKeptCopyNotWritten)) << "a kept copy not written, and not told";
     } else if (failed.path.find("Varnok.dat.changes") != std::string::npos && outcome.Shows(kApplied)) {
@@ -410,18 +412,36 @@ TEST_F(CommandFaults, Import) {
 }
 
 // Restore over a scaled game: the data file is the game's own again or as it was, never a mix, and
-// "Done" is told exactly when it is the game's own again.
+// "Done" is told exactly when it is the game's own again, else an error. Between any two steps of
+// the replace the name holds the one or the other, never nothing.
 TEST_F(CommandFaults, RestoreLeavesTheDataFileOldOrTheKeptCopy) {
   testdata::WriteFile(DataPath(), fault::OriginalGame().bytes);
   ASSERT_TRUE(Apply().Shows(kApplied));
   ASSERT_TRUE(Apply().Shows(kApplied));
   const Bytes scaled = testdata::ReadFile(DataPath());
   ASSERT_NE(scaled, fault::OriginalGame().bytes);
+  const auto oldOrNew = [&] {
+    const Bytes now = fs::exists(DataPath()) ? testdata::ReadFile(DataPath()) : Bytes{};
+    return now == scaled || now == fault::OriginalGame().bytes;
+  };
+  fault::RecordOperations();
+  ASSERT_TRUE(Restore().Shows(testdata::kRestoreDoneText));
+  const std::size_t steps = fault::RecordedOperations().size();
+  testdata::WriteFile(DataPath(), scaled);
+  std::size_t empty = 0;
+  for (std::size_t i = 0; i < steps; ++i) fault::ActBefore(i, [&] { empty += oldOrNew() ? 0 : 1; });
+  EXPECT_TRUE(Restore().Shows(testdata::kRestoreDoneText));
+  fault::StopRecording();
+  EXPECT_EQ(empty, 0u) << "moments of the restore at which the data file's name held neither file";
+  testdata::WriteFile(DataPath(), scaled);
+
   FailEveryOperation("Restore", [this] { return Restore(); },
                      [&](const Outcome& outcome, const fault::OperationRecord&, const Snapshot& now, const Snapshot&) {
                        const bool restored = now.data == fault::OriginalGame().bytes;
                        EXPECT_TRUE(restored || now.data == scaled) << "the data file is neither old nor the kept copy";
                        EXPECT_EQ(outcome.Shows(testdata::kRestoreDoneText), restored);
+                       const std::string& caption = outcome.boxes.back().caption;
+                       EXPECT_TRUE(restored || caption == "Error" || caption == "Fehler") << outcome.boxes.back().text;
                      });
 }
 

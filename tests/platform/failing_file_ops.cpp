@@ -21,6 +21,7 @@ struct State {
   std::vector<OperationRecord> operations;
   std::optional<OperationRecord> failed;
   std::map<const platform::FileHandle*, OperationRecord> handles;  // writes: written to yet
+  ByteLocks byteLocks = ByteLocks::Work;  // kept across recordings: a file system's way
 };
 
 State& Current() {
@@ -117,6 +118,8 @@ void HoldFile(const std::string& path) {
 }
 
 void StopRecording() { Current().recording = false; }
+
+void SetByteLocks(ByteLocks locks) { Current().byteLocks = locks; }
 
 const std::vector<OperationRecord>& RecordedOperations() { return Current().operations; }
 std::optional<OperationRecord> FailedOperation() { return Current().failed; }
@@ -216,20 +219,34 @@ FileResult FileReadAt(FileHandle* file, std::uint64_t offset, unsigned char* byt
 
 // Recorded, for the order of what reaches the disk, but never asked of the disk itself: these
 // tests run each command hundreds of times, and what a sync costs is the disk's.
-FileResult FileSync(FileHandle* file) { return fault::Fails(FileOperation::Sync, file) ? Injected() : FileResult{}; }
+FileResult FileSync(FileHandle* file, SyncScope scope) {
+  const bool fails = fault::Fails(FileOperation::Sync, file);
+  if (fault::OperationRecord* op = Last()) op->attributes = scope == SyncScope::DataAndAttributes;
+  return fails ? Injected() : FileResult{};
+}
 
 FileResult FolderSync(const std::string& path) {
   return fault::Fails(FileOperation::FolderSync, path, false) ? Injected() : FileResult{};
 }
 
-FileResult FileLockByte(FileHandle* file, std::uint64_t offset) {
+FileResult FileLockByte(FileHandle* file, std::uint64_t offset, ByteLock kind) {
   if (fault::Fails(FileOperation::Lock, file)) return Injected();
-  return os::FileLockByte(file, offset);
+  switch (fault::Current().byteLocks) {
+    case fault::ByteLocks::Work: break;
+    case fault::ByteLocks::Refused: return {FileError::Unsupported, 37};  // ENOLCK
+    case fault::ByteLocks::GrantedToAll: return {};
+  }
+  return os::FileLockByte(file, offset, kind);
 }
 
-FileResult ByteLockedElsewhere(const std::string& path, std::uint64_t offset) {
+FileResult ByteLockedElsewhere(const std::string& path, std::uint64_t offset, bool* sharedOnly) {
   if (fault::Fails(FileOperation::LockProbe, path, false)) return Injected();
-  return os::ByteLockedElsewhere(path, offset);
+  switch (fault::Current().byteLocks) {
+    case fault::ByteLocks::Work: break;
+    case fault::ByteLocks::Refused: return {FileError::Unsupported, 37};
+    case fault::ByteLocks::GrantedToAll: return {};
+  }
+  return os::ByteLockedElsewhere(path, offset, sharedOnly);
 }
 
 FileResult FileClose(FileHandle* file) {
@@ -239,11 +256,11 @@ FileResult FileClose(FileHandle* file) {
   return fails ? Injected() : closed;
 }
 
-FileResult FileReplace(const std::string& from, const std::string& to, bool toHeldOpen) {
+FileResult FileReplace(const std::string& from, const std::string& to) {
   const bool fails = fault::Fails(FileOperation::Replace, to, true);
   if (fault::OperationRecord* op = Last()) op->from = from;
   if (fails) return Injected();
-  return os::FileReplace(from, to, toHeldOpen);
+  return os::FileReplace(from, to);
 }
 
 std::optional<std::string> FileReplaceTarget(const std::string& path) {

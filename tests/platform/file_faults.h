@@ -26,6 +26,7 @@ struct OperationRecord {
   std::vector<unsigned char> bytes{}; // a write: what it wrote
   std::string from{};                 // a replace: the file put in place
   const void* handle = nullptr;       // an operation on an open file: which (an open: the one it gave)
+  bool attributes = false;            // a sync: of the permission bits and owner as well
 };
 
 // From now on every operation is recorded and none fails.
@@ -49,6 +50,12 @@ void ActBefore(std::size_t index, std::function<void()> action);
 void HoldFile(const std::string& path);
 // Stops recording; operations pass straight to the OS again.
 void StopRecording();
+
+// How byte locks behave from now on, recorded or not: as the system gives them, refused as a file
+// system without locks refuses them (ENOLCK), or granted to every holder at once, as a file system
+// that only pretends to lock grants them.
+enum class ByteLocks { Work, Refused, GrantedToAll };
+void SetByteLocks(ByteLocks locks);
 
 const std::vector<OperationRecord>& RecordedOperations();
 // The operation that was made to fail, if the run got that far.

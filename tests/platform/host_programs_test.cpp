@@ -12,6 +12,10 @@
 #include <vector>
 
 #include "patch/commands/apply_command.h"
+#include "patch/commands/restore_command.h"
+#include "patch/datafile/kept_copy.h"
+#include "platform/atomic_file.h"
+#include "settings/settings_file.h"
 #include "settings/stored_dat_size.h"
 #include "tests/platform/fault_game.h"
 #include "tests/platform/file_faults.h"
@@ -183,6 +187,66 @@ TEST_F(HostPrograms, TheWindowsBuildWaitsForALockTheHostHolds) {
   const std::vector<Box> boxes = Apply();
   EXPECT_EQ(boxes.back().text, kHeld);
   EXPECT_TRUE(Data() == before);
+}
+
+// A restore beside a case twin of the data file (varnok.dat, which a host program can put there):
+// the one rename puts the kept copy at Varnok.dat and leaves the twin as it is. A replace that moves
+// the old file aside first left no Varnok.dat here: its second step found the twin at the name.
+TEST_F(HostPrograms, ARestoreBesideACaseTwinReplacesTheDataFileAlone) {
+  // Named by the host: Wine finds the data file for either case.
+  const std::string twin = *testdata::HostPath(fs::path(DataPath()).parent_path()) + "/varnok.dat";
+  ASSERT_EQ(testdata::RunOnHost("printf twin > '" + twin + "'"), 0);
+  DurodivavuSettings settings = settings_;
+  testdata::RecordingHost host;
+  host.answer = true;
+  RestoreOriginalCommand(settings, host);
+  EXPECT_EQ(host.boxes.back().text, testdata::kRestoreDoneText);
+  EXPECT_TRUE(Data() == fault::OriginalGame().bytes) << "Varnok.dat is not the kept copy";
+  EXPECT_EQ(testdata::RunOnHost("test -f '" + hostData_ + "' && grep -qx twin '" + twin + "'"), 0)
+      << "the data file or its twin is not as it should be";
+}
+
+// Host links at the names this program removes or replaces beside the game and in the working
+// folder (the kept copy's digest, the one before it, a killed run's temporary file, this run's own),
+// each to Varnok.dat: under Wine the link shows as the data file, and a removal by its name would
+// remove the data file. Each is left as it is, and so is Varnok.dat.
+TEST_F(HostPrograms, HostLinksAtTheNamesOfOurFilesNeverLeadAWriteOrRemovalToTheDataFile) {
+  const fs::path game = fs::path(DataPath()).parent_path();
+  const std::string gone = "w2147483000";
+  const struct {
+    const char* what;
+    fs::path name;
+    bool update;  // an update of the game, whose kept copy goes to .previous
+  } cases[] = {
+      {"the digest", KeptCopyDigestPath(DataPath()), false},
+      {"the copy before", PreviousKeptCopyPath(DataPath()), true},
+      {"a killed run's temporary file beside the game", KeptCopyPath(DataPath()) + "." + gone + ".tmp", false},
+      {"this run's temporary file beside the game", platform::TemporaryFileName(KeptCopyPath(DataPath())), false},
+      {"a killed run's temporary settings file", fs::current_path() / ("adw.ini." + gone + ".tmp"), false},
+      {"this run's temporary index file", fs::current_path() / platform::TemporaryFileName("spelld.dat"), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::string& file : GameFiles(DataPath())) fs::remove(file);
+    for (const char* index : testdata::kIndexFiles) fs::remove(index);
+    const Bytes& game0 = fault::OriginalGame().bytes;
+    if (c.update) {
+      testdata::WriteFile(DataPath(), game0);
+      ASSERT_TRUE(Shows(Apply(), kApplied));
+      ASSERT_TRUE(fs::exists(KeptCopyPath(DataPath())));
+    }
+    const Bytes start = c.update ? fault::UpdatedGame().bytes : game0;
+    testdata::WriteFile(DataPath(), start);
+    const std::string link = *testdata::HostPath(c.name);
+    ASSERT_EQ(testdata::RunOnHost("ln -s '" + hostData_ + "' '" + link + "'"), 0);
+    Apply();
+    testdata::RecordingHost host;
+    SaveSettingsFile(settings_, host, GameFiles(DataPath()));
+    EXPECT_EQ(testdata::RunOnHost("test -L '" + link + "' && test -f '" + hostData_ + "'"), 0)
+        << "the link or the data file is gone";
+    EXPECT_EQ(Data().size(), start.size());
+    ASSERT_EQ(testdata::RunOnHost("rm -f '" + link + "'"), 0);
+  }
 }
 
 }  // namespace

@@ -568,8 +568,6 @@ TEST_F(HostileFiles, DataFileRewrittenWhileReadIsReadOnceMoreThenRefused) {
       out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     };
   };
-  // Open, status, read, status, close: each read is followed by a look at the status.
-  constexpr std::size_t kFirstLookAfter = 3, kSecondLookAfter = 6;
   const auto import = [&](DurodivavuSettings& read) {
     read = {};
     read.m_strInstallDir = settings_.m_strInstallDir;
@@ -578,8 +576,19 @@ TEST_F(HostileFiles, DataFileRewrittenWhileReadIsReadOnceMoreThenRefused) {
     fault::StopRecording();
     return host;
   };
-
+  // Each read (a snapshot) is followed by a look at the status; a second read is a status, a
+  // snapshot and a status again.
   DurodivavuSettings read;
+  fault::RecordOperations();
+  import(read);
+  const auto& operations = fault::RecordedOperations();
+  const auto snapshot = std::find_if(operations.begin(), operations.end(), [](const fault::OperationRecord& op) {
+    return op.operation == fault::FileOperation::Snapshot;
+  });
+  ASSERT_NE(snapshot, operations.end());
+  const std::size_t kFirstLookAfter = static_cast<std::size_t>(snapshot - operations.begin()) + 1;
+  const std::size_t kSecondLookAfter = kFirstLookAfter + 3;
+
   fault::ActBefore(kFirstLookAfter, rewrite(update));
   const testdata::RecordingHost once = import(read);
   EXPECT_EQ(once.boxes.back().text, testdata::kImportDoneText);

@@ -1,31 +1,22 @@
 #include "tests/platform/scoped_mount.h"
 
-#include <sched.h>
 #include <sys/mount.h>
 
 #include <cerrno>
 #include <cstring>
 #include <utility>
 
+#include "tests/support/private_mount_namespace.h"
+
 namespace fault {
 namespace {
 
 std::string LastError(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
 
-// Once per process: its own mount namespace, in which no mount propagates to the system's.
-std::string EnterPrivateMountNamespace() {
-  static const std::string error = []() -> std::string {
-    if (unshare(CLONE_NEWNS) != 0) return LastError("unshare(CLONE_NEWNS)");
-    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return LastError("making mounts private");
-    return "";
-  }();
-  return error;
-}
-
 }  // namespace
 
 ScopedMount ScopedMount::ReadOnly(const std::string& path) {
-  if (std::string error = EnterPrivateMountNamespace(); !error.empty()) return {path, false, error};
+  if (std::string error = testdata::EnterPrivateMountNamespace(); !error.empty()) return {path, false, error};
   if (mount(path.c_str(), path.c_str(), nullptr, MS_BIND, nullptr) != 0) return {path, false, LastError("bind mount")};
   if (mount(nullptr, path.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
     const std::string error = LastError("read-only remount");
@@ -36,7 +27,7 @@ ScopedMount ScopedMount::ReadOnly(const std::string& path) {
 }
 
 ScopedMount ScopedMount::SmallFileSystem(const std::string& path, std::size_t bytes) {
-  if (std::string error = EnterPrivateMountNamespace(); !error.empty()) return {path, false, error};
+  if (std::string error = testdata::EnterPrivateMountNamespace(); !error.empty()) return {path, false, error};
   const std::string options = "size=" + std::to_string(bytes);
   if (mount("tmpfs", path.c_str(), "tmpfs", 0, options.c_str()) != 0) return {path, false, LastError("tmpfs mount")};
   return {path, true, ""};

@@ -14,9 +14,15 @@
 #include <thread>
 #else
 #include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <optional>
 #endif
 
 #include "platform/atomic_file.h"
+#include "platform/lock_file.h"
 #include "platform/process_id.h"
 #include "tests/platform/file_faults.h"
 #include "tests/support/script_data_builder.h"
@@ -148,6 +154,33 @@ TEST(TemporaryFiles, ABatchLeavesNoneWhereverItStops) {
 }
 
 #ifndef _WIN32
+// A run stopped by a signal while a batch of replacements is staged, or while it holds a lock file,
+// leaves neither behind: the handler removes them and the process ends by the signal as it would.
+// A lock file and temporary files of other runs stay.
+TEST(TemporaryFilesDeathTest, ARunStoppedByASignalLeavesNoneOfItsOwn) {
+  GTEST_FLAG_SET(death_test_style, "fast");  // the child is this process forked: the same folder
+  testdata::ScopedWorkingDirectory dir;
+  testdata::WriteFile("other.lock", {'1'});
+  const std::string others = TemporaryOf("adw.ini", LiveOtherProcess(), false);
+  testdata::WriteFile(others, {'t'});
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    EXPECT_EXIT(
+        {
+          platform::ReplaceBatch batch;
+          if (!batch.Add("adw.ini", "new\n") || !batch.Add("spelld.dat", "index")) std::exit(1);
+          std::optional<platform::LockFile> lock;
+          if (platform::LockFile::Take("Varnok.dat.lock", lock) != platform::LockFile::Outcome::Taken) std::exit(1);
+          std::raise(signal);
+        },
+        ::testing::KilledBySignal(signal), "");
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(".")) left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{fs::path(others).filename().string(), "other.lock"}));
+  }
+}
+
 // A link or folder at such a name is no temporary file of this program: left alone, and the replace
 // does not go through it.
 TEST(TemporaryFiles, ALinkAtATemporaryNameIsLeftAlone) {
