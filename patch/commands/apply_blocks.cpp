@@ -26,14 +26,12 @@ struct BlockStep {
     return plan.action != IndexBlockAction::Scale && plan.action != IndexBlockAction::Refuse &&
            plan.action != IndexBlockAction::ReportUnreadable;
   }
-  // A first use records the originals; they are applied from the next Apply on.
+  // A first use records the originals, and applies them in the same run, as a rebuild does: "Done"
+  // means every setting asked for is in the game.
   bool FirstUse() const {
     return plan.action == IndexBlockAction::BuildFromCopy || plan.action == IndexBlockAction::BuildFromFile;
   }
-  bool Applies() const {
-    return plan.action == IndexBlockAction::Scale || plan.action == IndexBlockAction::RebuildFromCopy ||
-           plan.action == IndexBlockAction::RebuildFromFile;
-  }
+  bool Applies() const { return plan.action != IndexBlockAction::Refuse && plan.action != IndexBlockAction::ReportUnreadable; }
 };
 
 // What the blocks of one run share.

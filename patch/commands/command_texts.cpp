@@ -102,8 +102,7 @@ std::string RefusedIndexesMessage(const std::vector<RefusedIndex>& refused) {
 
 std::string IndexRecordedNote(const char* indexFile) {
   return std::string("Apply would write ") + indexFile +
-         " in the working folder with the game's own values, and leave the constants it holds as Varnok.dat holds "
-         "them until the next Apply scales them.";
+         " in the working folder with the game's own values, then scale its constants.";
 }
 
 std::string IndexWrittenAnewNote(const char* indexFile) {

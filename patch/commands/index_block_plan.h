@@ -30,9 +30,9 @@ struct IndexBlockFacts {
 
 enum class IndexBlockAction {
   Scale,             // the index file as it is is applied
-  BuildFromCopy,     // what the kept copy builds is written, to be applied from the next Apply on
+  BuildFromCopy,     // what the kept copy builds is written where there was no index file, then applied
   RebuildFromCopy,   // what the kept copy builds is written in place of the index file, then applied
-  BuildFromFile,     // what the data file builds is written, to be applied from the next Apply on
+  BuildFromFile,     // what the data file builds is written where there was no index file, then applied
   RebuildFromFile,   // what the data file builds is written in place of the index file, then applied
   Refuse,            // the category is not at the game's own values: nothing built, nothing applied
   ReportUnreadable,  // an index file that exists but cannot be read is left alone, and told

@@ -135,7 +135,7 @@ std::string NextApply(const ApplyPreview::Block& block) {
   switch (block.plan.action) {
     case IndexBlockAction::Scale: return "the next Apply applies it";
     case IndexBlockAction::BuildFromCopy:
-    case IndexBlockAction::BuildFromFile: return "the next Apply builds it, and the Apply after that applies it";
+    case IndexBlockAction::BuildFromFile: return "the next Apply builds it, then applies it";
     case IndexBlockAction::RebuildFromCopy: return "the next Apply builds it anew from the kept copy, then applies it";
     case IndexBlockAction::RebuildFromFile: return "the next Apply builds it anew from Varnok.dat, then applies it";
     case IndexBlockAction::Refuse:
@@ -218,8 +218,8 @@ void AddAdvice(const ApplyPreview& preview, std::vector<std::string>& advice) {
     unreadable = unreadable || block.plan.action == IndexBlockAction::ReportUnreadable;
   }
   if (firstUse) {
-    advice.push_back("The next Apply records the game's own values in the index files of this folder and leaves the "
-                     "percentages as they are: apply twice to have them applied.");
+    advice.push_back("The next Apply records the game's own values in the index files of this folder, then applies "
+                     "the settings.");
   }
   if (refused) {
     advice.push_back("Some categories are not at the game's own values and have no index file to tell them: restore "

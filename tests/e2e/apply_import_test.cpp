@@ -66,7 +66,7 @@ const Sample kSamples[] = {
 // What a percentage of an original value must come to, worked out here in whole numbers rather than
 // by the program's own codec: the nearest integer, an exact half going down. For the percentages the
 // samples use, the codec's single-precision factor changes no result: 80 % and 120 % never land on
-// a half, 50 %, 150 % and 200 % are exact in binary.
+// a half, 50 %, 150 %, 200 % and 300 % are exact in binary.
 std::uint16_t Scaled(std::uint16_t original, int percentage) {
   const std::uint32_t hundredths = static_cast<std::uint32_t>(original) * static_cast<std::uint32_t>(percentage);
   return static_cast<std::uint16_t>(std::min<std::uint32_t>((hundredths + 49) / 100, 65535));
@@ -84,7 +84,7 @@ TEST(ApplyAndImport, FreshInstallationRecordsThenScalesAndImportShowsWhatIsInFor
   ASSERT_TRUE(driver.WaitForMainWindow(30s));
   driver.TakeNewBoxes();  // the welcome
 
-  // The first Apply records the originals: the percentages typed now are not yet carried out.
+  // The first Apply records the originals and applies the percentages typed, as any Apply does.
   Type(driver, kSkillPoints, "20");
   Type(driver, kHealthPoints, "15");
   Type(driver, kXpPerKill, "255");
@@ -109,7 +109,9 @@ TEST(ApplyAndImport, FreshInstallationRecordsThenScalesAndImportShowsWhatIsInFor
   EXPECT_EQ(std::vector<unsigned char>(bytes.begin() + multiplier, bytes.begin() + multiplier + 4),
             (std::vector<unsigned char>{0x00, 0x00, 0x00, 0x3F}));
   for (const Sample& sample : kSamples) {
-    EXPECT_EQ(e2e::ValueOf(generated, bytes, sample.name), generated.originals.at(sample.name)) << sample.name;
+    const std::uint16_t original = generated.originals.at(sample.name);
+    EXPECT_EQ(e2e::ValueOf(generated, bytes, sample.name), sample.percentage == 0 ? original : Scaled(original, 300))
+        << sample.name;
   }
   for (const char* index : testdata::kIndexFiles) {
     EXPECT_TRUE(std::filesystem::exists(index)) << index;

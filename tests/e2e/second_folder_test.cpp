@@ -64,7 +64,8 @@ TEST(SecondFolder, AnApplyThereRecordsNoChangedValuesAsTheOriginals) {
     EXPECT_EQ(testdata::ReadIndex((second.Folder() / testdata::kIndexFiles[i]).string()), firstIndexes[i])
         << testdata::kIndexFiles[i];
   }
-  EXPECT_EQ(game.DataFileNow(), changed);  // the first-use run scales nothing, and 100 % is what it holds
+  // The first use there applies the window's first-launch 100 %: the game's own values again.
+  EXPECT_EQ(game.DataFileNow(), game.Generated().bytes);
 }
 
 }  // namespace

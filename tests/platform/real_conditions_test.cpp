@@ -20,6 +20,7 @@
 #include "patch/commands/import_command.h"
 #include "platform/atomic_file.h"
 #include "settings/settings_file.h"
+#include "settings/settings_templates.h"
 #include "settings/stored_dat_size.h"
 #include "tests/platform/fault_game.h"
 #include "tests/platform/scoped_mount.h"
@@ -130,8 +131,8 @@ class RealConditions : public ::testing::Test {
   std::string DataPath() const { return testdata::DataFileOf(dir_.Path() / "game").string(); }
   Bytes Data() const { return testdata::ReadFile(DataPath()); }
 
-  std::vector<Box> Apply(CommandOutcome expected) {
-    DurodivavuSettings settings = settings_;
+  std::vector<Box> Apply(CommandOutcome expected) { return ApplyWith(settings_, expected); }
+  std::vector<Box> ApplyWith(DurodivavuSettings settings, CommandOutcome expected) {
     testdata::RecordingHost host;
     EXPECT_EQ(ApplySettingsCommand(settings, host), expected);
     return host.boxes;
@@ -154,10 +155,13 @@ class RealConditions : public ::testing::Test {
   }
 
   // Indexes and a settings file as a previous run left them, with a rebuild of the indexes due:
-  // another size on record, and no kept copy of the game's file to tell the version otherwise.
+  // another size on record, and no kept copy of the game's file to tell the version otherwise. That
+  // run applied the game's own values, so that the data file is one the indexes can be built from.
   void PreviousRun() {
     testdata::WriteIndex(kSettingsFileName, kPreviousSettings);
-    ASSERT_EQ(Apply(CommandOutcome::Completed).back().text, kApplied);
+    DurodivavuSettings gamesOwn = settings_;
+    ApplyTemplate(gamesOwn, SettingsTemplate::AotwDefault);
+    ASSERT_EQ(ApplyWith(gamesOwn, CommandOutcome::Completed).back().text, kApplied);
     fs::remove(KeptCopyPath(DataPath()));
     g_nStoredDatSize = static_cast<std::int32_t>(fault::OriginalGame().bytes.size()) + 1;
   }
@@ -182,9 +186,10 @@ class RealConditions : public ::testing::Test {
 
   // A first use in a game folder where no kept copy can be made: Apply goes on without one, says so
   // once the six blocks are done and leaves nothing behind there but the record of its changes,
-  // which is small (or, where nothing can be written, a warning that it is not); the next Apply
-  // scales as ever.
+  // which is small (or, where nothing can be written, a warning that it is not); it applies the
+  // settings, and the same settings applied again change nothing.
   void ExpectAppliedWithoutAKeptCopy(const std::string& folder, bool recordWritten) {
+    const Bytes game = Data();
     const std::vector<Box> boxes = Apply(CommandOutcome::Completed);
     // The path, six first uses, the warnings, success.
     ASSERT_EQ(boxes.size(), recordWritten ? 9u : 10u);
@@ -200,8 +205,9 @@ class RealConditions : public ::testing::Test {
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), recordWritten ? 2 : 1)
         << "something left behind";
     const Bytes firstUse = Data();
+    EXPECT_NE(firstUse, game) << "the first use did not apply the settings";
     EXPECT_EQ(Apply(CommandOutcome::Completed).back().text, kApplied);
-    EXPECT_NE(Data(), firstUse) << "the indexed categories not scaled";
+    EXPECT_EQ(Data(), firstUse) << "the same settings applied again changed the game";
   }
 
   testdata::ScopedProcessValues processValues_;

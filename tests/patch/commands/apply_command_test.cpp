@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "patch/commands/command_texts.h"
@@ -59,7 +60,9 @@ class ApplyCommand : public ::testing::Test {
   DurodivavuSettings settings_;
 };
 
-TEST_F(ApplyCommand, FirstUseBuildsEveryIndexScalesNothingAndWritesTheDirectConstants) {
+// A first use records the game's own values and applies the settings in the same run: "Done" tells
+// that every setting is in the game, and the same Apply again changes nothing.
+TEST_F(ApplyCommand, FirstUseBuildsEveryIndexAndAppliesEverySetting) {
   settings_.m_nSkillPoints = 20;
   settings_.m_nRuneDamage = 200;
   settings_.m_strTradeMultiplier = "0.5";
@@ -70,15 +73,26 @@ TEST_F(ApplyCommand, FirstUseBuildsEveryIndexScalesNothingAndWritesTheDirectCons
 
   for (const char* index : kIndexFiles) EXPECT_TRUE(std::filesystem::exists(index)) << index;
   const auto data = Data();
+  const auto isRuneDamage = [](const std::string& name) {
+    const auto& spells = Game().spellDamage;
+    const auto& special = Game().specialSpells;
+    const bool npc = name.ends_with("_CONCUSSIONBOLT") || name.ends_with("_DEATHBOLT") || name.ends_with("_DEATHBALL");
+    return !npc && (std::find(spells.begin(), spells.end(), name) != spells.end() ||
+                    std::find(special.begin(), special.end(), name) != special.end());
+  };
   for (const auto& [name, original] : Game().originals) {
     if (name == "LP_PER_LEVEL") continue;
-    EXPECT_EQ(testdata::WordAt(data, Game().valuePositions.at(name)), original) << name;
+    const std::uint16_t expectedValue =
+        isRuneDamage(name) ? ScaleWord(original & 0xFF, original >> 8, PercentFactor(200)) : original;
+    EXPECT_EQ(testdata::WordAt(data, Game().valuePositions.at(name)), expectedValue) << name;
   }
   EXPECT_EQ(data[Game().valuePositions.at("LP_PER_LEVEL")], 20);
   const std::int32_t trade = Game().valuePositions.at("TRADE_VALUE_MULTIPLIER");
   EXPECT_EQ(std::vector<unsigned char>(data.begin() + trade, data.begin() + trade + 4),
             (std::vector<unsigned char>{0x00, 0x00, 0x00, 0x3F}));
   EXPECT_EQ(g_nStoredDatSize, 7'000'000);
+  EXPECT_EQ(Apply(), (std::vector<Box>{PathBox(), Success()}));
+  EXPECT_EQ(Data(), data) << "applying the same settings twice differs from applying them once";
 }
 
 TEST_F(ApplyCommand, SecondApplyScalesEveryCategoryWithoutABoxAndRepeatsExactly) {

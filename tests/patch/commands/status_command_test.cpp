@@ -42,7 +42,7 @@ std::map<std::string, std::string> ImportedValues(const DurodivavuSettings& s) {
 }
 
 constexpr const char* kOwn = "holds the game's own values; the next Apply applies it";
-constexpr const char* kBuilt = "absent; the next Apply builds it, and the Apply after that applies it";
+constexpr const char* kBuilt = "absent; the next Apply builds it, then applies it";
 
 struct Story {
   const char* name;
@@ -93,7 +93,7 @@ class StatusStories : public testdata::WorkingFolders {
         return false;
       };
       const bool anew = shown(category->rebuild) || shown(NotTheKeptCopysIndexMessage(category->indexFile));
-      EXPECT_EQ(shown(category->firstUse), told.ends_with("builds it, and the Apply after that applies it")) << told;
+      EXPECT_EQ(shown(category->firstUse), told.ends_with("the next Apply builds it, then applies it")) << told;
       EXPECT_EQ(anew, told.find("builds it anew") != std::string::npos) << told;
     }
   }
