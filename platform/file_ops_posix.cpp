@@ -13,10 +13,23 @@
 #include <cstdlib>
 #include <memory>
 
-#include "platform/file_handle.h"
 #include "platform/file_ops_os.h"
 
 namespace platform {
+
+// An open file: its descriptor, and the byte this process holds a lock on.
+struct FileHandle {
+  int fd;
+  std::optional<std::uint64_t> lockedByte;
+};
+
+const char* const kLineBreak = "\n";
+const bool kReplacesFileHeldOpen = true;
+
+std::string PathAsShown(std::string path) {
+  std::replace(path.begin(), path.end(), '\\', '/');
+  return path;
+}
 
 namespace os {
 namespace {

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <new>
 
-#include "platform/file_handle.h"
 #include "platform/file_ops_os.h"
 #include "platform/file_snapshot.h"
 

@@ -9,10 +9,23 @@
 #include <utility>
 #include <vector>
 
-#include "platform/file_handle.h"
 #include "platform/file_ops_os.h"
 
 namespace platform {
+
+// An open file: the system's handle, which file it is, and the byte this process holds a lock on.
+struct FileHandle {
+  HANDLE handle;
+  // Which file it is (volume and file index), asked of the system once: a handle's file never
+  // changes, and under Wine the question costs some hundred times a size's.
+  std::optional<std::pair<std::uint64_t, std::uint64_t>> identity;
+  std::optional<std::uint64_t> lockedByte;
+};
+
+const char* const kLineBreak = "\r\n";
+const bool kReplacesFileHeldOpen = false;
+
+std::string PathAsShown(std::string path) { return path; }
 
 namespace os {
 namespace {
@@ -84,7 +97,7 @@ OVERLAPPED At(std::uint64_t offset) {
   return at;
 }
 
-HANDLE Os(FileHandle* file) { return static_cast<HANDLE>(file->handle); }
+HANDLE Os(FileHandle* file) { return file->handle; }
 
 using Identity = std::pair<std::uint64_t, std::uint64_t>;  // the volume's serial number, the file's index
 

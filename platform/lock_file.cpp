@@ -12,16 +12,10 @@
 namespace platform {
 namespace {
 
-// A Windows process's id cannot be looked up on the host system under Wine, nor the host's from a
-// Windows program: each judges only the lock files of its own system.
-#ifdef _WIN32
-constexpr std::string_view kSystem = "windows";
-#else
-constexpr std::string_view kSystem = "posix";
-#endif
-
-// "<id> <system>\n".
-std::string SystemPart() { return std::string(" ").append(kSystem).append("\n"); }
+// "<id> <system>\n": each system judges only the lock files of its own (kProcessIdSystem).
+std::string SystemPart() {
+  return std::string(" ").append(kProcessIdSystem == ProcessIdSystem::Windows ? "windows" : "posix").append("\n");
+}
 std::string OwnContents() { return std::to_string(CurrentProcessId()).append(SystemPart()); }
 
 // The lock file's bytes as they are at its name, itself and not a link's target; nullopt when it
