@@ -26,12 +26,16 @@ FileResult FileRemove(const std::string& path);
 bool FileNotFound(const std::string& path);
 FileResult NamesBeside(const std::string& path, std::vector<std::string>& names);
 
-// Shared by each system's operations and the parts they have in common (file_ops_shared.cpp).
+// Each system's own, for the parts the systems share (file_ops_shared.cpp).
+// The regular file at `path` opened for `mode`, a new handle; nullptr, with the cause in `outcome`,
+// when it cannot be opened. The path holds no NUL byte.
+FileHandle* OpenSystemFile(const std::string& path, FileMode mode, FileResult& outcome);
+// Closes the handle, and frees it, whatever the result.
+FileResult CloseSystemFile(FileHandle* file);
 // Up to `count` bytes at `offset`; `got` is less only at the end of the file.
 FileResult ReadUpTo(FileHandle* file, std::uint64_t offset, unsigned char* bytes, std::size_t count, std::size_t& got);
-// The handles this process holds open.
-void RegisterOpenFile(FileHandle* file);
-void UnregisterOpenFile(FileHandle* file);
+
+// Shared by each system's operations.
 bool HasNul(const std::string& path);
 inline FileResult Failed(FileError error, std::uint32_t code = 0) { return {error, code}; }
 

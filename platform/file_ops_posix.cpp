@@ -109,14 +109,7 @@ FileResult FromLockErrno(int error) {
 
 }  // namespace
 
-FileHandle* FileOpen(const std::string& path, FileMode mode, FileResult* result) {
-  FileResult ignored;
-  FileResult& outcome = result != nullptr ? *result : ignored;
-  outcome = {};
-  if (HasNul(path)) {
-    outcome = Failed(FileError::Refused);
-    return nullptr;
-  }
+FileHandle* OpenSystemFile(const std::string& path, FileMode mode, FileResult& outcome) {
   // Non-blocking, so that a FIFO at the name cannot hold the open; it is refused just below.
   const int fd = open(NativePath(path).c_str(), OpenFlags(mode) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
   if (fd < 0) {
@@ -130,9 +123,7 @@ FileHandle* FileOpen(const std::string& path, FileMode mode, FileResult* result)
     close(fd);
     return nullptr;
   }
-  FileHandle* file = new FileHandle{fd, std::nullopt};
-  RegisterOpenFile(file);
-  return file;
+  return new FileHandle{fd, std::nullopt};
 }
 
 FileResult ReadUpTo(FileHandle* file, std::uint64_t offset, unsigned char* bytes, std::size_t count, std::size_t& got) {
@@ -261,11 +252,9 @@ FileResult ByteLockedElsewhere(const std::string& path, std::uint64_t offset, bo
   return result;
 }
 
-FileResult FileClose(FileHandle* file) {
-  UnregisterOpenFile(file);
-  // The byte lock goes with the last descriptor of the open file, which this is.
-  const bool closed = close(file->fd) == 0;
-  const FileResult result = closed ? FileResult{} : LastError();
+// The byte lock goes with the last descriptor of the open file, which this is.
+FileResult CloseSystemFile(FileHandle* file) {
+  const FileResult result = close(file->fd) == 0 ? FileResult{} : LastError();
   delete file;
   return result;
 }

@@ -192,14 +192,7 @@ bool OwnName(HANDLE handle, const std::string& path) {
 
 }  // namespace
 
-FileHandle* FileOpen(const std::string& path, FileMode mode, FileResult* result) {
-  FileResult ignored;
-  FileResult& outcome = result != nullptr ? *result : ignored;
-  outcome = {};
-  if (HasNul(path)) {
-    outcome = Failed(FileError::Refused);
-    return nullptr;
-  }
+FileHandle* OpenSystemFile(const std::string& path, FileMode mode, FileResult& outcome) {
   const OpenWay way = WayOf(mode);
   HANDLE handle = INVALID_HANDLE_VALUE;
   // Others may read the file while it is open, but not change it under the command; a file open
@@ -225,9 +218,7 @@ FileHandle* FileOpen(const std::string& path, FileMode mode, FileResult* result)
     outcome = Failed(FileError::Refused);
     return nullptr;
   }
-  FileHandle* file = new FileHandle{handle, std::nullopt, std::nullopt};
-  RegisterOpenFile(file);
-  return file;
+  return new FileHandle{handle, std::nullopt, std::nullopt};
 }
 
 // Positional reads and writes set the handle's position first, in place of giving the offset in an
@@ -395,8 +386,7 @@ FileResult ByteLockedElsewhere(const std::string& path, std::uint64_t offset, bo
   return result;
 }
 
-FileResult FileClose(FileHandle* file) {
-  UnregisterOpenFile(file);
+FileResult CloseSystemFile(FileHandle* file) {
   // Unlocked first: the system releases the locks of a closed handle only when it gets round to it.
   if (file->lockedByte) {
     OVERLAPPED at = At(*file->lockedByte);
