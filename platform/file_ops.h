@@ -2,7 +2,8 @@
 // The file access the portable core needs, on every platform. A thin layer over the OS: reads and
 // writes at an offset on the system's own handle (no buffer of a C library in between), and every
 // operation reports its own result, with the cause of a failure and the system's code for it; the
-// core decides what a failure means to the user.
+// core decides what a failure means to the user. Each operation declared here is a row of the
+// table of operations (file_operations.def), from which every layer below it is made or checked.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
