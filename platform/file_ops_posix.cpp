@@ -69,6 +69,33 @@ FileResult FromErrno(int error) {
 
 FileResult LastError() { return FromErrno(errno); }
 
+// A path as the system takes it, a backslash a directory separator, in room of its own rather
+// than on the heap: a removal that a destructor makes allocates nothing. A path with a NUL byte is
+// refused, and one longer than the system takes as the system refuses it.
+class SystemPath {
+ public:
+  explicit SystemPath(const std::string& path) {
+    path_[0] = '\0';
+    if (HasNul(path)) {
+      refusal_ = Failed(FileError::Refused);
+    } else if (path.size() >= sizeof path_) {
+      refusal_ = FromErrno(ENAMETOOLONG);
+    } else {
+      *std::replace_copy(path.begin(), path.end(), path_, '\\', '/') = '\0';
+    }
+  }
+  SystemPath(const SystemPath&) = delete;
+  SystemPath& operator=(const SystemPath&) = delete;
+
+  bool Usable() const { return static_cast<bool>(refusal_); }
+  const FileResult& Refusal() const { return refusal_; }
+  const char* c_str() const { return path_; }
+
+ private:
+  char path_[PATH_MAX];
+  FileResult refusal_;
+};
+
 int OpenFlags(FileMode mode) {
   switch (mode) {
     case FileMode::Read: return O_RDONLY;
@@ -110,8 +137,13 @@ FileResult FromLockErrno(int error) {
 }  // namespace
 
 FileHandle* OpenSystemFile(const std::string& path, FileMode mode, FileResult& outcome) {
+  const SystemPath native(path);
+  if (!native.Usable()) {
+    outcome = native.Refusal();
+    return nullptr;
+  }
   // Non-blocking, so that a FIFO at the name cannot hold the open; it is refused just below.
-  const int fd = open(NativePath(path).c_str(), OpenFlags(mode) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  const int fd = open(native.c_str(), OpenFlags(mode) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
   if (fd < 0) {
     outcome = LastError();
     return nullptr;
@@ -166,8 +198,9 @@ FileResult FileStatusOf(FileHandle* file, FileStatus& status) {
 
 FileResult PathStatus(const std::string& path, FileStatus& status) {
   struct stat s;
-  if (HasNul(path)) return Failed(FileError::Refused);
-  if (stat(NativePath(path).c_str(), &s) != 0) return LastError();
+  const SystemPath native(path);
+  if (!native.Usable()) return native.Refusal();
+  if (stat(native.c_str(), &s) != 0) return LastError();
   if (s.st_size < 0) return Failed(FileError::Other);
   status = StatusFrom(s);
   return {};
@@ -175,8 +208,9 @@ FileResult PathStatus(const std::string& path, FileStatus& status) {
 
 FileResult RegularFileAt(const std::string& path, FileStatus& status) {
   struct stat s;
-  if (HasNul(path)) return Failed(FileError::Refused);
-  if (lstat(NativePath(path).c_str(), &s) != 0) return LastError();
+  const SystemPath native(path);
+  if (!native.Usable()) return native.Refusal();
+  if (lstat(native.c_str(), &s) != 0) return LastError();
   if (!S_ISREG(s.st_mode) || s.st_size < 0) return Failed(FileError::Refused);
   status = StatusFrom(s);
   return {};
@@ -184,8 +218,9 @@ FileResult RegularFileAt(const std::string& path, FileStatus& status) {
 
 FileResult FileCopyOwnership(const std::string& like, FileHandle* file) {
   struct stat s;
-  if (HasNul(like)) return Failed(FileError::Refused);
-  if (stat(NativePath(like).c_str(), &s) != 0) return LastError();
+  const SystemPath native(like);
+  if (!native.Usable()) return native.Refusal();
+  if (stat(native.c_str(), &s) != 0) return LastError();
   // Owner and group first, as far as this process may give them (only the superuser gives a file
   // away; its owner may give it any group it belongs to): a change of owner clears the set-user-ID
   // bits that the permissions then put back. What cannot be given is kept as the creation made it.
@@ -232,8 +267,9 @@ FileResult FileLockByte(FileHandle* file, std::uint64_t offset, platform::ByteLo
 // than only looked for: a file system that grants every lock but remembers them (some user-space
 // ones) shows a writer's lock to a look, and lets the taking through all the same.
 FileResult ByteLockedElsewhere(const std::string& path, std::uint64_t offset, bool* sharedOnly) {
-  if (HasNul(path)) return Failed(FileError::Refused);
-  const int fd = open(NativePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  const SystemPath native(path);
+  if (!native.Usable()) return native.Refusal();
+  const int fd = open(native.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return LastError();
   struct flock shared = ByteLockOf(F_RDLCK, offset);
   struct flock look = ByteLockOf(F_WRLCK, offset);
@@ -261,8 +297,10 @@ FileResult CloseSystemFile(FileHandle* file) {
 
 // A file held open is replaced as any other: the open file goes on without a name.
 FileResult FileReplace(const std::string& from, const std::string& to) {
-  if (HasNul(from) || HasNul(to)) return Failed(FileError::Refused);
-  if (std::rename(NativePath(from).c_str(), NativePath(to).c_str()) != 0) return LastError();
+  const SystemPath nativeFrom(from), nativeTo(to);
+  if (!nativeFrom.Usable()) return nativeFrom.Refusal();
+  if (!nativeTo.Usable()) return nativeTo.Refusal();
+  if (std::rename(nativeFrom.c_str(), nativeTo.c_str()) != 0) return LastError();
   return {};
 }
 
@@ -277,16 +315,18 @@ std::optional<std::string> FileReplaceTarget(const std::string& path) {
 }
 
 FileResult FileRemove(const std::string& path) {
-  if (HasNul(path)) return Failed(FileError::Refused);
-  if (unlink(NativePath(path).c_str()) != 0) return LastError();
+  const SystemPath native(path);
+  if (!native.Usable()) return native.Refusal();
+  if (unlink(native.c_str()) != 0) return LastError();
   return {};
 }
 
 bool FileNotFound(const std::string& path) {
-  if (HasNul(path)) return false;
+  const SystemPath native(path);
+  if (!native.Usable()) return false;
   struct stat status;
   // A dangling link is something at the name, not nothing.
-  if (lstat(NativePath(path).c_str(), &status) == 0) return false;
+  if (lstat(native.c_str(), &status) == 0) return false;
   return errno == ENOENT || errno == ENOTDIR;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -172,22 +173,23 @@ std::string FolderOf(const std::string& path) {
   return path.substr(0, separator == 0 ? 1 : separator);
 }
 
-std::string LastName(const std::string& path) {
+std::string_view LastName(std::string_view path) {
   const std::size_t separator = path.find_last_of("\\/");
-  return separator == std::string::npos ? path : path.substr(separator + 1);
+  return separator == std::string_view::npos ? path : path.substr(separator + 1);
 }
 
 // Whether the file open at `handle` is the one named `path` itself. Under Wine a symbolic link of
 // the host system shows no attribute of a link: the handle is on the file it leads to, and the
 // final name of that file (which Wine gives as the host resolves it) is not the name opened. Names
 // are compared without case, as the system compares them; a name that cannot be told is taken as
-// its own.
+// its own. Nothing is allocated: a removal that a destructor makes goes through here.
 bool OwnName(HANDLE handle, const std::string& path) {
   char final[MAX_PATH + 8];
   const DWORD length = GetFinalPathNameByHandleA(handle, final, sizeof final, FILE_NAME_NORMALIZED);
   if (length == 0 || length >= sizeof final) return true;
-  const std::string finalName = LastName(std::string(final, length)), name = LastName(path);
-  return CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, finalName.c_str(), -1, name.c_str(), -1) == CSTR_EQUAL;
+  const std::string_view finalName = LastName({final, length}), name = LastName(path);
+  return CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, finalName.data(), static_cast<int>(finalName.size()),
+                        name.data(), static_cast<int>(name.size())) == CSTR_EQUAL;
 }
 
 }  // namespace
