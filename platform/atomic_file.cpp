@@ -11,14 +11,12 @@ namespace platform {
 
 namespace {
 
-// A Windows process's id cannot be looked up on the host system under Wine, nor the host's from a
-// Windows program: each judges only the temporary files of its own kind.
-#ifdef _WIN32
-constexpr std::string_view kSystemMark = "w";
-#else
-constexpr std::string_view kSystemMark = "";
-#endif
+// A Windows process's id is marked in a temporary file's name, the host system's is not: each
+// system judges only the temporary files of its own (kProcessIdSystem).
+constexpr std::string_view kWindowsMark = "w";
 constexpr std::string_view kTemporarySuffix = ".tmp";
+
+bool WindowsIds() { return kProcessIdSystem == ProcessIdSystem::Windows; }
 
 std::size_t NameStart(const std::string& path) {
   const std::size_t separator = path.find_last_of("\\/");
@@ -37,12 +35,12 @@ std::optional<TemporaryOwner> OwnerOf(std::string_view name, std::string_view ba
     return std::nullopt;
   }
   std::string_view id = name.substr(base.size() + 1, name.size() - base.size() - 1 - kTemporarySuffix.size());
-  const bool marked = id.starts_with('w');
-  if (marked) id.remove_prefix(1);
+  const bool marked = id.starts_with(kWindowsMark);
+  if (marked) id.remove_prefix(kWindowsMark.size());
   std::uint32_t value = 0;
   const auto [end, error] = std::from_chars(id.data(), id.data() + id.size(), value);
   if (id.empty() || error != std::errc() || end != id.data() + id.size()) return std::nullopt;
-  return TemporaryOwner{value, marked == !kSystemMark.empty()};
+  return TemporaryOwner{value, marked == WindowsIds()};
 }
 
 // Whether a link's target is a file that must not be replaced through it: one a command works on.
@@ -60,7 +58,8 @@ bool Forbidden(const std::string& target, std::span<const std::string> gameFiles
 }  // namespace
 
 std::string TemporaryFileName(const std::string& target) {
-  return target + "." + std::string(kSystemMark) + std::to_string(CurrentProcessId()) + std::string(kTemporarySuffix);
+  const std::string_view mark = WindowsIds() ? kWindowsMark : "";
+  return target + "." + std::string(mark) + std::to_string(CurrentProcessId()) + std::string(kTemporarySuffix);
 }
 
 void RemoveStaleTemporaryFiles(const std::string& target, bool underWriterLock) {

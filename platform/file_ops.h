@@ -2,7 +2,8 @@
 // The file access the portable core needs, on every platform. A thin layer over the OS: reads and
 // writes at an offset on the system's own handle (no buffer of a C library in between), and every
 // operation reports its own result, with the cause of a failure and the system's code for it; the
-// core decides what a failure means to the user.
+// core decides what a failure means to the user. Each operation declared here is a row of the
+// table of operations (file_operations.def), from which every layer below it is made or checked.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -57,11 +58,9 @@ struct FileStatus {
   bool operator==(const FileStatus&) const = default;
 };
 
-#ifdef _WIN32
-inline constexpr const char* kLineBreak = "\r\n";
-#else
-inline constexpr const char* kLineBreak = "\n";
-#endif
+// How this system's text files end a line: a carriage return and line feed on Windows, a line
+// feed elsewhere.
+extern const char* const kLineBreak;
 
 // Every operation that takes a path refuses one that holds a NUL byte: the system would read it
 // only up to that byte, another file's name. In the native build a backslash in a path is a
@@ -125,11 +124,7 @@ FileResult FileReplace(const std::string& from, const std::string& to);
 // Whether FileReplace puts a file in place of one this process holds open: POSIX systems rename over
 // it, and the open file goes on without a name; under Wine a rename over a file open anywhere is
 // refused, whatever its share mode, and the Windows build closes it first everywhere.
-#ifdef _WIN32
-inline constexpr bool kReplacesFileHeldOpen = false;
-#else
-inline constexpr bool kReplacesFileHeldOpen = true;
-#endif
+extern const bool kReplacesFileHeldOpen;
 // The file a replacement of `path` must go to: `path` itself, or where a symbolic link there
 // finally points, so that the link stays a link. nullopt when a link cannot be followed.
 std::optional<std::string> FileReplaceTarget(const std::string& path);
@@ -141,14 +136,7 @@ FileResult FileRemove(const std::string& path);
 bool FileNotFound(const std::string& path);
 // The path as this system writes one, for showing it: with slashes for backslashes in the native
 // build, as given on Windows.
-inline std::string PathAsShown(std::string path) {
-#ifndef _WIN32
-  for (char& c : path) {
-    if (c == '\\') c = '/';
-  }
-#endif
-  return path;
-}
+std::string PathAsShown(std::string path);
 // The names in the folder that holds `path` (not the folder itself), in no order.
 FileResult NamesBeside(const std::string& path, std::vector<std::string>& names);
 

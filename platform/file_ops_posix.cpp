@@ -13,10 +13,23 @@
 #include <cstdlib>
 #include <memory>
 
-#include "platform/file_handle.h"
 #include "platform/file_ops_os.h"
 
 namespace platform {
+
+// An open file: its descriptor, and the byte this process holds a lock on.
+struct FileHandle {
+  int fd;
+  std::optional<std::uint64_t> lockedByte;
+};
+
+const char* const kLineBreak = "\n";
+const bool kReplacesFileHeldOpen = true;
+
+std::string PathAsShown(std::string path) {
+  std::replace(path.begin(), path.end(), '\\', '/');
+  return path;
+}
 
 namespace os {
 namespace {
@@ -55,6 +68,33 @@ FileResult FromErrno(int error) {
 }
 
 FileResult LastError() { return FromErrno(errno); }
+
+// A path as the system takes it, a backslash a directory separator, in room of its own rather
+// than on the heap: a removal that a destructor makes allocates nothing. A path with a NUL byte is
+// refused, and one longer than the system takes as the system refuses it.
+class SystemPath {
+ public:
+  explicit SystemPath(const std::string& path) {
+    path_[0] = '\0';
+    if (HasNul(path)) {
+      refusal_ = Failed(FileError::Refused);
+    } else if (path.size() >= sizeof path_) {
+      refusal_ = FromErrno(ENAMETOOLONG);
+    } else {
+      *std::replace_copy(path.begin(), path.end(), path_, '\\', '/') = '\0';
+    }
+  }
+  SystemPath(const SystemPath&) = delete;
+  SystemPath& operator=(const SystemPath&) = delete;
+
+  bool Usable() const { return static_cast<bool>(refusal_); }
+  const FileResult& Refusal() const { return refusal_; }
+  const char* c_str() const { return path_; }
+
+ private:
+  char path_[PATH_MAX];
+  FileResult refusal_;
+};
 
 int OpenFlags(FileMode mode) {
   switch (mode) {
@@ -96,16 +136,14 @@ FileResult FromLockErrno(int error) {
 
 }  // namespace
 
-FileHandle* FileOpen(const std::string& path, FileMode mode, FileResult* result) {
-  FileResult ignored;
-  FileResult& outcome = result != nullptr ? *result : ignored;
-  outcome = {};
-  if (HasNul(path)) {
-    outcome = Failed(FileError::Refused);
+FileHandle* OpenSystemFile(const std::string& path, FileMode mode, FileResult& outcome) {
+  const SystemPath native(path);
+  if (!native.Usable()) {
+    outcome = native.Refusal();
     return nullptr;
   }
   // Non-blocking, so that a FIFO at the name cannot hold the open; it is refused just below.
-  const int fd = open(NativePath(path).c_str(), OpenFlags(mode) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  const int fd = open(native.c_str(), OpenFlags(mode) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
   if (fd < 0) {
     outcome = LastError();
     return nullptr;
@@ -117,9 +155,7 @@ FileHandle* FileOpen(const std::string& path, FileMode mode, FileResult* result)
     close(fd);
     return nullptr;
   }
-  FileHandle* file = new FileHandle{fd, std::nullopt};
-  RegisterOpenFile(file);
-  return file;
+  return new FileHandle{fd, std::nullopt};
 }
 
 FileResult ReadUpTo(FileHandle* file, std::uint64_t offset, unsigned char* bytes, std::size_t count, std::size_t& got) {
@@ -162,8 +198,9 @@ FileResult FileStatusOf(FileHandle* file, FileStatus& status) {
 
 FileResult PathStatus(const std::string& path, FileStatus& status) {
   struct stat s;
-  if (HasNul(path)) return Failed(FileError::Refused);
-  if (stat(NativePath(path).c_str(), &s) != 0) return LastError();
+  const SystemPath native(path);
+  if (!native.Usable()) return native.Refusal();
+  if (stat(native.c_str(), &s) != 0) return LastError();
   if (s.st_size < 0) return Failed(FileError::Other);
   status = StatusFrom(s);
   return {};
@@ -171,8 +208,9 @@ FileResult PathStatus(const std::string& path, FileStatus& status) {
 
 FileResult RegularFileAt(const std::string& path, FileStatus& status) {
   struct stat s;
-  if (HasNul(path)) return Failed(FileError::Refused);
-  if (lstat(NativePath(path).c_str(), &s) != 0) return LastError();
+  const SystemPath native(path);
+  if (!native.Usable()) return native.Refusal();
+  if (lstat(native.c_str(), &s) != 0) return LastError();
   if (!S_ISREG(s.st_mode) || s.st_size < 0) return Failed(FileError::Refused);
   status = StatusFrom(s);
   return {};
@@ -180,8 +218,9 @@ FileResult RegularFileAt(const std::string& path, FileStatus& status) {
 
 FileResult FileCopyOwnership(const std::string& like, FileHandle* file) {
   struct stat s;
-  if (HasNul(like)) return Failed(FileError::Refused);
-  if (stat(NativePath(like).c_str(), &s) != 0) return LastError();
+  const SystemPath native(like);
+  if (!native.Usable()) return native.Refusal();
+  if (stat(native.c_str(), &s) != 0) return LastError();
   // Owner and group first, as far as this process may give them (only the superuser gives a file
   // away; its owner may give it any group it belongs to): a change of owner clears the set-user-ID
   // bits that the permissions then put back. What cannot be given is kept as the creation made it.
@@ -228,8 +267,9 @@ FileResult FileLockByte(FileHandle* file, std::uint64_t offset, platform::ByteLo
 // than only looked for: a file system that grants every lock but remembers them (some user-space
 // ones) shows a writer's lock to a look, and lets the taking through all the same.
 FileResult ByteLockedElsewhere(const std::string& path, std::uint64_t offset, bool* sharedOnly) {
-  if (HasNul(path)) return Failed(FileError::Refused);
-  const int fd = open(NativePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  const SystemPath native(path);
+  if (!native.Usable()) return native.Refusal();
+  const int fd = open(native.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return LastError();
   struct flock shared = ByteLockOf(F_RDLCK, offset);
   struct flock look = ByteLockOf(F_WRLCK, offset);
@@ -248,19 +288,19 @@ FileResult ByteLockedElsewhere(const std::string& path, std::uint64_t offset, bo
   return result;
 }
 
-FileResult FileClose(FileHandle* file) {
-  UnregisterOpenFile(file);
-  // The byte lock goes with the last descriptor of the open file, which this is.
-  const bool closed = close(file->fd) == 0;
-  const FileResult result = closed ? FileResult{} : LastError();
+// The byte lock goes with the last descriptor of the open file, which this is.
+FileResult CloseSystemFile(FileHandle* file) {
+  const FileResult result = close(file->fd) == 0 ? FileResult{} : LastError();
   delete file;
   return result;
 }
 
 // A file held open is replaced as any other: the open file goes on without a name.
 FileResult FileReplace(const std::string& from, const std::string& to) {
-  if (HasNul(from) || HasNul(to)) return Failed(FileError::Refused);
-  if (std::rename(NativePath(from).c_str(), NativePath(to).c_str()) != 0) return LastError();
+  const SystemPath nativeFrom(from), nativeTo(to);
+  if (!nativeFrom.Usable()) return nativeFrom.Refusal();
+  if (!nativeTo.Usable()) return nativeTo.Refusal();
+  if (std::rename(nativeFrom.c_str(), nativeTo.c_str()) != 0) return LastError();
   return {};
 }
 
@@ -275,16 +315,18 @@ std::optional<std::string> FileReplaceTarget(const std::string& path) {
 }
 
 FileResult FileRemove(const std::string& path) {
-  if (HasNul(path)) return Failed(FileError::Refused);
-  if (unlink(NativePath(path).c_str()) != 0) return LastError();
+  const SystemPath native(path);
+  if (!native.Usable()) return native.Refusal();
+  if (unlink(native.c_str()) != 0) return LastError();
   return {};
 }
 
 bool FileNotFound(const std::string& path) {
-  if (HasNul(path)) return false;
+  const SystemPath native(path);
+  if (!native.Usable()) return false;
   struct stat status;
   // A dangling link is something at the name, not nothing.
-  if (lstat(NativePath(path).c_str(), &status) == 0) return false;
+  if (lstat(native.c_str(), &status) == 0) return false;
   return errno == ENOENT || errno == ENOTDIR;
 }
 

@@ -1,11 +1,10 @@
-// The parts of the file operations that are the same on every system: whole-file and exact reads
-// over each system's positional read, and the handles this process holds open. Opening, statuses,
-// names and locks are each system's own.
+// The parts of the file operations that are the same on every system: the opening and closing
+// around each system's own, whole-file and exact reads over each system's positional read, and the
+// handles this process holds open. Statuses, names and locks are each system's own.
 #include <algorithm>
 #include <cstdint>
 #include <new>
 
-#include "platform/file_handle.h"
 #include "platform/file_ops_os.h"
 #include "platform/file_snapshot.h"
 
@@ -22,11 +21,20 @@ std::vector<FileHandle*>& OpenFiles() {
 
 bool HasNul(const std::string& path) { return path.find('\0') != std::string::npos; }
 
-void RegisterOpenFile(FileHandle* file) { OpenFiles().push_back(file); }
+// A path with a NUL byte is refused before the system sees it, and the cause is given wherever
+// it is asked for.
+FileHandle* FileOpen(const std::string& path, FileMode mode, FileResult* result) {
+  FileResult outcome = HasNul(path) ? Failed(FileError::Refused) : FileResult{};
+  FileHandle* file = outcome ? OpenSystemFile(path, mode, outcome) : nullptr;
+  if (file != nullptr) OpenFiles().push_back(file);
+  if (result != nullptr) *result = outcome;
+  return file;
+}
 
-void UnregisterOpenFile(FileHandle* file) {
+FileResult FileClose(FileHandle* file) {
   std::vector<FileHandle*>& open = OpenFiles();
   open.erase(std::remove(open.begin(), open.end(), file), open.end());
+  return CloseSystemFile(file);
 }
 
 // Asked of the system only here, when a link is to be followed: a status costs a few system calls

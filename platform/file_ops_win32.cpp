@@ -6,13 +6,27 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
-#include "platform/file_handle.h"
 #include "platform/file_ops_os.h"
 
 namespace platform {
+
+// An open file: the system's handle, which file it is, and the byte this process holds a lock on.
+struct FileHandle {
+  HANDLE handle;
+  // Which file it is (volume and file index), asked of the system once: a handle's file never
+  // changes, and under Wine the question costs some hundred times a size's.
+  std::optional<std::pair<std::uint64_t, std::uint64_t>> identity;
+  std::optional<std::uint64_t> lockedByte;
+};
+
+const char* const kLineBreak = "\r\n";
+const bool kReplacesFileHeldOpen = false;
+
+std::string PathAsShown(std::string path) { return path; }
 
 namespace os {
 namespace {
@@ -84,7 +98,7 @@ OVERLAPPED At(std::uint64_t offset) {
   return at;
 }
 
-HANDLE Os(FileHandle* file) { return static_cast<HANDLE>(file->handle); }
+HANDLE Os(FileHandle* file) { return file->handle; }
 
 using Identity = std::pair<std::uint64_t, std::uint64_t>;  // the volume's serial number, the file's index
 
@@ -159,34 +173,28 @@ std::string FolderOf(const std::string& path) {
   return path.substr(0, separator == 0 ? 1 : separator);
 }
 
-std::string LastName(const std::string& path) {
+std::string_view LastName(std::string_view path) {
   const std::size_t separator = path.find_last_of("\\/");
-  return separator == std::string::npos ? path : path.substr(separator + 1);
+  return separator == std::string_view::npos ? path : path.substr(separator + 1);
 }
 
 // Whether the file open at `handle` is the one named `path` itself. Under Wine a symbolic link of
 // the host system shows no attribute of a link: the handle is on the file it leads to, and the
 // final name of that file (which Wine gives as the host resolves it) is not the name opened. Names
 // are compared without case, as the system compares them; a name that cannot be told is taken as
-// its own.
+// its own. Nothing is allocated: a removal that a destructor makes goes through here.
 bool OwnName(HANDLE handle, const std::string& path) {
   char final[MAX_PATH + 8];
   const DWORD length = GetFinalPathNameByHandleA(handle, final, sizeof final, FILE_NAME_NORMALIZED);
   if (length == 0 || length >= sizeof final) return true;
-  const std::string finalName = LastName(std::string(final, length)), name = LastName(path);
-  return CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, finalName.c_str(), -1, name.c_str(), -1) == CSTR_EQUAL;
+  const std::string_view finalName = LastName({final, length}), name = LastName(path);
+  return CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, finalName.data(), static_cast<int>(finalName.size()),
+                        name.data(), static_cast<int>(name.size())) == CSTR_EQUAL;
 }
 
 }  // namespace
 
-FileHandle* FileOpen(const std::string& path, FileMode mode, FileResult* result) {
-  FileResult ignored;
-  FileResult& outcome = result != nullptr ? *result : ignored;
-  outcome = {};
-  if (HasNul(path)) {
-    outcome = Failed(FileError::Refused);
-    return nullptr;
-  }
+FileHandle* OpenSystemFile(const std::string& path, FileMode mode, FileResult& outcome) {
   const OpenWay way = WayOf(mode);
   HANDLE handle = INVALID_HANDLE_VALUE;
   // Others may read the file while it is open, but not change it under the command; a file open
@@ -212,9 +220,7 @@ FileHandle* FileOpen(const std::string& path, FileMode mode, FileResult* result)
     outcome = Failed(FileError::Refused);
     return nullptr;
   }
-  FileHandle* file = new FileHandle{handle, std::nullopt, std::nullopt};
-  RegisterOpenFile(file);
-  return file;
+  return new FileHandle{handle, std::nullopt, std::nullopt};
 }
 
 // Positional reads and writes set the handle's position first, in place of giving the offset in an
@@ -382,8 +388,7 @@ FileResult ByteLockedElsewhere(const std::string& path, std::uint64_t offset, bo
   return result;
 }
 
-FileResult FileClose(FileHandle* file) {
-  UnregisterOpenFile(file);
+FileResult CloseSystemFile(FileHandle* file) {
   // Unlocked first: the system releases the locks of a closed handle only when it gets round to it.
   if (file->lockedByte) {
     OVERLAPPED at = At(*file->lockedByte);

@@ -12,16 +12,10 @@
 namespace platform {
 namespace {
 
-// A Windows process's id cannot be looked up on the host system under Wine, nor the host's from a
-// Windows program: each judges only the lock files of its own system.
-#ifdef _WIN32
-constexpr std::string_view kSystem = "windows";
-#else
-constexpr std::string_view kSystem = "posix";
-#endif
-
-// "<id> <system>\n".
-std::string SystemPart() { return std::string(" ").append(kSystem).append("\n"); }
+// "<id> <system>\n": each system judges only the lock files of its own (kProcessIdSystem).
+std::string SystemPart() {
+  return std::string(" ").append(kProcessIdSystem == ProcessIdSystem::Windows ? "windows" : "posix").append("\n");
+}
 std::string OwnContents() { return std::to_string(CurrentProcessId()).append(SystemPart()); }
 
 // The lock file's bytes as they are at its name, itself and not a link's target; nullopt when it
@@ -57,12 +51,14 @@ LockFile::Outcome LockFile::Take(const std::string& path, std::optional<LockFile
       const bool written = static_cast<bool>(
           FileWriteAt(file.get(), 0, reinterpret_cast<const unsigned char*>(contents.data()), contents.size()));
       file.reset();
-      // A lock file without its owner's id could never be told stale: not one to keep.
-      if (!written) {
+      // A lock file without its owner's id could never be told stale, and one its owner cannot
+      // tell its own at the end could never be removed: neither is one to keep.
+      FileStatus status;
+      if (!written || !RegularFileAt(path, status)) {
         FileRemove(path);
         return Outcome::CannotCreate;
       }
-      taken.emplace(LockFile(path, contents));
+      taken.emplace(LockFile(path, status));
       return Outcome::Taken;
     }
     if (created.error != FileError::Refused || FileNotFound(path)) return Outcome::CannotCreate;
@@ -77,14 +73,14 @@ LockFile::Outcome LockFile::Take(const std::string& path, std::optional<LockFile
 
 LockFile::LockFile(LockFile&& other) noexcept
     : path_(std::exchange(other.path_, {})),
-      contents_(std::move(other.contents_)),
+      written_(other.written_),
       removedIfInterrupted_(std::move(other.removedIfInterrupted_)) {}
 
 LockFile& LockFile::operator=(LockFile&& other) noexcept {
   if (this != &other) {
     Release();
     path_ = std::exchange(other.path_, {});
-    contents_ = std::move(other.contents_);
+    written_ = other.written_;
     removedIfInterrupted_ = std::move(other.removedIfInterrupted_);
   }
   return *this;
@@ -92,8 +88,12 @@ LockFile& LockFile::operator=(LockFile&& other) noexcept {
 
 LockFile::~LockFile() { Release(); }
 
+// Told by the file's status, not its contents, so that the release reads nothing into memory and
+// allocates nothing. Another run that took the name since (this one's removed by hand) has a file
+// of its own there, which a status tells as another: its creation and write changed its time.
 void LockFile::Release() {
-  if (!path_.empty() && ContentsAt(path_) == contents_) FileRemove(path_);
+  FileStatus now;
+  if (!path_.empty() && RegularFileAt(path_, now) && now == written_) FileRemove(path_);
   path_.clear();
   removedIfInterrupted_ = {};
 }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/file_ops.h"
 #include "platform/removed_if_interrupted.h"
 
 namespace platform {
@@ -24,15 +25,15 @@ class LockFile {
   LockFile(const LockFile&) = delete;
   LockFile& operator=(const LockFile&) = delete;
   LockFile& operator=(LockFile&& other) noexcept;
-  // Removes the lock file, if it is still this one's.
+  // Removes the lock file, if it is still this one's: the file it wrote, as it wrote it.
   ~LockFile();
 
  private:
-  LockFile(std::string path, std::string contents)
-      : path_(std::move(path)), contents_(std::move(contents)), removedIfInterrupted_(path_) {}
+  LockFile(std::string path, const FileStatus& written)
+      : path_(std::move(path)), written_(written), removedIfInterrupted_(path_) {}
   void Release();
-  std::string path_;      // empty once moved from
-  std::string contents_;  // what this owner wrote in it
+  std::string path_;    // empty once moved from
+  FileStatus written_;  // the lock file at its name once its owner had written it
   RemovedIfInterrupted removedIfInterrupted_;
 };
 

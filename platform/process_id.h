@@ -11,4 +11,10 @@ std::uint32_t CurrentProcessId();
 // or when that cannot be told.
 bool ProcessGone(std::uint32_t id);
 
+// Whose ids CurrentProcessId gives. Under Wine a Windows process's id cannot be looked up on the
+// host system, nor the host's from a Windows program: a file that names its process (a temporary
+// file, a lock file) says which system's it is, and each judges only the files of its own.
+enum class ProcessIdSystem { Posix, Windows };
+extern const ProcessIdSystem kProcessIdSystem;
+
 }  // namespace platform

@@ -8,6 +8,8 @@
 
 namespace platform {
 
+const ProcessIdSystem kProcessIdSystem = ProcessIdSystem::Posix;
+
 std::uint32_t CurrentProcessId() { return static_cast<std::uint32_t>(getpid()); }
 
 bool ProcessGone(std::uint32_t id) {

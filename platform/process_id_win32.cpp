@@ -4,6 +4,8 @@
 
 namespace platform {
 
+const ProcessIdSystem kProcessIdSystem = ProcessIdSystem::Windows;
+
 std::uint32_t CurrentProcessId() { return static_cast<std::uint32_t>(GetCurrentProcessId()); }
 
 bool ProcessGone(std::uint32_t id) {

@@ -66,7 +66,7 @@ bool CDurodivavuDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_P
     result = 0;
     return true;
   }
-  return DispatchMessageMap(*this, kMessageMap, message, wParam, lParam, result);
+  return DispatchMessageMap(*this, kMessageMap, {message, wParam, lParam}, result);
 }
 
 void CDurodivavuDlg::DoDataExchange(CDataExchange* pDX) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 
 #include "wingui/centre_window.h"
 #include "wingui/clipboard.h"
@@ -35,6 +36,25 @@ constexpr int kFewestRowsAfterResize = 3;
 // A header item's text needs room beside it for its dividers and margins.
 constexpr int kHeaderTextPadding = 20;
 
+// One control of the template: a system class by its atom, or another by its name.
+struct TemplateItem {
+  DWORD style;
+  DWORD exStyle;
+  WORD id;
+  WORD classAtom;
+  const char* className;
+  const char* text;
+};
+
+// The header lines, the list, the count line, Copy and Close.
+constexpr TemplateItem kListDialogItems[] = {
+    {SS_LEFT | SS_NOPREFIX, 0, kListDialogHeaderId, kStaticClass, nullptr, ""},
+    {WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS, WS_EX_CLIENTEDGE, kListDialogListId, 0, WC_LISTVIEWA, ""},
+    {SS_LEFT | SS_NOPREFIX, 0, kListDialogCountId, kStaticClass, nullptr, ""},
+    {WS_TABSTOP | BS_PUSHBUTTON, 0, kListDialogCopyId, kButtonClass, nullptr, "&Copy"},
+    {WS_TABSTOP | BS_DEFPUSHBUTTON, 0, IDCANCEL, kButtonClass, nullptr, "Close"},
+};
+
 class TemplateWriter {
  public:
   void Word(WORD word) { words_.push_back(word); }
@@ -51,19 +71,19 @@ class TemplateWriter {
   void AlignToDword() {
     if (words_.size() % 2 != 0) Word(0);
   }
-  void Item(DWORD style, DWORD exStyle, WORD id, WORD classAtom, const char* className, const char* text) {
+  void Item(const TemplateItem& item) {
     AlignToDword();
-    Dword(style | WS_CHILD | WS_VISIBLE);
-    Dword(exStyle);
+    Dword(item.style | WS_CHILD | WS_VISIBLE);
+    Dword(item.exStyle);
     for (int i = 0; i < 4; ++i) Word(0);  // x, y, cx, cy
-    Word(id);
-    if (className != nullptr) {
-      Text(className);
+    Word(item.id);
+    if (item.className != nullptr) {
+      Text(item.className);
     } else {
       Word(0xFFFF);
-      Word(classAtom);
+      Word(item.classAtom);
     }
-    Text(text);
+    Text(item.text);
     Word(0);  // no creation data
   }
   // The words, in storage that new[] aligns for any type: a DWORD boundary at its start.
@@ -77,18 +97,14 @@ std::vector<WORD> ListDialogTemplate() {
   TemplateWriter t;
   t.Dword(kDialogStyle);
   t.Dword(0);  // extended style
-  t.Word(5);   // items
+  t.Word(static_cast<WORD>(std::size(kListDialogItems)));
   for (int i = 0; i < 4; ++i) t.Word(0);  // x, y, cx, cy
   t.Word(0);   // no menu
   t.Word(0);   // the dialog class
   t.Text("");  // the title, set at initialisation
   t.Word(8);
   t.Text("Tahoma");  // the program's own dialog's font
-  t.Item(SS_LEFT | SS_NOPREFIX, 0, kListDialogHeaderId, kStaticClass, nullptr, "");
-  t.Item(WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS, WS_EX_CLIENTEDGE, kListDialogListId, 0, WC_LISTVIEWA, "");
-  t.Item(SS_LEFT | SS_NOPREFIX, 0, kListDialogCountId, kStaticClass, nullptr, "");
-  t.Item(WS_TABSTOP | BS_PUSHBUTTON, 0, kListDialogCopyId, kButtonClass, nullptr, "&Copy");
-  t.Item(WS_TABSTOP | BS_DEFPUSHBUTTON, 0, IDCANCEL, kButtonClass, nullptr, "Close");
+  for (const TemplateItem& item : kListDialogItems) t.Item(item);
   return t.Words();
 }
 
@@ -208,8 +224,14 @@ void FillFirstColumn(ListDialogState& state) {
   state.list.SetColumnWidth(0, std::max(state.firstColumnWidth, Width(listClient) - others));
 }
 
-void Place(HWND dialog, int id, int x, int y, int width, int height) {
-  ::SetWindowPos(::GetDlgItem(dialog, id), nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+// Where a control goes in the client area, in pixels.
+struct Spot {
+  int x, y, width, height;
+};
+
+void Place(HWND dialog, int id, const Spot& spot) {
+  ::SetWindowPos(::GetDlgItem(dialog, id), nullptr, spot.x, spot.y, spot.width, spot.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // Every control laid out in the dialog's client area as it is now: the header lines at the top,
@@ -221,18 +243,19 @@ void Layout(HWND dialog, ListDialogState& state) {
   const int headerHeight = HeaderHeight(dialog, state, width);
   int y = state.margin;
   if (headerHeight > 0) {
-    Place(dialog, kListDialogHeaderId, state.margin, y, width, headerHeight);
+    Place(dialog, kListDialogHeaderId, {state.margin, y, width, headerHeight});
     y += headerHeight + state.gap;
   }
   const int buttonsTop = Height(client) - state.margin - state.buttonHeight;
-  Place(dialog, kListDialogListId, state.margin, y, width, std::max(buttonsTop - state.gap - y, 1));
+  Place(dialog, kListDialogListId, {state.margin, y, width, std::max(buttonsTop - state.gap - y, 1)});
   FillFirstColumn(state);
   const int closeLeft = Width(client) - state.margin - state.buttonWidth;
   const int copyLeft = closeLeft - state.gap - state.buttonWidth;
-  Place(dialog, IDCANCEL, closeLeft, buttonsTop, state.buttonWidth, state.buttonHeight);
-  Place(dialog, kListDialogCopyId, copyLeft, buttonsTop, state.buttonWidth, state.buttonHeight);
-  Place(dialog, kListDialogCountId, state.margin, buttonsTop + (state.buttonHeight - state.lineHeight) / 2,
-        std::max(copyLeft - state.gap - state.margin, 1), state.lineHeight);
+  Place(dialog, IDCANCEL, {closeLeft, buttonsTop, state.buttonWidth, state.buttonHeight});
+  Place(dialog, kListDialogCopyId, {copyLeft, buttonsTop, state.buttonWidth, state.buttonHeight});
+  Place(dialog, kListDialogCountId,
+        {state.margin, buttonsTop + (state.buttonHeight - state.lineHeight) / 2,
+         std::max(copyLeft - state.gap - state.margin, 1), state.lineHeight});
 }
 
 RECT WorkAreaNear(HWND window) {
@@ -293,12 +316,19 @@ int FewestClientWidth(HWND dialog, const ListDialogState& state) {
   return std::max(UnitsAcross(dialog, kMinimumWidthDlu), bottomLine);
 }
 
+// How tall the list is in pixels: what it shows around its rows (the column titles, its edges, a
+// scroll bar), and each row.
+struct ListHeight {
+  int chrome;
+  int row;
+};
+
 // The client height that shows the header lines at `width` and `rows` rows of the list.
-int ClientHeightFor(HWND dialog, const ListDialogState& state, int width, int listChrome, int rowHeight, int rows) {
+int ClientHeightFor(HWND dialog, const ListDialogState& state, int width, const ListHeight& list, int rows) {
   const int headerHeight = HeaderHeight(dialog, state, std::max(width - 2 * state.margin, 1));
   const int fixed = state.margin + (headerHeight > 0 ? headerHeight + state.gap : 0) + state.gap +
                     state.buttonHeight + state.margin;
-  return fixed + listChrome + rows * rowHeight;
+  return fixed + list.chrome + rows * list.row;
 }
 
 // The dialog's first size: as wide as the columns and the line below them, as tall as its rows
@@ -320,15 +350,12 @@ void SizeToContent(HWND dialog, ListDialogState& state) {
   // A scroll bar below the rows when the columns are wider than the list.
   const int horizontalBar =
       columnsWidth + ::GetSystemMetrics(SM_CXVSCROLL) + edges > listWidth ? ::GetSystemMetrics(SM_CYHSCROLL) : 0;
-  const int listChrome = rows.top + edges + horizontalBar;
-  const int rowHeight = std::max(rows.height, 1);
+  const ListHeight list{rows.top + edges + horizontalBar, std::max(rows.height, 1)};
   const int rowsWanted = static_cast<int>(std::clamp(state.content->rows.size(), kFewestRowsShown, kMostRowsShown));
-  const int roomForRows =
-      std::max((tallest - ClientHeightFor(dialog, state, clientWidth, listChrome, rowHeight, 0)) / rowHeight, 1);
-  const int clientHeight =
-      ClientHeightFor(dialog, state, clientWidth, listChrome, rowHeight, std::min(rowsWanted, roomForRows));
+  const int roomForRows = std::max((tallest - ClientHeightFor(dialog, state, clientWidth, list, 0)) / list.row, 1);
+  const int clientHeight = ClientHeightFor(dialog, state, clientWidth, list, std::min(rowsWanted, roomForRows));
 
-  const int fewestHeight = ClientHeightFor(dialog, state, fewestWidth, listChrome, rowHeight, kFewestRowsAfterResize);
+  const int fewestHeight = ClientHeightFor(dialog, state, fewestWidth, list, kFewestRowsAfterResize);
   state.minimumSize = SIZE{std::min(fewestWidth, clientWidth) + frame.cx, std::min(fewestHeight, clientHeight) + frame.cy};
   ::SetWindowPos(dialog, nullptr, 0, 0, clientWidth + frame.cx, clientHeight + frame.cy,
                  SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);

@@ -7,7 +7,7 @@
 //       MapWmPaint(&CMyDlg::OnPaint),
 //       MapBnClicked(IDC_APPLY, &CMyDlg::OnApply),
 //   };
-//   return DispatchMessageMap(*this, kMap, message, wParam, lParam, result);
+//   return DispatchMessageMap(*this, kMap, {message, wParam, lParam}, result);
 //
 // A system command the map does not name (Close, Move, ...) is left to the dialog manager.
 #include <windows.h>
@@ -89,11 +89,19 @@ constexpr MessageMapEntry<TDialog> MapEnKillFocus(WORD controlId, void (TDialog:
   return MapCommand(EN_KILLFOCUS, controlId, handler);
 }
 
+// A message as the dialog procedure is given it.
+struct WindowMessage {
+  UINT message;
+  WPARAM wParam;
+  LPARAM lParam;
+};
+
 // Runs the first entry that matches; false when none does. `result` receives what the dialog
 // procedure returns for the message (the icon for WM_QUERYDRAGICON, else 0).
 template <class TDialog, std::size_t N>
-bool DispatchMessageMap(TDialog& dialog, const MessageMapEntry<TDialog> (&map)[N], UINT message, WPARAM wParam,
-                        LPARAM lParam, INT_PTR& result) {
+bool DispatchMessageMap(TDialog& dialog, const MessageMapEntry<TDialog> (&map)[N], const WindowMessage& given,
+                        INT_PTR& result) {
+  const auto [message, wParam, lParam] = given;
   for (const MessageMapEntry<TDialog>& entry : map) {
     if (entry.message != message) continue;
     if (message == WM_COMMAND && (HIWORD(wParam) != entry.notifyCode || LOWORD(wParam) != entry.controlId)) continue;

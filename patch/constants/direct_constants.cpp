@@ -42,30 +42,33 @@ constexpr std::array<TradeRow, 4> kTradeRows{{
     {durodivavu::kTradeAotwDefault, {0x9A, 0x99, 0x19, 0x3E}},
 }};
 
+// Each direct constant the file's class holds, with the stream at its value; one the file lacks is
+// added to `missing` and passed over.
+template <typename AtValue>
+void ForEachDirectConstant(DataStream& stream, DataFileClass sizeClass, MissingNames& missing, AtValue atValue) {
+  for (const DirectConstant& c : kDirectConstants) {
+    if (c.skippedInBaseGame && sizeClass == DataFileClass::BaseGame) continue;
+    if (!SeekToValue(stream, c.name, 1)) {
+      missing.emplace_back(c.name);
+      continue;
+    }
+    atValue(c);
+  }
+}
+
 }  // namespace
 
 void WriteDirectConstants(DataStream& stream, const DurodivavuSettings& settings, DataFileClass sizeClass,
                           MissingNames& missing) {
-  for (const DirectConstant& c : kDirectConstants) {
-    if (c.skippedInBaseGame && sizeClass == DataFileClass::BaseGame) continue;
-    if (!SeekToValue(stream, c.name, 1)) {
-      missing.emplace_back(c.name);
-      continue;
-    }
+  ForEachDirectConstant(stream, sizeClass, missing, [&](const DirectConstant& c) {
     stream.WriteByte(static_cast<unsigned char>((settings.*c.field / c.scale) & 0xFF));
-  }
+  });
 }
 
 void ReadDirectConstants(DataStream& stream, DurodivavuSettings& settings, DataFileClass sizeClass,
                          MissingNames& missing) {
-  for (const DirectConstant& c : kDirectConstants) {
-    if (c.skippedInBaseGame && sizeClass == DataFileClass::BaseGame) continue;
-    if (!SeekToValue(stream, c.name, 1)) {
-      missing.emplace_back(c.name);
-      continue;
-    }
-    settings.*c.field = stream.ReadByte() * c.scale;
-  }
+  ForEachDirectConstant(stream, sizeClass, missing,
+                        [&](const DirectConstant& c) { settings.*c.field = stream.ReadByte() * c.scale; });
 }
 
 bool WriteTradeMultiplier(DataStream& stream, const std::string& text, MissingNames& missing) {

@@ -1,6 +1,7 @@
 #include "patch/datafile/data_stream.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <limits>
 
@@ -21,6 +22,12 @@ DataStream::OpenFailure FailureOf(LockRefusal refusal) {
     case LockRefusal::HeldByLockFile: return DataStream::OpenFailure::HeldByLockFile;
   }
   return DataStream::OpenFailure::CannotOpen;
+}
+
+// One count for every stream of the process, whichever thread opens it.
+std::uint64_t NextSnapshotId() {
+  static std::atomic<std::uint64_t> last{0};
+  return ++last;
 }
 
 }  // namespace
@@ -56,6 +63,7 @@ std::unique_ptr<DataStream> DataStream::FromBytes(std::vector<unsigned char> byt
   stream->given_ = std::move(bytes);
   stream->bytes_ = stream->given_.data();
   stream->size_ = stream->given_.size();
+  stream->snapshotId_ = NextSnapshotId();
   return stream;
 }
 
@@ -75,6 +83,7 @@ DataStream::OpenFailure DataStream::Load() {
     read_ = before;
     bytes_ = snapshot_.Bytes();
     size_ = size;
+    snapshotId_ = NextSnapshotId();
     return OpenFailure::None;
   }
   snapshot_.Release();

@@ -1,5 +1,4 @@
 #pragma once
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -128,9 +127,9 @@ class DataStream {
   // change time with its count of names: the file's status is taken again, if it is still the
   // file read, of the size it had.
   void NoteOwnLinkReplaced();
-  // Kept for the scanner (scan/byte_sample.h) from its first search: which bytes this file holds
-  // least often.
-  std::optional<std::array<std::uint64_t, 256>>& AnchorRanks() const { return anchorRanks_; }
+  // Which snapshot the stream holds: a number no other snapshot of this process has, never 0, for
+  // what is kept of it elsewhere (the scanner's byte ranks, scan/stream_byte_ranks.h).
+  std::uint64_t SnapshotId() const { return snapshotId_; }
   // For the scanner, which works on the bytes directly and then leaves the stream where a
   // byte-at-a-time scan would have left it: at a position, which is never negative.
   void SetScanState(std::int32_t position, bool eof) {
@@ -164,7 +163,7 @@ class DataStream {
   std::vector<unsigned char> given_;        // the bytes given
   unsigned char* bytes_ = nullptr;          // whichever of the two holds them
   std::size_t size_ = 0;
-  mutable std::optional<std::array<std::uint64_t, 256>> anchorRanks_;
+  std::uint64_t snapshotId_ = 0;
   std::int32_t pos_ = 0;
   bool eof_ = false;
   bool failed_ = false;

@@ -10,6 +10,7 @@
 #include "patch/datafile/constant_layout.h"
 #include "patch/datafile/data_stream.h"
 #include "patch/scan/byte_search.h"
+#include "patch/scan/stream_byte_ranks.h"
 
 namespace durodivavu {
 
@@ -117,10 +118,8 @@ std::int32_t LocateSymbol(std::string_view name, DataStream& stream, std::uint8_
     return Result(stream.Tell(), offset);
   }
 
-  std::optional<ByteRanks>& ranks = stream.AnchorRanks();
-  if (!ranks) ranks = SampledByteRanks(bytes);
   SymbolMatcher matcher(name, from);
-  const SubstringSearch searcher(name, *ranks);
+  const SubstringSearch searcher(name, RanksOfSnapshot(stream));
   for (std::size_t at = from; at < size;) {
     const Byte* hit = searcher.Find(data + at, data + size);
     if (hit == data + size) break;

@@ -1,5 +1,7 @@
-// The file operations of the data-file fuzz targets: the product's OS operations, with every write
-// to the watched data file checked first: every byte it changes must lie in a located value.
+// The file operations of the data-file fuzz targets, one for every row of the table
+// (platform/file_operations.def), in place of the product's forwarders: the system's operations,
+// with every write to the watched data file checked first: every byte it changes must lie in a
+// located value.
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -47,7 +49,24 @@ void StopWatching() { Current().reset(); }
 
 }  // namespace fuzz
 
-namespace platform {
+namespace platform::watching {
+
+// The system's own, unwatched.
+using os::ByteLockedElsewhere;
+using os::FileCopyOwnership;
+using os::FileLockByte;
+using os::FileNotFound;
+using os::FileOpenInThisProcess;
+using os::FileReadAt;
+using os::FileRemove;
+using os::FileReplace;
+using os::FileReplaceTarget;
+using os::FileStatusOf;
+using os::FileSync;
+using os::FolderSync;
+using os::NamesBeside;
+using os::PathStatus;
+using os::RegularFileAt;
 
 FileHandle* FileOpen(const std::string& path, FileMode mode, FileResult* result) {
   FileHandle* file = os::FileOpen(path, mode, result);
@@ -64,16 +83,6 @@ FileResult FileReadAll(FileHandle* file, std::vector<unsigned char>& contents, s
   auto& watch = fuzz::Current();
   if (read && watch && watch->handle == file) watch->original = watch->contents = contents;
   return read;
-}
-
-FileResult FileStatusOf(FileHandle* file, FileStatus& status) { return os::FileStatusOf(file, status); }
-FileResult PathStatus(const std::string& path, FileStatus& status) { return os::PathStatus(path, status); }
-bool FileOpenInThisProcess(const FileStatus& file) { return os::FileOpenInThisProcess(file); }
-FileResult RegularFileAt(const std::string& path, FileStatus& status) { return os::RegularFileAt(path, status); }
-FileResult FileCopyOwnership(const std::string& like, FileHandle* file) { return os::FileCopyOwnership(like, file); }
-
-FileResult FileReadAt(FileHandle* file, std::uint64_t offset, unsigned char* bytes, std::size_t count) {
-  return os::FileReadAt(file, offset, bytes, count);
 }
 
 // The data file as the stream holds it from its open on.
@@ -107,27 +116,13 @@ FileResult FileWriteAt(FileHandle* file, std::uint64_t offset, const unsigned ch
   return os::FileWriteAt(file, offset, bytes, count);
 }
 
-FileResult FileSync(FileHandle* file, SyncScope scope) { return os::FileSync(file, scope); }
-FileResult FolderSync(const std::string& path) { return os::FolderSync(path); }
-FileResult FileLockByte(FileHandle* file, std::uint64_t offset, ByteLock kind) {
-  return os::FileLockByte(file, offset, kind);
-}
-FileResult ByteLockedElsewhere(const std::string& path, std::uint64_t offset, bool* sharedOnly) {
-  return os::ByteLockedElsewhere(path, offset, sharedOnly);
-}
-
 FileResult FileClose(FileHandle* file) {
   auto& watch = fuzz::Current();
   if (watch && watch->handle == file) watch->handle = nullptr;
   return os::FileClose(file);
 }
 
-FileResult FileReplace(const std::string& from, const std::string& to) {
-  return os::FileReplace(from, to);
-}
-std::optional<std::string> FileReplaceTarget(const std::string& path) { return os::FileReplaceTarget(path); }
-FileResult FileRemove(const std::string& path) { return os::FileRemove(path); }
-bool FileNotFound(const std::string& path) { return os::FileNotFound(path); }
-FileResult NamesBeside(const std::string& path, std::vector<std::string>& names) { return os::NamesBeside(path, names); }
+}  // namespace platform::watching
 
-}  // namespace platform
+#define PLATFORM_FILE_OPS_LAYER watching
+#include "platform/file_ops_forwarders.h"

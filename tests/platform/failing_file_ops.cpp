@@ -1,5 +1,6 @@
-// The file operations of the fault tests: the same functions as the product's forwarders
-// (platform/file_ops.cpp), so the linker takes these and never that file.
+// The file operations of the fault tests, one for every row of the table
+// (platform/file_operations.def): platform's forward to these in place of the product's
+// forwarders (platform/file_ops.cpp), so the linker takes them and never that file.
 #include <functional>
 #include <map>
 
@@ -126,7 +127,7 @@ std::optional<OperationRecord> FailedOperation() { return Current().failed; }
 
 }  // namespace fault
 
-namespace platform {
+namespace platform::failing {
 
 using fault::FileOperation;
 
@@ -210,7 +211,7 @@ FileResult FileCopyOwnership(const std::string& like, FileHandle* file) {
 }
 
 // This process's own record, no question to the system: nothing that can fail.
-bool FileOpenInThisProcess(const FileStatus& file) { return os::FileOpenInThisProcess(file); }
+using os::FileOpenInThisProcess;
 
 FileResult FileReadAt(FileHandle* file, std::uint64_t offset, unsigned char* bytes, std::size_t count) {
   if (fault::Fails(FileOperation::ReadAt, file)) return Injected();
@@ -286,4 +287,7 @@ FileResult NamesBeside(const std::string& path, std::vector<std::string>& names)
   return os::NamesBeside(path, names);
 }
 
-}  // namespace platform
+}  // namespace platform::failing
+
+#define PLATFORM_FILE_OPS_LAYER failing
+#include "platform/file_ops_forwarders.h"

@@ -91,7 +91,7 @@ class TestDialog : public ScenarioDialog<wingui::CDialog> {
         wingui::MapWmQueryDragIcon(&TestDialog::OnQueryDragIcon),
         wingui::MapWmSysCommand(kSystemItem, &TestDialog::OnSystemItem),
     };
-    return wingui::DispatchMessageMap(*this, kMessageMap, message, wParam, lParam, result);
+    return wingui::DispatchMessageMap(*this, kMessageMap, {message, wParam, lParam}, result);
   }
 
  private:
