@@ -19,6 +19,7 @@
 #include "patch/datafile/kept_copy.h"
 #include "settings/settings_file.h"
 #include "settings/stored_dat_size.h"
+#include "settings/trade_multiplier_texts.h"
 
 using namespace durodivavu;
 
@@ -35,7 +36,7 @@ constexpr int kExitWithErrors = 3;
 void Assign(DurodivavuSettings& settings, const SettingsField& f, const std::string& value) {
   if (f.text != nullptr) {
     settings.*f.text = value;
-    if (f.text == &DurodivavuSettings::m_strTradeMultiplier && !AppliedTradeMultiplier(value)) {
+    if (f.text == &DurodivavuSettings::m_strTradeMultiplier && !IsTradeMultiplierEntry(value)) {
       std::cerr << "durodivavu-cli: " << f.name << " '" << value
                 << "' is none of the four entries; Apply will leave the game's multiplier unchanged\n";
     }
@@ -74,9 +75,21 @@ void PrintPreview(const ApplyPreview& preview, std::ostream& out) {
   for (const std::string& note : preview.notes) lines += "NOTE\t" + Escape(note) + '\n';
   for (const ConstantChange& change : preview.changes) {
     lines.append("CHANGE\t").append(change.name).append(1, '\t').append(change.now).append(1, '\t');
-    lines.append(change.after).append(1, '\n');
+    lines.append(change.after).append(1, '\t').append(change.setting == Setting::None ? "-" : NameOf(change.setting).key);
+    lines.append(1, '\n');
   }
   out << lines;
+}
+
+// One line for each fact, then one for each thing to do; the fact "state" comes last.
+void PrintStatus(const GameStatus& status, std::ostream& out) {
+  for (const StatusFact& fact : status.facts) {
+    if (fact.key == "state") {
+      for (const std::string& advice : status.advice) out << "ADVICE\t" << Escape(advice) << '\n';
+    }
+    out << "STATUS\t" << fact.key << '\t' << fact.token << '\t' << Escape(fact.value) << '\t' << Escape(fact.text)
+        << '\n';
+  }
 }
 
 int Run(int argc, char** argv) {
@@ -114,7 +127,7 @@ int Run(int argc, char** argv) {
       outcome = options->dryRun ? PreviewApplyCommand(settings, host, preview) : ApplySettingsCommand(settings, host);
       break;
     case CliOptions::Command::Status:
-      outcome = GameStatusCommand(settings, host, status);
+      outcome = GameStatusCommand(settings, host, status, kCompanionStatusWords);
       save = printRecord = false;
       break;
     case CliOptions::Command::Import: outcome = ImportSettingsCommand(settings, host); break;
@@ -127,7 +140,7 @@ int Run(int argc, char** argv) {
   }
   if (outcome == CommandOutcome::CriticalError) return kExitCritical;
   if (preview.read) PrintPreview(preview, std::cout);
-  for (const StatusFact& fact : status.facts) std::cout << "STATUS\t" << fact.key << '\t' << Escape(fact.value) << '\n';
+  PrintStatus(status, std::cout);
 
   if (save) SaveSettingsFile(settings, host, GameFiles(DataFilePath(settings.m_strInstallDir)));
   if (printRecord) PrintRecord(settings, std::cout);

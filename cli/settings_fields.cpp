@@ -72,11 +72,3 @@ std::optional<FieldLimits> ApplyLimits(const SettingsField& field) {
   extreme.*field.number = std::numeric_limits<std::int32_t>::max();
   return FieldLimits{lowest, AppliedNumber(field, extreme)};
 }
-
-bool AppliedTradeMultiplier(const std::string& text) {
-  for (const char* entry : {durodivavu::kTradeAotwDefault, durodivavu::kTradeV2Default, durodivavu::kTradeHalf,
-                            durodivavu::kTradeEqualPrices}) {
-    if (text == entry) return true;
-  }
-  return false;
-}

@@ -33,5 +33,3 @@ struct FieldLimits {
 std::optional<FieldLimits> ApplyLimits(const SettingsField& field);
 // What Apply writes for the field's value in `settings`.
 std::int32_t AppliedNumber(const SettingsField& field, const durodivavu::DurodivavuSettings& settings);
-// The four entries of the trade multiplier list, the only texts Apply writes.
-bool AppliedTradeMultiplier(const std::string& text);

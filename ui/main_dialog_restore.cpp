@@ -9,9 +9,11 @@ using namespace durodivavu;
 
 namespace {
 
-constexpr const char* kImportAfterRestoreQuestion =
-    "The game holds its own values again. Show them in this window? Yes imports them, as \"Import settings from "
-    "AotW\" does; No keeps the window's settings as they are, for your next Apply.";
+// One box after a restore that put the file back: what happened, and whether to show the values.
+constexpr const char* kRestoredImportQuestion =
+    "The game's original Varnok.dat has been restored: the game holds its own values again. Show them in this "
+    "window? Yes imports them, as \"Import settings from AotW\" does; No keeps the window's settings as they are, "
+    "for your next Apply.";
 
 }  // namespace
 
@@ -19,15 +21,10 @@ void CDurodivavuDlg::OnRestoreOriginal() {
   // A restore changes no setting: nothing to show in the controls afterwards. It asks its own
   // questions, once it knows there is a kept copy to put back.
   DialogCommandHost host(*this, [] {});
-  bool restored = false;
-  if (RestoreOriginalCommand(m_settings, host, &restored) == CommandOutcome::CriticalError) {
-    EndProcess(1);
-    return;
-  }
   // The window's settings are the player's, and Exit saves them: they give way to the game's
   // values only when the player says so.
-  if (restored &&
-      MessageBoxA(kImportAfterRestoreQuestion, kCaptionRestore, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES) {
+  if (RestoreKeptCopy(m_settings, host) &&
+      MessageBoxA(kRestoredImportQuestion, kCaptionRestore, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES) {
     OnImportSettings();
   }
 }

@@ -11,9 +11,9 @@ void CDurodivavuDlg::OnShowGameState() {
   // It reads the settings from the window and changes none: nothing to show afterwards.
   DialogCommandHost host(*this, [] {});
   GameStatus status;
-  if (GameStatusCommand(m_settings, host, status) == CommandOutcome::CriticalError) {
+  if (GameStatusCommand(m_settings, host, status, kWindowStatusWords) == CommandOutcome::CriticalError) {
     EndProcess(1);
     return;
   }
-  if (status.read) MessageBoxA(StatusSentences(status).c_str(), kCaptionStatus, MB_OK | MB_ICONINFORMATION);
+  if (status.read) MessageBoxA(StatusSentences(status, kWindowStatusWords).c_str(), kCaptionStatus, MB_OK | MB_ICONINFORMATION);
 }

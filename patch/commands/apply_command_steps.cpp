@@ -91,6 +91,7 @@ ApplyEnd ApplyToDataFile(ApplyContext& run) {
     return ApplyEnd::Critical;
   }
   TellWhatTheBlocksLeft(run, originals, blocks, missingIndexed);
+  run.plan.reachedDirectConstants = true;
   WriteTheDirectConstants(run);
   const std::int32_t size = run.stream.Size();
   if (!WriteTheRecord(run, facts, originals) || !WriteDataFile(run)) return ApplyEnd::Stopped;

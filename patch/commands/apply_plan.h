@@ -43,6 +43,8 @@ struct ApplyPlan {
     std::optional<std::string> index;  // the index it applies or writes, when it has one
   };
   std::vector<Block> blocks;
+  // The run came to the constants set straight from a field, after every block.
+  bool reachedDirectConstants = false;
 };
 
 }  // namespace durodivavu

@@ -1,5 +1,7 @@
 #include "patch/commands/command_texts.h"
 
+#include "common/failure_cause.h"
+
 namespace durodivavu {
 
 namespace {
@@ -17,6 +19,11 @@ std::string List(const MissingNames& names) {
 }
 
 }  // namespace
+
+std::string PreviewCannotWriteNote(const platform::FileResult& cause) {
+  return "Apply could not open Varnok.dat for writing (" + FailureCause(cause) +
+         "): it would show the box above and change nothing.";
+}
 
 std::string MissingIndexedConstantsMessage(const MissingNames& names) {
   return std::to_string(names.size()) + (names.size() == 1 ? " constant" : " constants") +

@@ -6,6 +6,7 @@
 
 #include "patch/datafile/constant_layout.h"
 #include "common/captions.h"
+#include "platform/file_ops.h"
 
 namespace durodivavu {
 
@@ -21,8 +22,8 @@ inline constexpr const char* kCaptionFirstUse = "First modification";
 inline constexpr const char* kCaptionPreview = "Preview";
 inline constexpr const char* kCaptionStatus = "Game state";
 inline constexpr const char* kPreviewNothingWritten = "This was a preview of Apply: nothing was written.";
-inline constexpr const char* kPreviewWriteAccessNote =
-    "Apply needs write access to Varnok.dat, which this preview did not test: it opened the file for reading only.";
+// Follows the system's words for why the open failed.
+std::string PreviewCannotWriteNote(const platform::FileResult& cause);
 inline constexpr const char* kPreviewKeepsCopyNote =
     "Apply would keep a copy of Varnok.dat as it is, Varnok.dat.original beside it: the record of the game's own "
     "values.";
@@ -163,9 +164,7 @@ inline constexpr const char* kRestoreChangedMeanwhile =
 inline constexpr const char* kRestoreFailed =
     "The kept copy could not be put in the place of Varnok.dat, which was left as it was. Please check that the "
     "game's folder is not read-only and that the disk is not full.";
-inline constexpr const char* kRestoreDone =
-    "The game's original Varnok.dat has been restored. To see its values in the window, choose \"Import settings "
-    "from AotW\".";
+inline constexpr const char* kRestoreDone = "The game's original Varnok.dat has been restored.";
 // The sizes of the two files, in bytes.
 std::string RestoreOtherVersionQuestion(std::int64_t keptSize, std::int64_t dataSize);
 

@@ -1,5 +1,6 @@
 #include "patch/commands/data_file_check.h"
 
+#include "common/failure_cause.h"
 #include "patch/commands/command_texts.h"
 #include "patch/datafile/data_stream.h"
 #include "platform/message_sink.h"
@@ -11,11 +12,16 @@ std::uint8_t g_bCompatMode = 0;
 std::unique_ptr<DataStream> OpenDataFile(const std::string& path, DataStream::Access access,
                                          platform::MessageSink& messages, const OpenFailureTexts& texts) {
   DataStream::OpenFailure failure = DataStream::OpenFailure::None;
-  std::unique_ptr<DataStream> stream = DataStream::Open(path, access, failure);
+  platform::FileResult cause;
+  std::unique_ptr<DataStream> stream = DataStream::Open(path, access, failure, &cause);
   const bool reads = access != DataStream::Access::ReadWrite;
   switch (failure) {
     case DataStream::OpenFailure::None: break;
-    case DataStream::OpenFailure::CannotOpen: messages.ShowMessage(texts.cannotOpen, texts.cannotOpenCaption); break;
+    case DataStream::OpenFailure::CannotOpen:
+      // The system's words, where it gave any: the file not there, access denied, another program's.
+      messages.ShowMessage(cause ? std::string(texts.cannotOpen) : WithCause(texts.cannotOpen, cause),
+                           texts.cannotOpenCaption);
+      break;
     case DataStream::OpenFailure::HeldByOtherRun:
       messages.ShowMessage(reads ? kDataFileHeldWhileReading : kDataFileHeldByOtherRun, kCaptionError);
       break;
@@ -31,6 +37,19 @@ std::unique_ptr<DataStream> OpenDataFile(const std::string& path, DataStream::Ac
   if (stream && stream->HeldBy() == LockKind::LockFile) messages.ShowMessage(kLockFileUsed, kCaptionWarning);
   if (stream && stream->HeldBy() == LockKind::Unavailable) messages.ShowMessage(kNoLockAtAll, kCaptionWarning);
   return stream;
+}
+
+platform::FileResult DataFileWriteAccess(const std::string& path) {
+  platform::FileResult result;
+  const platform::OpenFile file = platform::OpenFileAt(path, platform::FileMode::ReadWrite, &result);
+  // Another run of this program holding the file (a share mode on Windows) is one Apply waits for,
+  // as the command's own open then does: no refusal of the file.
+  if (result.error == platform::FileError::Busy &&
+      (platform::ByteLockedElsewhere(path, kDataFileLockByte).error == platform::FileError::Locked ||
+       !platform::FileNotFound(LockFilePath(path)))) {
+    return {};
+  }
+  return result;
 }
 
 std::optional<DataFileClass> CheckDataFileSize(const DataStream& stream, platform::MessageSink& messages,

@@ -32,6 +32,12 @@ struct OpenFailureTexts {
 std::unique_ptr<DataStream> OpenDataFile(const std::string& path, DataStream::Access access,
                                          platform::MessageSink& messages, const OpenFailureTexts& texts);
 
+// Whether Apply could open the data file for writing: the open it makes, closed again at once, with
+// nothing written and no lock taken. A command that reads the file asks before its own open: on
+// Windows a file held open for reading takes no open for writing. Another run of this program
+// holding the file does not count: Apply would wait for it.
+platform::FileResult DataFileWriteAccess(const std::string& path);
+
 // Classifies the open file by its size. Below 5,000,000 bytes shows `corruptMessage` as a
 // critical error and returns nothing. Otherwise sets g_bCompatMode, with the compatibility warning
 // first for the base game without the add-on, and returns the class.

@@ -7,6 +7,7 @@
 
 #include "patch/commands/apply_plan.h"
 #include "patch/commands/command_host.h"
+#include "patch/commands/held_settings.h"
 #include "patch/constants/constant_changes.h"
 #include "patch/datafile/data_file.h"
 #include "platform/message_sink.h"
@@ -21,6 +22,7 @@ struct ApplyPreview : ApplyPlan {
   // the game's file it would keep, the index files it would write.
   std::vector<std::string> notes;
   std::vector<ConstantChange> changes;  // in file order
+  HeldSettings held;                    // what the game holds of each setting before the Apply
   bool read = false;  // the data file was read and the preview ran to its end: notes and changes tell it
 };
 
@@ -34,7 +36,7 @@ CommandOutcome PreviewApplyCommand(DurodivavuSettings& settings, CommandHost& ho
 
 // The same on a data file already opened for a preview (DataStream::Access::Preview) and of that
 // size class, with the settings as Apply would write them: for a command that shows boxes of its
-// own and passes Apply's to `messages`. The snapshot is left as read; `changes` stays empty.
+// own and passes Apply's to `messages`. The snapshot is left as read.
 struct OpenedDataFile {
   DataStream& stream;
   const std::string& path;

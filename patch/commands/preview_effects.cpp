@@ -1,6 +1,7 @@
 #include "patch/commands/preview_effects.h"
 
 #include "patch/commands/command_texts.h"
+#include "patch/commands/constant_setting.h"
 #include "patch/constants/constant_changes.h"
 #include "patch/datafile/data_stream.h"
 #include "patch/datafile/kept_copy.h"
@@ -19,10 +20,8 @@ platform::FileResult ReplaceableBesideTheGame(const std::string& name) {
 
 }  // namespace
 
-PreviewEffects::PreviewEffects(const std::string& dataFile, platform::MessageSink& messages, ApplyPreview& preview,
-                               bool tellChanges)
-    : dataFile_(dataFile), gameFiles_(GameFiles(dataFile)), messages_(messages), preview_(preview),
-      tellChanges_(tellChanges) {}
+PreviewEffects::PreviewEffects(const std::string& dataFile, platform::MessageSink& messages, ApplyPreview& preview)
+    : dataFile_(dataFile), gameFiles_(GameFiles(dataFile)), messages_(messages), preview_(preview) {}
 
 platform::FileResult PreviewEffects::KeepCopy(DataStream&, std::unique_ptr<DataStream> replaced,
                                               const RecordedIndexDigests&) {
@@ -57,11 +56,10 @@ platform::FileResult PreviewEffects::WriteRecord(const ChangesRecord&) {
 }
 
 DataFileWrite PreviewEffects::WriteDataFile(DataStream& stream) {
-  if (tellChanges_) {
-    std::vector<ChangedByte> changed;
-    for (const std::size_t at : stream.ChangedPositions()) changed.push_back({at, stream.OriginalByte(at)});
-    preview_.changes = ConstantChanges(stream.Bytes(), changed);
-  }
+  std::vector<ChangedByte> changed;
+  for (const std::size_t at : stream.ChangedPositions()) changed.push_back({at, stream.OriginalByte(at)});
+  preview_.changes = ConstantChanges(stream.Bytes(), changed);
+  for (ConstantChange& change : preview_.changes) change.setting = SettingOfConstant(change.name);
   stream.RevertWrites();
   return {};
 }

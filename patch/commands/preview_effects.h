@@ -13,8 +13,8 @@ namespace durodivavu {
 
 class PreviewEffects : public ApplyEffects {
  public:
-  // `tellChanges`: the constants Apply would change are told in `preview`; without, only the plan.
-  PreviewEffects(const std::string& dataFile, platform::MessageSink& messages, ApplyPreview& preview, bool tellChanges);
+  // The constants Apply would change are told in `preview`, each with the setting that writes it.
+  PreviewEffects(const std::string& dataFile, platform::MessageSink& messages, ApplyPreview& preview);
 
   void ShowMessage(const std::string& text, const char* caption) override { messages_.ShowMessage(text, caption); }
   platform::FileResult KeepCopy(DataStream& data, std::unique_ptr<DataStream> replaced,
@@ -31,7 +31,6 @@ class PreviewEffects : public ApplyEffects {
   std::array<std::string, 5> gameFiles_;
   platform::MessageSink& messages_;
   ApplyPreview& preview_;
-  bool tellChanges_;
   std::size_t staged_ = 0;
 };
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/failure_cause.h"
 #include "patch/commands/command_texts.h"
 #include "patch/commands/data_file_check.h"
 #include "patch/commands/games_own_file.h"
@@ -113,33 +114,62 @@ bool AskToRestore(const DataStream& kept, const DataStream* data, const ChangesR
   return true;
 }
 
+// The data file as a restore takes it: opened as Apply opens it, under the writer lock, so that a
+// file this program could not change is not replaced either and no Apply works on it meanwhile; or,
+// for a game without its data file, the lock file beside it held, which keeps another restore out
+// until the copy stands at the name (a run that finds the file back afterwards works on the copy).
+struct DataToReplace {
+  std::unique_ptr<DataStream> data;  // none for a missing file
+  std::optional<platform::LockFile> lockFile;
+};
+
+std::optional<DataToReplace> TakeTheDataFile(const std::string& path, CommandHost& host) {
+  DataToReplace taken;
+  bool missing = platform::FileNotFound(path);
+  if (missing) {
+    if (HoldMissingDataFile(path, taken.lockFile) != LockRefusal::None) {
+      host.ShowMessage(kLockFileHeld, kCaptionError);
+      return std::nullopt;
+    }
+    missing = platform::FileNotFound(path);  // another run may have put it back meanwhile
+    if (!missing) taken.lockFile.reset();
+  }
+  if (!missing) {
+    taken.data = OpenDataFile(path, DataStream::Access::ReadWrite, host,
+                              {kApplyCannotOpen, kCaptionFehler, kRestoreChangedMeanwhile});
+    if (!taken.data) return std::nullopt;
+  }
+  return taken;
+}
+
+// The kept copy's bytes put at the data file's name, then the record that none of this program's
+// writes is in it. A data file put where there was none takes the folder's permissions, as any new
+// file there; one that is a link to the copy is replaced itself, so that the copy stays as it is.
+platform::FileResult PutTheCopyInPlace(const std::string& path, DataToReplace& taken, const KeptToRestore& kept) {
+  const std::span<const unsigned char> bytes = kept.Bytes().Bytes();
+  const std::string_view contents(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  const platform::ReplaceOptions options{
+      .kind = taken.data ? platform::ReplaceKind::HeldDataFile : platform::ReplaceKind::GameFile,
+      .replaceLink = kept.shared != nullptr};
+  platform::ReplaceBatch replace;
+  platform::FileResult result = replace.Add(path, contents, options);
+  // Where the system renames over no open file, the lock goes just before the rename: a run that
+  // takes it meanwhile finds, before it writes, the name leading to another file, and writes nothing.
+  if (!platform::kReplacesFileHeldOpen) taken.data.reset();
+  if (result) result = replace.Commit();
+  if (result) WriteChangesRecord(path, {bytes.size(), kept.digest, {}, {}});
+  taken.data.reset();  // elsewhere the lock released once the new file stands at the name
+  return result;
+}
+
 }  // namespace
 
-CommandOutcome RestoreOriginalCommand(DurodivavuSettings& settings, CommandHost& host, bool* restored) {
-  if (restored != nullptr) *restored = false;
+bool RestoreKeptCopy(DurodivavuSettings& settings, CommandHost& host) {
   host.PullSettings();
   const std::string path = DataFilePath(settings.m_strInstallDir);
-  // A game without its data file: the kept copy is put at its name, under the lock file beside it,
-  // which keeps another restore of it out until the copy stands there; a run that finds the file
-  // back afterwards works on the copy put there.
-  bool dataMissing = platform::FileNotFound(path);
-  std::optional<platform::LockFile> lockFile;
-  if (dataMissing) {
-    if (HoldMissingDataFile(path, lockFile) != LockRefusal::None) {
-      host.ShowMessage(kLockFileHeld, kCaptionError);
-      return CommandOutcome::Completed;
-    }
-    dataMissing = platform::FileNotFound(path);  // another run may have put it back meanwhile
-    if (!dataMissing) lockFile.reset();
-  }
-  std::unique_ptr<DataStream> data;
-  if (!dataMissing) {
-    // Opened as Apply opens it, under the writer lock, so that a file this program could not change
-    // is not replaced either, and no Apply works on the file while it is replaced.
-    data = OpenDataFile(path, DataStream::Access::ReadWrite, host,
-                        {kApplyCannotOpen, kCaptionFehler, kRestoreChangedMeanwhile});
-    if (!data) return CommandOutcome::Completed;
-  }
+  std::optional<DataToReplace> taken = TakeTheDataFile(path, host);
+  if (!taken) return false;
+  DataStream* data = taken->data.get();
 
   // The record of the data file's changes, settled to what the file holds: which of its bytes
   // this program wrote.
@@ -151,44 +181,26 @@ CommandOutcome RestoreOriginalCommand(DurodivavuSettings& settings, CommandHost&
     record = against.forThisFile ? &against.settled : &recordRead.record;
   }
   // Looked at first: with no kept copy to put back there is nothing to ask.
-  const std::optional<KeptToRestore> kept = ProvenKeptCopy(path, data.get(), record, host);
-  if (!kept) return CommandOutcome::Completed;
-  if (!AskToRestore(kept->Bytes(), data.get(), record, host)) return CommandOutcome::Completed;
+  const std::optional<KeptToRestore> kept = ProvenKeptCopy(path, data, record, host);
+  if (!kept || !AskToRestore(kept->Bytes(), data, record, host)) return false;
 
   // Nothing is written through the stream: it only tells whether another program changed the
   // file since it was read, while its lock keeps every other run of this program out until the
   // new file is in place.
   if (data && !data->StillAsRead()) {
     host.ShowMessage(data->ChangedByOtherProgram() ? kRestoreChangedMeanwhile : kRestoreFailed, kCaptionError);
-    return CommandOutcome::Completed;
+    return false;
   }
-  const std::span<const unsigned char> bytes = kept->Bytes().Bytes();
-  const std::string_view contents(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  // A data file put where there was none takes the folder's permissions, as any new file there; one
-  // that is a link to the copy is replaced itself, so that the copy stays as it is.
-  const platform::ReplaceOptions options{
-      .kind = dataMissing ? platform::ReplaceKind::GameFile : platform::ReplaceKind::HeldDataFile,
-      .replaceLink = kept->shared != nullptr};
-  platform::ReplaceBatch replace;
-  bool replaced = static_cast<bool>(replace.Add(path, contents, options));
-  // Where the system renames over no open file, the lock goes just before the rename: a run that
-  // takes it meanwhile finds, before it writes, the name leading to another file, and writes nothing.
-  if (!platform::kReplacesFileHeldOpen) data.reset();
-  replaced = replaced && static_cast<bool>(replace.Commit());
-  // The data file is the copy again: none of this program's writes is in it.
-  if (replaced) WriteChangesRecord(path, {bytes.size(), kept->digest, {}, {}});
-  data.reset();  // elsewhere the lock released once the new file stands at the name
-  if (!replaced) {
-    host.ShowMessage(kRestoreFailed, kCaptionError);
-    return CommandOutcome::Completed;
+  if (const platform::FileResult put = PutTheCopyInPlace(path, *taken, *kept); !put) {
+    host.ShowMessage(WithCause(kRestoreFailed, put), kCaptionError);
+    return false;
   }
-  if (restored != nullptr) *restored = true;
-  host.ShowMessage(kRestoreDone, kCaptionDone);
-  return CommandOutcome::Completed;
+  return true;
 }
 
 CommandOutcome RestoreOriginalCommand(DurodivavuSettings& settings, CommandHost& host) {
-  return RestoreOriginalCommand(settings, host, nullptr);
+  if (RestoreKeptCopy(settings, host)) host.ShowMessage(kRestoreDone, kCaptionDone);
+  return CommandOutcome::Completed;
 }
 
 }  // namespace durodivavu

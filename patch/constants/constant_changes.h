@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "settings/setting_names.h"
+
 namespace durodivavu {
 
 // One constant's value, as the file holds it and as it would be after; each as a field reads it
@@ -14,6 +16,7 @@ struct ConstantChange {
   std::string name;
   std::string now;
   std::string after;
+  Setting setting = Setting::None;  // the setting that writes it, where the command tells it
   bool operator==(const ConstantChange&) const = default;
 };
 

@@ -118,4 +118,15 @@ std::optional<std::string> DirectConstantText(std::string_view name, std::span<c
   return std::nullopt;
 }
 
+std::optional<Setting> DirectConstantSetting(std::string_view name) {
+  if (name == kTradeConstant) return Setting::TradeMultiplier;
+  for (const DirectConstant& c : kDirectConstants) {
+    if (name != c.name) continue;
+    for (const SettingName& setting : kSettingNames) {
+      if (setting.number == c.field) return setting.setting;
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace durodivavu

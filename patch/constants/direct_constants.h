@@ -7,6 +7,7 @@
 
 #include "patch/datafile/constant_layout.h"
 #include "patch/datafile/data_file.h"
+#include "settings/setting_names.h"
 #include "settings/settings_record.h"
 
 namespace durodivavu {
@@ -35,5 +36,8 @@ std::string TradeMultiplierEntry(std::span<const unsigned char, 4> bytes);
 // kill as the byte times ten, the trade multiplier as its entry or, matching none, its four bytes
 // in hex in file order ("9A 99 19 3E"); nullopt for a constant no field sets directly.
 std::optional<std::string> DirectConstantText(std::string_view name, std::span<const unsigned char, 4> value);
+
+// The setting whose field sets the constant straight; nullopt for a constant no field sets directly.
+std::optional<Setting> DirectConstantSetting(std::string_view name);
 
 }  // namespace durodivavu

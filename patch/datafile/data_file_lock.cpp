@@ -34,6 +34,7 @@ enum class Attempt { Have, Wait, Again, Fail };
 struct Try {
   Attempt attempt;
   LockRefusal refusal = LockRefusal::None;
+  platform::FileResult cause{};  // CannotOpen: the system's result of the open that failed
 };
 
 // The lock by the lock file, where the byte cannot keep runs apart.
@@ -54,12 +55,12 @@ Try TryOnce(const std::string& path, LockRole role, LockedDataFile& held) {
   if (!file) {
     // On Windows another run's share mode keeps this one out: its lock, or its lock file, tells it
     // from another program, which gets the usual box for a file that cannot be opened.
-    if (opened.error != platform::FileError::Busy) return {Attempt::Fail, LockRefusal::CannotOpen};
+    if (opened.error != platform::FileError::Busy) return {Attempt::Fail, LockRefusal::CannotOpen, opened};
     if (platform::ByteLockedElsewhere(path, kDataFileLockByte).error == platform::FileError::Locked) {
       return {Attempt::Wait, Holder(path)};
     }
     if (!platform::FileNotFound(LockFilePath(path))) return {Attempt::Wait, LockRefusal::HeldByLockFile};
-    return {Attempt::Fail, LockRefusal::CannotOpen};
+    return {Attempt::Fail, LockRefusal::CannotOpen, opened};
   }
   const platform::FileResult locked = platform::FileLockByte(
       file.get(), kDataFileLockByte, writes ? platform::ByteLock::Exclusive : platform::ByteLock::Shared);
@@ -72,13 +73,14 @@ Try TryOnce(const std::string& path, LockRole role, LockedDataFile& held) {
   } else if (locked || locked.error == platform::FileError::Unsupported) {
     if (const Try byFile = TakeLockFile(path, held); byFile.attempt != Attempt::Have) return byFile;
   } else {
-    return {Attempt::Fail, LockRefusal::CannotOpen};
+    return {Attempt::Fail, LockRefusal::CannotOpen, locked};
   }
   // A run that held the lock before may have put another file in its place (a restore): the lock of
   // the one the name left is no lock of the data file.
   if (!NameLeadsTo(path, file.get())) {
     held.lockFile.reset();
-    return platform::FileNotFound(path) ? Try{Attempt::Fail, LockRefusal::CannotOpen} : Try{Attempt::Again};
+    return platform::FileNotFound(path) ? Try{Attempt::Fail, LockRefusal::CannotOpen, {platform::FileError::NotFound}}
+                                        : Try{Attempt::Again};
   }
   held.file = std::move(file);
   return {Attempt::Have};
@@ -95,10 +97,12 @@ LockedDataFile OpenUnderLock(const std::string& path, LockRole role, LockRefusal
     const Try once = TryOnce(path, role, held);
     refusal = once.refusal;
     if (once.attempt == Attempt::Have) return held;
-    if (once.attempt == Attempt::Fail) return {};
-    if (once.attempt == Attempt::Again) continue;
-    if (std::chrono::steady_clock::now() >= deadline) return {};
-    std::this_thread::sleep_for(kLockPoll);
+    if (once.attempt == Attempt::Fail) return {.cause = once.cause};
+    const bool late = std::chrono::steady_clock::now() >= deadline;
+    // A name that leads to another file at every look, for as long as the wait, cannot be had.
+    if (once.attempt == Attempt::Again && late) refusal = LockRefusal::CannotOpen;
+    if (late) return {};
+    if (once.attempt != Attempt::Again) std::this_thread::sleep_for(kLockPoll);
   }
 }
 

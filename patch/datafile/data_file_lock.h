@@ -42,6 +42,7 @@ struct LockedDataFile {
   platform::OpenFile file;
   std::optional<platform::LockFile> lockFile;
   LockKind kind = LockKind::None;
+  platform::FileResult cause{};  // without a file, refused as CannotOpen: why, when the system told
 };
 
 // The data file open for reading (Reads) or for reading and writing (Writes) under the lock, its

@@ -32,17 +32,19 @@ std::uint64_t NextSnapshotId() {
 
 }  // namespace
 
-std::unique_ptr<DataStream> DataStream::Open(const std::string& path, Access access, OpenFailure& failure) {
+std::unique_ptr<DataStream> DataStream::Open(const std::string& path, Access access, OpenFailure& failure,
+                                             platform::FileResult* cause) {
   failure = OpenFailure::CannotOpen;
   const bool writesToFile = access == Access::ReadWrite;
   LockedDataFile held;
   if (access == Access::ReadOnlyOwnName) {
-    held.file = platform::OpenFileAt(path, platform::FileMode::ReadOwnName);
+    held.file = platform::OpenFileAt(path, platform::FileMode::ReadOwnName, &held.cause);
   } else {
     LockRefusal refusal = LockRefusal::None;
     held = OpenUnderLock(path, writesToFile ? LockRole::Writes : LockRole::Reads, refusal);
     failure = FailureOf(refusal);
   }
+  if (cause != nullptr) *cause = held.cause;
   if (!held.file) return nullptr;
   std::unique_ptr<DataStream> stream(
       new DataStream(path, std::move(held.file), writesToFile || access == Access::Preview, writesToFile));

@@ -55,8 +55,9 @@ class DataStream {
 
   // Empty when the file cannot be opened or read whole, when another run holds its writer lock,
   // when it is too large (never read then) and when it changed while it was read, twice; `failure`
-  // tells which.
-  static std::unique_ptr<DataStream> Open(const std::string& path, Access access, OpenFailure& failure);
+  // tells which, and `cause`, when given, the system's result of the open that failed.
+  static std::unique_ptr<DataStream> Open(const std::string& path, Access access, OpenFailure& failure,
+                                          platform::FileResult* cause = nullptr);
   static std::unique_ptr<DataStream> Open(const std::string& path, Access access);
   // An in-memory stream with no file behind it, for tests and benchmarks.
   static std::unique_ptr<DataStream> FromBytes(std::vector<unsigned char> bytes);

@@ -269,7 +269,7 @@ TEST_F(Cli, ExitStatusTellsWhatHappened) {
     };
     // A status prints its facts in place of the record, and only when it could read the data file.
     const bool status = !c.args.empty() && c.args.back() == "status";
-    const char* lastLine = status ? "STATUS\tsize-on-record\t" : "g_nStoredDatSize=";
+    const char* lastLine = status ? "STATUS\tstate\t" : "g_nStoredDatSize=";
     switch (c.status) {
       case 0:
         if (c.args[0] == "-h") break;
@@ -327,19 +327,29 @@ TEST_F(Cli, StatusAndDryRunPrintTheirLinesAndLeaveEveryFileAsItWas) {
   const CliRun status = RunCli({"--install-dir", Game(), "status"});
   EXPECT_EQ(status.exitCode, 0) << status.out;
   EXPECT_EQ(status.out.find("BOX\tError"), std::string::npos) << status.out;
-  for (const char* line : {"STATUS\tsize\t7000000", "STATUS\tversion\tno kept copy; the next Apply keeps a copy of this one",
-                           "STATUS\tskill-points\t10", "STATUS\ttrade-multiplier\t0.15 (AotW default)",
-                           "STATUS\tsize-on-record\tnone"}) {
-    EXPECT_TRUE(HasLine(status, line)) << line << "\n" << status.out;
+  const std::vector<std::string> statusLines = Lines(status.out);
+  const auto begun = [&](const std::string& begin) {
+    return std::any_of(statusLines.begin(), statusLines.end(), [&](const std::string& l) { return l.starts_with(begin); });
+  };
+  // Key, token, value, the fact in words.
+  for (const char* line : {"STATUS\tsize\tbytes\t7000000\tIts size: 7000000 bytes.", "STATUS\tversion\tnone\t-\t",
+                           "STATUS\tskill-points\tsame\t10\t", "STATUS\ttrade-multiplier\tsame\t0.15 (AotW default)\t",
+                           "STATUS\tindex:spelld.dat\tbuild\tabsent\t", "STATUS\tsize-on-record\tnone\t-\t",
+                           "ADVICE\tThe next Apply records the game's own values"}) {
+    EXPECT_TRUE(begun(line)) << line << "\n" << status.out;
   }
+  EXPECT_TRUE(statusLines.back().starts_with("STATUS\tstate\toff\t")) << status.out;
   EXPECT_EQ(Changed(before, Snapshot(dir_.Path())), std::vector<std::string>{});
-  // Every key the status prints is one the help tells of (a setting's, among the fields).
+  // Every key and token the status prints is one the help tells of (a setting's key among the fields).
   const CliRun help = RunCli({"-h"});
-  for (const std::string& line : Lines(status.out)) {
-    if (line.rfind("STATUS\t", 0) != 0) continue;
+  for (const std::string& line : statusLines) {
+    if (!line.starts_with("STATUS\t")) continue;
     std::string key = line.substr(7, line.find('\t', 7) - 7);
-    if (key.rfind("index:", 0) == 0) key = "index:FILE";
+    const std::size_t tokenAt = 8 + key.size();
+    const std::string token = line.substr(tokenAt, line.find('\t', tokenAt) - tokenAt);
+    if (key.starts_with("index:")) key = "index:FILE";
     EXPECT_NE(help.out.find(key), std::string::npos) << key;
+    EXPECT_NE(help.out.find(token), std::string::npos) << key << " " << token;
   }
 
   ASSERT_EQ(RunCli({"--install-dir", Game(), "apply"}).exitCode, 0);  // the first use
@@ -351,13 +361,11 @@ TEST_F(Cli, StatusAndDryRunPrintTheirLinesAndLeaveEveryFileAsItWas) {
   const auto done = std::find(lines.begin(), lines.end(), "BOX\tPreview\tThis was a preview of Apply: nothing was written.");
   ASSERT_NE(done, lines.end()) << preview.out;
   EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("BOX\tDone", 0) == 0; }), 0);
-  EXPECT_EQ(*(done + 1),
-            "NOTE\tApply needs write access to Varnok.dat, which this preview did not test: it opened the file for "
-            "reading only.");
-  EXPECT_EQ(*(done + 2), "CHANGE\tLP_PER_LEVEL\t10\t25");
-  EXPECT_TRUE(HasLine(preview, "CHANGE\tSPL_DAMAGE_INSTANTFIRESTORM\t" +
-                                   std::to_string(testdata::SmallGameData().originals.at("SPL_DAMAGE_INSTANTFIRESTORM")) +
-                                   "\t" + std::to_string(testdata::SmallGameData().originals.at("SPL_DAMAGE_INSTANTFIRESTORM") * 3 / 2)))
+  // The constant, its value now and after, the setting that writes it.
+  EXPECT_EQ(*(done + 1), "CHANGE\tLP_PER_LEVEL\t10\t25\tskill-points");
+  const int firestorm = testdata::SmallGameData().originals.at("SPL_DAMAGE_INSTANTFIRESTORM");
+  EXPECT_TRUE(HasLine(preview, "CHANGE\tSPL_DAMAGE_INSTANTFIRESTORM\t" + std::to_string(firestorm) + "\t" +
+                                   std::to_string(firestorm * 3 / 2) + "\trune-damage"))
       << preview.out;
   EXPECT_TRUE(HasLine(preview, "m_nSkillPoints=25"));  // the record as given, not saved
 }

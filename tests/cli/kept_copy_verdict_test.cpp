@@ -40,7 +40,7 @@ std::size_t Count(const std::string& out, const std::string& text) {
   return n;
 }
 
-// The STATUS line of `key`, its value.
+// The STATUS line of `key`, from its token on.
 std::string Status(const std::string& out, const std::string& key) {
   const std::string line = "STATUS\t" + key + "\t";
   const std::size_t at = out.find(line);
@@ -336,7 +336,7 @@ TEST_F(KeptCopyVerdictStories, AModAfterThisProgramsWritesIsNoGameUpdate) {
   moddedOwn[modAt] = 'Q';
 
   const std::string status = Run("A", {"status"}, 0);
-  EXPECT_EQ(Status(status, "changes"), "changed outside its values by another program since this program last wrote it");
+  EXPECT_TRUE(Status(status, "changes").starts_with("modded\t")) << status;
   const std::string out = Run("A", At(100, true), 0);
   EXPECT_TRUE(Has(out, "BOX\tWarning\tVarnok.dat was changed outside its constants' values")) << out;
   EXPECT_EQ(Count(out, kNewVersion), 0u) << out;

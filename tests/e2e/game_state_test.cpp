@@ -37,9 +37,9 @@ TEST(GameState, SystemMenuItemShowsTheGamesStateInOneBoxAndWritesNothing) {
   ASSERT_NE(box, nullptr);
   EXPECT_TRUE(e2e::SaveWindowImage(box, e2e::ArtefactPath("game-state.bmp")));
   const std::string text = e2e::ReadMessageBox(box).text;
-  const std::string sizeLine =
-      "Varnok.dat: " + game.DataFilePath() + ", " + std::to_string(game.Generated().bytes.size()) + " bytes.";
-  EXPECT_EQ(text.rfind(sizeLine, 0), 0u) << text;
+  const std::string fileLines = "Varnok.dat: " + game.DataFilePath() + "; Apply can open it for writing.\nIts size: " +
+                                std::to_string(game.Generated().bytes.size()) + " bytes.\n";
+  EXPECT_EQ(text.rfind(fileLines, 0), 0u) << text;
   // No Apply yet: no kept copy, no index file, and a line on what to do about it.
   EXPECT_NE(text.find("\nWhat to do:\n- "), std::string::npos) << text;
   ASSERT_TRUE(driver.AnswerBoxesUntil("Game state", 10s));

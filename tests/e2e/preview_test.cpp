@@ -1,8 +1,8 @@
 // "Preview Apply..." as a player chooses it from the window's system menu with the keyboard: after
-// a first Apply has recorded the originals and new percentages are typed in, Apply's boxes come,
-// then a list of every constant with its value now and after, a count and a Close button, over
-// the window; Esc closes it, nothing was written, and the Apply that follows changes exactly what
-// the list showed.
+// a first Apply and new percentages typed in, one list over the window, no box: Apply's boxes as
+// notes at its head, a line for each setting it would change, every constant grouped by setting
+// with its value now and after, a count and a Close button; Esc closes it, nothing was written,
+// and the Apply that follows changes exactly what the list showed.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -61,9 +61,7 @@ TEST(Preview, SystemMenuItemListsWhatTheNextApplyChangesOverTheWindowAndWritesNo
   ASSERT_TRUE(driver.ChooseSystemMenuItem(e2e::kPreviewItemFromEnd, 10s));
   const HWND list = driver.WaitForDialog("Preview", 60s);
   ASSERT_NE(list, nullptr);
-  const std::vector<e2e::Driver::SeenBox> previewBoxes = driver.TakeNewBoxes();
-  ASSERT_FALSE(previewBoxes.empty());
-  EXPECT_EQ(previewBoxes.front().text, game.DataFilePath()) << "Apply's first box";
+  EXPECT_TRUE(driver.TakeNewBoxes().empty()) << "a box popped up";
   EXPECT_TRUE(e2e::SaveWindowImage(list, e2e::ArtefactPath("preview.bmp")));
 
   EXPECT_EQ(::GetWindow(list, GW_OWNER), driver.MainWindow());
@@ -76,12 +74,15 @@ TEST(Preview, SystemMenuItemListsWhatTheNextApplyChangesOverTheWindowAndWritesNo
   EXPECT_LE(std::abs((listRect.top + listRect.bottom) - (mainRect.top + mainRect.bottom)), 1);
 
   const std::string header = e2e::RemoteText(::GetDlgItem(list, wingui::kListDialogHeaderId));
-  EXPECT_EQ(header.rfind(kNothingWritten, 0), 0u) << header;
+  EXPECT_EQ(header.rfind(std::string(kNothingWritten) + "\r\nApply would show: " + game.DataFilePath() + "\r\n", 0), 0u)
+      << header;
+  EXPECT_NE(header.find("\r\nRune / scroll damage: "), std::string::npos) << header;
   EXPECT_EQ(e2e::RemoteText(::GetDlgItem(list, IDCANCEL)), "Close");
   const e2e::ListViewContents shown = e2e::RemoteListView(::GetDlgItem(list, wingui::kListDialogListId));
-  EXPECT_EQ(shown.columns, (std::vector<std::string>{"Name", "Now", "After"}));
-  ASSERT_EQ(shown.columnWidths.size(), 3u);
-  for (std::size_t column = 0; column < 3; ++column) {
+  EXPECT_EQ(shown.columns, (std::vector<std::string>{"Setting", "Name", "Now", "After"}));
+  EXPECT_TRUE(testdata::GroupedInTheWindowsOrder(shown.rows));
+  ASSERT_EQ(shown.columnWidths.size(), 4u);
+  for (std::size_t column = 0; column < 4; ++column) {
     EXPECT_GT(shown.columnWidths[column], shown.widestText[column]) << "column " << column << " cuts a text short";
   }
   EXPECT_EQ(e2e::RemoteText(::GetDlgItem(list, wingui::kListDialogCountId)),
@@ -103,9 +104,10 @@ TEST(Preview, SystemMenuItemListsWhatTheNextApplyChangesOverTheWindowAndWritesNo
 
   driver.ClickButton(IDC_APPLY_SETTINGS);
   ASSERT_TRUE(driver.AnswerBoxesUntil("Done", 60s));
-  const std::vector<std::vector<std::string>> applied = testdata::ChangedRows(dataBefore, game.DataFileNow());
+  const testdata::Rows applied = testdata::ChangedRows(dataBefore, game.DataFileNow());
   EXPECT_GE(applied.size(), 20u);
-  EXPECT_EQ(shown.rows, applied);
+  const auto [listed, changed] = testdata::AsChangedRows(shown.rows, applied);
+  EXPECT_EQ(listed, changed);
 
   driver.ClickButton(IDCANCEL);
   EXPECT_EQ(driver.WaitForExit(20s), std::optional<DWORD>(0));

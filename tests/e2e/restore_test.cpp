@@ -24,10 +24,11 @@ using namespace std::chrono_literals;
 constexpr const char* kRestoreQuestion =
     "Put the game's original Varnok.dat back? Every change made to the game's data file since its copy was kept is "
     "undone; the settings in this window stay as they are.";
-constexpr const char* kRestoredText = testdata::kRestoreDoneText;
+// One box once the file is back: what happened, and whether to show the game's values.
 constexpr const char* kImportQuestion =
-    "The game holds its own values again. Show them in this window? Yes imports them, as \"Import settings from "
-    "AotW\" does; No keeps the window's settings as they are, for your next Apply.";
+    "The game's original Varnok.dat has been restored: the game holds its own values again. Show them in this "
+    "window? Yes imports them, as \"Import settings from AotW\" does; No keeps the window's settings as they are, "
+    "for your next Apply.";
 
 TEST(Restore, SystemMenuItemAnsweredYesPutsTheKeptCopyBackByteForByte) {
   const e2e::GameInstallation game(e2e::kRegisteredInstallDir, 8u << 20, e2e::Registration::Registered);
@@ -54,10 +55,10 @@ TEST(Restore, SystemMenuItemAnsweredYesPutsTheKeptCopyBackByteForByte) {
   // Yes to the restore, No to showing the game's values in the window.
   driver.AnswerQuestions({e2e::Answer::Yes, e2e::Answer::No});
   ASSERT_TRUE(driver.ChooseSystemMenuItem(e2e::kRestoreItemFromEnd, 10s));
-  ASSERT_TRUE(driver.AnswerBoxesUntil("Done", 30s));
+  ASSERT_TRUE(driver.AnswerBoxesUntil("Restore", 30s));
   ASSERT_TRUE(driver.AnswerBoxesUntil("Restore", 30s));
   EXPECT_EQ(e2e::CaptionsAndTexts(driver.TakeNewBoxes()),
-            (e2e::ShownBoxes{{"Restore", kRestoreQuestion}, {"Done", kRestoredText}, {"Restore", kImportQuestion}}));
+            (e2e::ShownBoxes{{"Restore", kRestoreQuestion}, {"Restore", kImportQuestion}}));
   const std::vector<unsigned char> restored = game.DataFileNow();
   EXPECT_EQ(restored, testdata::ReadFile(keptCopy));
   EXPECT_EQ(restored, game.Generated().bytes);

@@ -104,7 +104,8 @@ TEST(WindowManager, TheGameMenuOfTheBarReachesThePreviewTheStateAndTheRestore) {
   EXPECT_TRUE(e2e::WaitUntilIdle(list, 5s));
   EXPECT_TRUE(SaveScreen("managed-preview.bmp"));
   const e2e::ListViewContents shown = e2e::RemoteListView(::GetDlgItem(list, wingui::kListDialogListId));
-  EXPECT_EQ(shown.columns, (std::vector<std::string>{"Name", "Now", "After"}));
+  EXPECT_EQ(shown.columns, (std::vector<std::string>{"Setting", "Name", "Now", "After"}));
+  EXPECT_TRUE(testdata::GroupedInTheWindowsOrder(shown.rows));
   EXPECT_EQ(e2e::RemoteText(::GetDlgItem(list, wingui::kListDialogCountId)),
             "Apply would change " + std::to_string(shown.rows.size()) + " constants.");
   ASSERT_TRUE(e2e::TypeKey(list, VK_ESCAPE));
@@ -116,7 +117,8 @@ TEST(WindowManager, TheGameMenuOfTheBarReachesThePreviewTheStateAndTheRestore) {
   driver.ClickButton(IDC_APPLY_SETTINGS);
   ASSERT_TRUE(driver.AnswerBoxesUntil("Done", 60s));
   EXPECT_GE(shown.rows.size(), 20u);
-  EXPECT_EQ(shown.rows, testdata::ChangedRows(beforeApply, game.DataFileNow()));
+  const auto [listed, changed] = testdata::AsChangedRows(shown.rows, testdata::ChangedRows(beforeApply, game.DataFileNow()));
+  EXPECT_EQ(listed, changed);
   driver.TakeNewBoxes();
 
   // Game, Show the game's state...
@@ -126,15 +128,16 @@ TEST(WindowManager, TheGameMenuOfTheBarReachesThePreviewTheStateAndTheRestore) {
   EXPECT_TRUE(e2e::WaitUntilIdle(box, 5s));
   EXPECT_TRUE(SaveScreen("managed-state.bmp"));
   const std::string state = e2e::ReadMessageBox(box).text;
-  EXPECT_EQ(state.rfind("Varnok.dat: " + game.DataFilePath() + ", " +
-                            std::to_string(game.Generated().bytes.size()) + " bytes.",
+  EXPECT_EQ(state.rfind("Varnok.dat: " + game.DataFilePath() + "; Apply can open it for writing.\nIts size: " +
+                            std::to_string(game.Generated().bytes.size()) + " bytes.\n",
                         0),
             0u)
       << state;
-  // The kept copy, and the settings the Apply after the preview put in force.
-  EXPECT_NE(state.find("\nIt is the version of its kept copy.\n"), std::string::npos) << state;
-  EXPECT_NE(state.find("\n  damage of runes and scrolls: 200 %\n"), std::string::npos) << state;
-  EXPECT_NE(state.find("\n  experience per quest: 50 %\n"), std::string::npos) << state;
+  // The kept copy, and the game against the window: the Apply after the preview put its settings in force.
+  EXPECT_NE(state.find("\nIts version: the kept copy's.\n"), std::string::npos) << state;
+  EXPECT_NE(state.find("\n  Rune / scroll damage: 200 %, as in this window.\n"), std::string::npos) << state;
+  EXPECT_NE(state.find("\n  Experience points per quest: 50 %, as in this window.\n"), std::string::npos) << state;
+  EXPECT_TRUE(state.ends_with("\nNothing is off.")) << state;
   ASSERT_TRUE(driver.AnswerBoxesUntil("Game state", 10s));
   driver.TakeNewBoxes();
 
@@ -147,11 +150,15 @@ TEST(WindowManager, TheGameMenuOfTheBarReachesThePreviewTheStateAndTheRestore) {
   EXPECT_TRUE(SaveScreen("managed-restore.bmp"));
   EXPECT_EQ(e2e::ReadMessageBox(question).text, kRestoreQuestion);
   driver.AnswerQuestions({e2e::Answer::Yes, e2e::Answer::No});
-  ASSERT_TRUE(driver.AnswerBoxesUntil("Done", 30s));
+  ASSERT_TRUE(driver.AnswerBoxesUntil("Restore", 30s));
   ASSERT_TRUE(driver.AnswerBoxesUntil("Restore", 30s));
   const std::vector<e2e::Driver::SeenBox> boxes = driver.TakeNewBoxes();
-  ASSERT_EQ(boxes.size(), 3u);
-  EXPECT_EQ(boxes[1].text, testdata::kRestoreDoneText);
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[1].text.rfind("The game's original Varnok.dat has been restored: the game holds its own values "
+                                "again. Show them in this window?",
+                                0),
+            0u)
+      << boxes[1].text;
   EXPECT_EQ(game.DataFileNow(), game.Generated().bytes);
   EXPECT_EQ(testdata::ReadFile(keptCopy), game.Generated().bytes);
 

@@ -187,7 +187,7 @@ TEST_F(ConcurrentRuns, AReaderWhileAWriterWritesWaitsAndShowsNothing) {
     imported = b_;
     ImportSettingsCommand(imported, importHost);
     DurodivavuSettings settings = b_;
-    GameStatusCommand(settings, statusHost, status);
+    GameStatusCommand(settings, statusHost, status, kCompanionStatusWords);
     PreviewApplyCommand(settings, previewHost, preview);
     fs::current_path(here);
     importBoxes = importHost.boxes, statusBoxes = statusHost.boxes, previewBoxes = previewHost.boxes;

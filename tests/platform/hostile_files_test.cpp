@@ -724,8 +724,8 @@ TEST_F(HostileFiles, AnInstallationDirectoryWithANulByteOpensNothing) {
   const std::vector<Box> applied = Apply();
   const std::vector<Box> imported = Import();
   fault::StopRecording();
-  EXPECT_EQ(applied.back(), kApplyCannotOpen);
-  EXPECT_EQ(imported.back(), kImportCannotOpen);
+  EXPECT_EQ(testdata::WithoutCause(applied.back()), kApplyCannotOpen);
+  EXPECT_EQ(testdata::WithoutCause(imported.back()), kImportCannotOpen);
   EXPECT_TRUE(Data() == scaled_);
   ExpectSafeAndRestorable("a NUL byte in the installation directory");
 }

@@ -422,7 +422,7 @@ class PowerCut : public ::testing::Test {
     testdata::RecordingHost host;
     DurodivavuSettings settings = settings_;
     GameStatus status;
-    GameStatusCommand(settings, host, status);
+    GameStatusCommand(settings, host, status, kCompanionStatusWords);
     EXPECT_TRUE(status.read) << "the status cannot tell the game after a cut";
   }};
 

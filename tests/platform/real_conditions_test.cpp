@@ -18,6 +18,8 @@
 #include "patch/datafile/changes_record.h"
 #include "patch/datafile/kept_copy.h"
 #include "patch/commands/import_command.h"
+#include "patch/commands/preview_command.h"
+#include "patch/commands/status_command.h"
 #include "platform/atomic_file.h"
 #include "settings/settings_file.h"
 #include "settings/settings_templates.h"
@@ -221,10 +223,31 @@ TEST_F(RealConditions, ReadOnlyDataFileIsLeftAloneAndTold) {
   if (Writable(DataPath())) GTEST_SKIP() << "cannot make the data file read-only: " << readOnly.Why();
 
   const std::vector<Box> boxes = Apply(CommandOutcome::Completed);
-  EXPECT_EQ(boxes.back(),
-            (Box{"Fehler", "Varnok.dat could not be opened for write access. Please check the installation directory."}));
+  const Box cannotOpen{"Fehler", "Varnok.dat could not be opened for write access. Please check the installation directory."};
+  EXPECT_EQ(testdata::WithoutCause(boxes.back()), cannotOpen);
+  EXPECT_NE(boxes.back().text.find("What the system said: access was denied"), std::string::npos) << boxes.back().text;
   EXPECT_EQ(Data(), data);
   EXPECT_TRUE(NoIndexFiles());
+
+  // The preview shows the box Apply shows and that it would change nothing; the status tells it.
+  testdata::RecordingHost previewHost;
+  ApplyPreview preview;
+  DurodivavuSettings previewed = settings_;
+  EXPECT_EQ(PreviewApplyCommand(previewed, previewHost, preview), CommandOutcome::Completed);
+  EXPECT_EQ(previewHost.boxes, boxes);
+  EXPECT_TRUE(preview.changes.empty());
+  ASSERT_EQ(preview.notes.size(), 1u);
+  EXPECT_TRUE(preview.notes[0].starts_with("Apply could not open Varnok.dat for writing (access was denied"))
+      << preview.notes[0];
+  testdata::RecordingHost statusHost;
+  GameStatus status;
+  DurodivavuSettings told = settings_;
+  EXPECT_EQ(GameStatusCommand(told, statusHost, status, kWindowStatusWords), CommandOutcome::Completed);
+  ASSERT_TRUE(status.read);
+  EXPECT_EQ(status.facts[0].token, "not-writable");
+  EXPECT_EQ(status.facts.back().token, "off");
+  EXPECT_NE(StatusSentences(status, kWindowStatusWords).find("Apply cannot open Varnok.dat for writing"),
+            std::string::npos);
 
   DurodivavuSettings imported = settings_;
   testdata::RecordingHost host;

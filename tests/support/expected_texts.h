@@ -16,9 +16,7 @@ inline constexpr const char* kIndexFiles[] = {kSpellDamageIndex,     kSpecialSpe
 // The boxes that end a command that did all its work.
 inline constexpr const char* kApplyDoneText = "Varnok II - AotW has been successfully modified.";
 inline constexpr const char* kImportDoneText = "Settings currently active in Varnok II - AotW have been successfully imported.";
-inline constexpr const char* kRestoreDoneText =
-    "The game's original Varnok.dat has been restored. To see its values in the window, choose \"Import settings "
-    "from AotW\".";
+inline constexpr const char* kRestoreDoneText = "The game's original Varnok.dat has been restored.";
 
 // A first launch over a game that holds other settings than the first-launch ones asks this.
 inline constexpr const char* kFirstLaunchImportQuestion =

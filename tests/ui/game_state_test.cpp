@@ -13,6 +13,7 @@
 #include "patch/commands/status_command.h"
 #include "patch/datafile/data_file.h"
 #include "res/resource.h"
+#include "tests/support/expected_texts.h"
 #include "tests/support/game_data.h"
 #include "tests/support/installed_game.h"
 #include "tests/support/recording_host.h"
@@ -56,11 +57,16 @@ TEST_F(GameState, ShowsTheCoresSentencesOnTheGameTheEditNamesAndWritesNothing) {
               DurodivavuSettings settings = d.Settings();
               testdata::RecordingHost host;
               GameStatus status;
-              ASSERT_EQ(GameStatusCommand(settings, host, status), CommandOutcome::Completed);
+              ASSERT_EQ(GameStatusCommand(settings, host, status, kWindowStatusWords), CommandOutcome::Completed);
               ASSERT_TRUE(status.read);
-              const std::string sentences = StatusSentences(status);
+              const std::string sentences = StatusSentences(status, kWindowStatusWords);
               EXPECT_NE(sentences.find(DataFilePath(GameDir("other game"))), std::string::npos) << sentences;
-              EXPECT_NE(sentences.find(", " + std::to_string(other.size()) + " bytes"), std::string::npos) << sentences;
+              EXPECT_NE(sentences.find(" " + std::to_string(other.size()) + " bytes"), std::string::npos) << sentences;
+              // The game against the window, what was typed included.
+              EXPECT_NE(sentences.find("Skill points per level up: the game holds 10, this window 33 (1 value): "
+                                       "click Apply."),
+                        std::string::npos)
+                  << sentences;
               EXPECT_EQ(d.boxes, (std::vector<Box>{{sentences, kCaptionStatus, MB_OK, MB_ICONINFORMATION}}));
 
               // The window as it was, what was typed included.
@@ -93,7 +99,9 @@ TEST_F(GameState, AGameThatCannotBeReadGetsImportsBoxesAndNoState) {
     const FolderSnapshot before = SnapshotOf(directory_.Path());
     EXPECT_EQ(RunDialog([&](MainDialog& d) {
                 ChooseSystemMenuItem(d, kStatusItemText);
-                EXPECT_EQ(d.boxes, c.boxes);
+                std::vector<Box> shown = d.boxes;
+                for (Box& box : shown) box.text = testdata::WithoutCause(box.text);
+                EXPECT_EQ(shown, c.boxes);
               }),
               c.exitCode);
     EXPECT_EQ(SnapshotOf(directory_.Path()), before);

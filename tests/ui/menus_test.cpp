@@ -113,16 +113,20 @@ TEST_F(Menus, EachGameItemOfTheBarDoesWhatTheSameItemOfTheSystemMenuDoes) {
     SCOPED_TRACE(systemTexts[i]);
     std::vector<Box> fromBar;
     std::vector<Box> fromSystemMenu;
+    std::vector<std::string> barList, systemMenuList;  // the preview's: its lines, Apply's boxes among them
     RunDialog([&](MainDialog& d) {
       ChooseMenuBarItem(d, 0, barTexts[i]);
       fromBar = d.boxes;
+      if (!d.lists.empty()) barList = d.lists.back().headerLines;
       d.boxes.clear();
       ChooseSystemMenuItem(d, systemTexts[i]);
       fromSystemMenu = d.boxes;
-      EXPECT_TRUE(d.lists.empty());
+      if (!d.lists.empty()) systemMenuList = d.lists.back().headerLines;
+      EXPECT_EQ(d.lists.size(), i == 0 ? 2u : 0u);
     });
-    EXPECT_FALSE(fromBar.empty());
+    EXPECT_NE(fromBar.empty(), barList.empty());
     EXPECT_EQ(fromBar, fromSystemMenu);
+    EXPECT_EQ(barList, systemMenuList);
   }
 }
 

@@ -33,11 +33,11 @@ using Box = MainDialog::CapturedBox;
 const Box kQuestion{"Put the game's original Varnok.dat back? Every change made to the game's data file since its "
                     "copy was kept is undone; the settings in this window stay as they are.",
                     "Restore", MB_YESNO, MB_DEFBUTTON2};
-const Box kRestored{testdata::kRestoreDoneText, "Done"};
-// After a restore: the window's settings are the player's, so it asks, No the default.
-const Box kImportQuestion{"The game holds its own values again. Show them in this window? Yes imports them, as "
-                          "\"Import settings from AotW\" does; No keeps the window's settings as they are, for your "
-                          "next Apply.",
+// After a restore, one box: what happened, and, for the window's settings are the player's, whether
+// to show the game's values, No the default.
+const Box kImportQuestion{"The game's original Varnok.dat has been restored: the game holds its own values again. "
+                          "Show them in this window? Yes imports them, as \"Import settings from AotW\" does; No keeps "
+                          "the window's settings as they are, for your next Apply.",
                           "Restore", MB_YESNO, MB_ICONQUESTION | MB_DEFBUTTON2};
 const Box kImported{testdata::kImportDoneText, "Done"};
 
@@ -90,15 +90,15 @@ TEST_F(Restore, AsksFirstThenPutsTheKeptCopyBackOnlyWhenEveryQuestionIsAnsweredY
   const Case cases[] = {
       {"No: nothing more", &Game().bytes, {IDNO}, {kQuestion}, false},
       {"Yes, and No to showing the game's values", &Game().bytes, {IDYES, IDNO},
-       {kQuestion, kRestored, kImportQuestion}, true},
+       {kQuestion, kImportQuestion}, true},
       {"Yes, and Yes to showing the game's values", &Game().bytes, {IDYES, IDYES},
-       {kQuestion, kRestored, kImportQuestion, kImported}, true, nullptr, true},
+       {kQuestion, kImportQuestion, kImported}, true, nullptr, true},
       {"without a kept copy", nullptr, {}, {noKeptCopy}, false},
       {"Yes, and Yes to another version", &otherVersion, {IDYES, IDYES, IDNO},
-       {kQuestion, otherVersionQuestion, kRestored, kImportQuestion}, true},
+       {kQuestion, otherVersionQuestion, kImportQuestion}, true},
       {"Yes, and No to another version", &otherVersion, {IDYES, IDNO},
        {kQuestion, otherVersionQuestion, otherVersionRefused}, false},
-      {"Yes to a data file cut short", &Game().bytes, {IDYES, IDNO}, {cutShortQuestion, kRestored, kImportQuestion},
+      {"Yes to a data file cut short", &Game().bytes, {IDYES, IDNO}, {cutShortQuestion, kImportQuestion},
        true, &cutShort},
   };
   for (const Case& c : cases) {

@@ -209,9 +209,12 @@ TEST_F(ApplyCommand, AnUnknownMultiplierIsReportedAndTheRestStillApplies) {
 
 TEST_F(ApplyCommand, ADataFileThatCannotBeOpenedEndsOnlyTheCommand) {
   settings_.m_strInstallDir = (dir_.Path() / "nowhere").string();
-  EXPECT_EQ(Apply(), (std::vector<Box>{PathBox(), {"Fehler",
-                                                    "Varnok.dat could not be opened for write access. Please check "
+  const std::vector<Box> boxes = Apply();
+  EXPECT_EQ(testdata::WithoutCauses(boxes),
+            (std::vector<Box>{PathBox(), {"Fehler", "Varnok.dat could not be opened for write access. Please check "
                                                     "the installation directory."}}));
+  // The system's words for a missing file end the box.
+  EXPECT_NE(boxes.back().text.find("What the system said: there is no file of that name"), std::string::npos);
   for (const char* index : kIndexFiles) EXPECT_FALSE(std::filesystem::exists(index));
 }
 

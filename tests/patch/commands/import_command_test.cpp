@@ -140,9 +140,9 @@ TEST_F(ImportCommand, FailuresToOpenAndCorruptFiles) {
   settings_.m_strInstallDir = (dir_.Path() / "nowhere").string();
   settings_.m_nSkillPoints = 7;
   const testdata::RecordingHost unopened = Import();
-  EXPECT_EQ(unopened.boxes, (std::vector<Box>{{"Error",
-                                                "Varnok.dat could not be opened (read access). Please check "
-                                                "installation directory."}}));
+  EXPECT_EQ(testdata::WithoutCauses(unopened.boxes),
+            (std::vector<Box>{{"Error", "Varnok.dat could not be opened (read access). Please check installation directory."}}));
+  EXPECT_NE(unopened.boxes[0].text.find("What the system said: there is no file of that name"), std::string::npos);
   EXPECT_EQ(unopened.events, (std::vector<std::string>{"pull", "box"}));
   EXPECT_EQ(settings_.m_nSkillPoints, 7);
 

@@ -78,7 +78,13 @@ class PreviewStories : public Preview {
     ASSERT_EQ(after.size(), before.size());
     const std::vector<ConstantChange> applied = ConstantChanges(before, after);
     EXPECT_FALSE(applied.empty());
-    EXPECT_EQ(preview.changes, applied);
+    // Every change told under the setting that writes it.
+    std::vector<ConstantChange> told = preview.changes;
+    for (ConstantChange& change : told) {
+      EXPECT_NE(change.setting, Setting::None) << change.name;
+      change.setting = Setting::None;
+    }
+    EXPECT_EQ(told, applied);
 
     // Apply's boxes, but for its last, "Done", in whose place the preview says it wrote nothing.
     std::vector<Box> applyBoxes = applyHost.boxes;
