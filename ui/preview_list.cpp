@@ -56,6 +56,7 @@ wingui::ListDialogContent PreviewListContent(const ApplyPreview& preview, const 
 
   std::array<std::size_t, kSettingNames.size() + 1> counts{};
   for (const ConstantChange& change : preview.changes) ++counts[static_cast<std::size_t>(change.setting)];
+  if (!preview.changes.empty()) content.headerLines.emplace_back();  // the settings' lines a paragraph of their own
   for (const SettingName& name : kSettingNames) {
     const std::size_t count = counts[static_cast<std::size_t>(name.setting)];
     if (count > 0) content.headerLines.push_back(SettingLine(name, count, preview, applied));

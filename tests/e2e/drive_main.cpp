@@ -4,9 +4,10 @@
 //
 //   durodivavu-drive PROGRAM WORKDIR READY_FILE RELEASE_FILE [window|status|preview]
 //
-// window (the default): the main window as a first launch shows it. status and preview: after
-// the "Easy" template and a first Apply, the box of "Show the game's state..." or the list of
-// "Preview Apply..." over it. READY_FILE receives the rectangle on the screen of the window shown,
+// window (the default): the main window as a first launch shows it. preview: after the "Easy"
+// template, the list of "Preview Apply..." over it, as a first use in the folder previews. status:
+// after the "Easy" template, a first Apply and another experience per quest typed in, the box of
+// "Show the game's state..." over it. READY_FILE receives the rectangle on the screen of the window shown,
 // "x y width height", once it shows. The program is let go when RELEASE_FILE exists (at the latest
 // after two minutes). Exit code: the program's, or 2 when something did not happen in time.
 #include <windows.h>
@@ -30,14 +31,14 @@ using namespace std::chrono_literals;
 HWND ShowMode(e2e::Driver& driver, const std::string& mode) {
   if (mode == "window") return driver.MainWindow();
   driver.ClickButton(IDC_TEMPLATE_EASY);
-  driver.ClickButton(IDC_APPLY_SETTINGS);
-  if (!driver.AnswerBoxesUntil("Done", 120s)) return nullptr;
-  if (mode == "status") {
-    if (!driver.ChooseSystemMenuItem(e2e::kStatusItemFromEnd, 10s)) return nullptr;
-    return driver.WaitForOpenBox("Game state", 60s);
+  if (mode == "preview") {
+    if (!driver.ChooseSystemMenuItem(e2e::kPreviewItemFromEnd, 10s)) return nullptr;
+    return driver.WaitForDialog("Preview", 120s);
   }
-  if (!driver.ChooseSystemMenuItem(e2e::kPreviewItemFromEnd, 10s)) return nullptr;
-  return driver.WaitForDialog("Preview", 120s);
+  driver.ClickButton(IDC_APPLY_SETTINGS);
+  if (!driver.AnswerBoxesUntil("Done", 120s) || !driver.SetText(IDC_EDIT_QUEST_XP, "200")) return nullptr;
+  if (!driver.ChooseSystemMenuItem(e2e::kStatusItemFromEnd, 10s)) return nullptr;
+  return driver.WaitForOpenBox("Game state", 60s);
 }
 
 }  // namespace
