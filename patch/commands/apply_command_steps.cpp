@@ -72,10 +72,29 @@ void WriteTheDirectConstants(ApplyContext& run) {
   if (!missing.empty()) run.effects.ShowMessage(MissingDirectConstantsMessage(missing, false), kCaptionError);
 }
 
+// The bytes of an earlier run's write cut short between its writes in place (by a crash, a kill or
+// a power cut) put back in the stream as they were before that write, and told: the file is then
+// as that run found it, and this run writes its own changes over it. Put back rather than carried
+// through: the run that was cut short never said "Done", and the game is given back as the player
+// last saw it confirmed, whatever this run then stops at.
+void PutBackACutShortWrite(ApplyContext& run, const RecordAgainstFile& against) {
+  for (const PendingByte& byte : against.cutShort) {
+    run.stream.Seek(static_cast<std::int32_t>(byte.position));
+    run.stream.WriteByte(byte.before);
+  }
+  run.plan.record.cutShort = against.cutShort.size();
+  run.effects.ShowMessage(CutShortWriteMessage(against.cutShort.size(), against.pendingBytes, CutShortRepair::Apply),
+                          kCaptionWarning);
+}
+
 }  // namespace
 
 ApplyEnd ApplyToDataFile(ApplyContext& run) {
-  const ApplyFacts facts = FindApplyFacts(run.stream, run.path);
+  ApplyFacts facts = FindApplyFacts(run.stream, run.path);
+  if (facts.against.interrupted) {
+    PutBackACutShortWrite(run, facts.against);
+    facts = FindApplyFacts(run.stream, run.path);
+  }
   run.plan.record.state = RecordState(facts);
   if (const std::string link = LinkToKeptCopy(run, facts); !link.empty()) {
     run.plan.linkToKeptCopy = link;

@@ -20,6 +20,22 @@ std::string List(const MissingNames& names) {
 
 }  // namespace
 
+std::string CutShortWriteMessage(std::size_t held, std::size_t changed, CutShortRepair repair) {
+  std::string text = "The last change this program made to Varnok.dat was cut short: the program or the computer "
+                     "stopped between its writes, and Varnok.dat holds " +
+                     std::to_string(held) + " of the " + std::to_string(changed) +
+                     " bytes it changed and not the others, a mix of two settings.";
+  switch (repair) {
+    case CutShortRepair::Apply:
+      return text + " They are put back as they were before that change, then this Apply writes its settings.";
+    case CutShortRepair::Restore: return text + " A restore puts the game's own file in its place.";
+    case CutShortRepair::Import:
+      return text + " No setting was imported. Apply puts those bytes back as they were before that change, then "
+                    "writes its settings; a restore puts the game's own file back.";
+  }
+  return text;
+}
+
 std::string PreviewCannotWriteNote(const platform::FileResult& cause) {
   return "Apply could not open Varnok.dat for writing (" + FailureCause(cause) +
          "): it would show the box above and change nothing.";

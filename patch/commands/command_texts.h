@@ -22,6 +22,11 @@ inline constexpr const char* kCaptionFirstUse = "First modification";
 inline constexpr const char* kCaptionPreview = "Preview";
 inline constexpr const char* kCaptionStatus = "Game state";
 inline constexpr const char* kPreviewNothingWritten = "This was a preview of Apply: nothing was written.";
+// A write of this program into the data file cut short between its writes in place: `held` of the
+// `changed` bytes it changed are in the file, the others not. What the command does about it.
+enum class CutShortRepair { Apply, Restore, Import };
+std::string CutShortWriteMessage(std::size_t held, std::size_t changed, CutShortRepair repair);
+
 // Follows the system's words for why the open failed.
 std::string PreviewCannotWriteNote(const platform::FileResult& cause);
 inline constexpr const char* kPreviewKeepsCopyNote =

@@ -6,6 +6,7 @@
 #include "patch/commands/data_file_check.h"
 #include "patch/constants/direct_constants.h"
 #include "patch/constants/reference_constants.h"
+#include "patch/datafile/changes_record.h"
 #include "patch/datafile/data_file.h"
 #include "patch/datafile/data_stream.h"
 #include "patch/index/categories.h"
@@ -13,6 +14,12 @@
 namespace durodivavu {
 
 namespace {
+
+RecordAgainstFile AgainstItsRecord(const std::string& path, const DataStream& stream) {
+  const ChangesRecordLook look = ReadChangesRecord(path);
+  if (look.state != ChangesRecordLook::State::Valid) return {};
+  return CompareRecord(look.record, stream.Bytes());
+}
 
 void ReadReferenceConstants(DataStream& stream, DurodivavuSettings& settings, DataFileClass sizeClass,
                             MissingNames& missing) {
@@ -65,6 +72,13 @@ CommandOutcome ImportSettingsCommand(DurodivavuSettings& settings, CommandHost& 
     return CommandOutcome::CriticalError;
   }
 
+  // A write of this program cut short left a mix of two settings: none of it is shown as in force.
+  if (const RecordAgainstFile against = AgainstItsRecord(DataFilePath(settings.m_strInstallDir), *stream); against.interrupted) {
+    stream->Close();
+    host.ShowMessage(CutShortWriteMessage(against.cutShort.size(), against.pendingBytes, CutShortRepair::Import),
+                     kCaptionError);
+    return CommandOutcome::Completed;
+  }
   MissingNames missing;
   const bool multiplierRead = ReadSettingsInForce(*stream, *sizeClass, settings, missing);
   // Its lock let go before any box waits for the player: a run that changes the game waits for none.

@@ -180,6 +180,10 @@ bool RestoreKeptCopy(DurodivavuSettings& settings, CommandHost& host) {
     against = CompareRecord(recordRead.record, data ? data->Bytes() : std::span<const unsigned char>{});
     record = against.forThisFile ? &against.settled : &recordRead.record;
   }
+  if (against.interrupted) {
+    host.ShowMessage(CutShortWriteMessage(against.cutShort.size(), against.pendingBytes, CutShortRepair::Restore),
+                     kCaptionWarning);
+  }
   // Looked at first: with no kept copy to put back there is nothing to ask.
   const std::optional<KeptToRestore> kept = ProvenKeptCopy(path, data, record, host);
   if (!kept || !AskToRestore(kept->Bytes(), data, record, host)) return false;

@@ -33,6 +33,10 @@ void AdviseOnTheFile(const ApplyPreview& preview, const std::vector<StatusFact>&
                      "own file (or choose the \"AotW default\" template with both NPC boxes ticked and apply), then "
                      "apply again.");
   }
+  if (Off(facts, "changes", "cut-short")) {
+    advice.push_back("The last change this program made to Varnok.dat was cut short, and the game holds a mix of two "
+                     "settings: Apply puts it right, or a restore gives the game its own file back.");
+  }
   if (Off(facts, "changes", "changed") || Off(facts, "changes", "modded")) {
     advice.push_back("Another program changed Varnok.dat since AotW Durodivavu last wrote it. The next Apply sets "
                      "what your settings set and leaves the rest as the other program left it; to have the game's own "

@@ -68,6 +68,14 @@ StatusFact ChangesFact(const ApplyPreview::Record& record) {
   const auto fact = [](const char* token, const std::string& text, bool off) {
     return StatusFact{"changes", token, "-", "This program's changes in it: " + text + ".", off};
   };
+  if (record.cutShort > 0) {
+    return fact("cut-short", "the last one was cut short between its writes, and Varnok.dat holds " +
+                                 std::to_string(record.cutShort) +
+                                 " of the bytes it changed and not the others, a mix of two settings; the next "
+                                 "Apply puts them back as they were before it, then writes its settings, and a "
+                                 "restore puts the game's own file back",
+                true);
+  }
   switch (record.state) {
     case State::None: return fact("none", "none on record", false);
     case State::AsLeft: return fact("as-left", "as this program left them", false);

@@ -20,7 +20,8 @@ namespace durodivavu {
 //                 updated), none (no kept copy), uncopied (none, and Apply keeps none), unknown (the
 //                 kept copy is unusable), linked (the data file is a link to its kept copy)
 //   changes       none (on record), as-left, changed (values changed by another program since),
-//                 none-left (none of this program's changes left), modded (changed outside its values)
+//                 none-left (none of this program's changes left), modded (changed outside its values),
+//                 cut-short (this program's last write was cut short: a mix of two settings)
 //   skill-points, health-points, xp-per-kill, quest-xp, trade-multiplier, min-attributes,
 //   weapon-damage, weapon-damage:npc, rune-mana, scroll-mana, rune-damage, rune-damage:npc
 //                 same, differs, left (the next Apply does not write it), unread; value: what the

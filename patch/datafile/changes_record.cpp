@@ -100,6 +100,41 @@ void Leave(std::vector<RecordedByte>& bytes, std::uint32_t position, unsigned ch
   }
 }
 
+// The digest of `data` with every byte the record names put back at its base (a pending byte not
+// among the recorded ones was written back to its base: its after): the base's own digest exactly
+// when the file is the base with some of this program's writes in it, and nothing else.
+std::uint64_t DigestAtBase(const ChangesRecord& record, std::span<const unsigned char> data) {
+  std::vector<std::pair<std::uint32_t, unsigned char>> bases;
+  for (const RecordedByte& b : record.bytes) bases.emplace_back(b.position, b.base);
+  for (const PendingByte& p : record.pending) {
+    if (Find(record.bytes, p.position) == nullptr) bases.emplace_back(p.position, p.after);
+  }
+  std::sort(bases.begin(), bases.end());
+  ContentDigest digest;
+  std::size_t from = 0;
+  for (const auto& [position, base] : bases) {
+    digest.Add(data.subspan(from, position - from));
+    digest.Add({&base, 1});
+    from = position + 1;
+  }
+  digest.Add(data.subspan(from));
+  return digest.Value();
+}
+
+// A write cut short leaves the file as it was before the write, but for some of the write's bytes:
+// every recorded byte the write did not change still as this program left it, and the rest of the
+// file the base. A file put in its place (an update of the same size, the game's own file put back)
+// holds bytes before and after the write by chance, and fails one or the other.
+bool OnlyTheWriteCutShort(const ChangesRecord& record, std::span<const unsigned char> data) {
+  for (const RecordedByte& b : record.bytes) {
+    const auto pending = std::lower_bound(record.pending.begin(), record.pending.end(), b.position,
+                                          [](const PendingByte& p, std::uint32_t at) { return p.position < at; });
+    const bool written = pending != record.pending.end() && pending->position == b.position;
+    if (!written && data[b.position] != b.left) return false;
+  }
+  return DigestAtBase(record, data) == record.baseDigest;
+}
+
 }  // namespace
 
 std::string ChangesRecordPath(const std::string& dataFile) { return dataFile + ".changes"; }
@@ -191,7 +226,14 @@ RecordAgainstFile CompareRecord(const ChangesRecord& record, std::span<const uns
     done += data[p.position] == p.after ? 1 : 0;
     notBegun += data[p.position] == p.before ? 1 : 0;
   }
-  against.interrupted = done > 0 && notBegun > 0;
+  against.interrupted = done > 0 && notBegun > 0 && done + notBegun == record.pending.size() &&
+                        OnlyTheWriteCutShort(record, data);
+  if (against.interrupted) {
+    against.pendingBytes = record.pending.size();
+    for (const PendingByte& p : record.pending) {
+      if (data[p.position] == p.after) against.cutShort.push_back(p);
+    }
+  }
   for (const PendingByte& p : record.pending) {
     if (data[p.position] != p.before) continue;
     // Not in the file: the byte as the write before this one left it.

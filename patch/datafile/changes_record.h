@@ -62,6 +62,10 @@ struct RecordAgainstFile {
   // the bytes after, undone where it holds those before.
   ChangesRecord settled;
   bool interrupted = false;     // the pending write is in the file in part
+  // Interrupted: the pending bytes the file holds as the write left them, to put back as they were
+  // before it, and how many the write changed in all.
+  std::vector<PendingByte> cutShort;
+  std::size_t pendingBytes = 0;
   std::size_t carried = 0;      // recorded bytes the file still holds as this program left them
   std::vector<std::uint32_t> undone;   // recorded bytes the file holds at their base again
   std::vector<std::uint32_t> changed;  // recorded bytes the file holds at neither

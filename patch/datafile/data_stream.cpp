@@ -127,6 +127,7 @@ int DataStream::ReadByte() {
 }
 
 bool DataStream::WriteByte(unsigned char byte) {
+  Check(layOvers_ == 0);  // it would record another file's byte as this one's
   if (!writable_ || pos_ >= Size()) {
     Fail({platform::FileError::Refused, 0});
     return false;

@@ -118,11 +118,16 @@ class DataStream {
   std::span<const unsigned char> Bytes() const { return {bytes_, size_}; }
   // Which file was read, its size and change time then (no file: all zero).
   const platform::FileStatus& AsRead() const { return read_; }
-  // Exchanges the snapshot's byte at `position` with `byte`, outside the record of the stream's
-  // writes: for laying another file's bytes of the same layout over it while nothing is written.
+  // Another file's bytes of the same layout laid over the snapshot, outside the record of the
+  // stream's writes: each exchanged with `byte` between the two calls, while nothing is written.
+  void BeginLayOver() { ++layOvers_; }
   void ExchangeSnapshotByte(std::size_t position, unsigned char& byte) {
-    Check(!Changed() && position < size_);
+    Check(layOvers_ > 0 && position < size_);
     std::swap(bytes_[position], byte);
+  }
+  void EndLayOver() {
+    Check(layOvers_ > 0);
+    --layOvers_;
   }
   // This run replaced a second name of the file (a hard link beside it), which moved the file's
   // change time with its count of names: the file's status is taken again, if it is still the
@@ -172,6 +177,7 @@ class DataStream {
   bool changedOutside_ = false;
   bool changedWhileWritten_ = false;
   bool notChecked_ = false;
+  int layOvers_ = 0;  // another file's bytes laid over the snapshot: no write may be recorded
   // What the file held at each position written: the byte each write found there, in the order of
   // the writes, sorted by position (the first write's kept) when it is asked for or grows long. A
   // flat record, where a node per written byte cost an allocation each.

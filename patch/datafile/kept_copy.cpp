@@ -241,11 +241,13 @@ platform::FileResult WriteKeptCopyDigest(const std::string& dataFile, std::uint6
 
 KeptCopyValues::KeptCopyValues(DataStream& data, std::span<const ValueDifference> differences)
     : data_(data), swapped_(differences.begin(), differences.end()) {
+  data_.BeginLayOver();
   for (ValueDifference& d : swapped_) data_.ExchangeSnapshotByte(d.position, d.kept);
 }
 
 KeptCopyValues::~KeptCopyValues() {
   for (ValueDifference& d : swapped_) data_.ExchangeSnapshotByte(d.position, d.kept);
+  data_.EndLayOver();
 }
 
 }  // namespace durodivavu

@@ -424,7 +424,13 @@ class PowerCut : public ::testing::Test {
     GameStatus status;
     GameStatusCommand(settings, host, status, kCompanionStatusWords);
     EXPECT_TRUE(status.read) << "the status cannot tell the game after a cut";
+    // A data file torn between its old and new bytes is a write cut short, which the status tells.
+    const auto changes = std::find_if(status.facts.begin(), status.facts.end(),
+                                      [](const StatusFact& fact) { return fact.key == "changes"; });
+    EXPECT_EQ(changes != status.facts.end() && changes->token == "cut-short", tornState_)
+        << "the status does not tell a torn data file as a write cut short";
   }};
+  bool tornState_ = false;  // the state looked at holds the data file torn between its old and new bytes
 
   testdata::ScopedProcessValues processValues_;
   testdata::ScopedWorkingDirectory dir_;
@@ -472,10 +478,10 @@ void PowerCut::CutEverywhere(const char* scenario, const std::vector<Step>& step
           << "the data file's owner and mode are the temporary file's";
       if (!seen.insert(disk.Key(cut)).second) continue;
       const Files state = disk.Materialised(cut);
-      if (state.contains(DataPath()) && state.at(DataPath()) != before.at(DataPath()) && after.contains(DataPath()) &&
-          state.at(DataPath()) != after.at(DataPath()) && state.at(DataPath()).size() == after.at(DataPath()).size()) {
-        ++torn;
-      }
+      tornState_ = state.contains(DataPath()) && state.at(DataPath()) != before.at(DataPath()) &&
+                   after.contains(DataPath()) && state.at(DataPath()) != after.at(DataPath()) &&
+                   state.at(DataPath()).size() == after.at(DataPath()).size();
+      torn += tornState_ ? 1 : 0;
       CheckNextRuns(state);
     }
   }

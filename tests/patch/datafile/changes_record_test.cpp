@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "patch/datafile/content_digest.h"
 #include "patch/datafile/data_stream.h"
 
 using namespace durodivavu;
@@ -66,12 +67,16 @@ TEST(ChangesRecord, TheDataFileSettlesItsPendingWriteAndTellsEachByte) {
        {}, {}},
       {"the write in part", file({{10, 2}, {11, 4}, {20, 6}, {30, 7}}), true, {{10, 1, 2}, {11, 3, 4}, {20, 5, 6}}, 3, {},
        {}},
+      // Bytes of both by chance in a file that is not the base with these writes: another one put in its place.
+      {"another file of this size", file({{10, 2}, {11, 4}, {20, 6}, {30, 7}, {40, 1}}), false,
+       {{10, 1, 2}, {11, 3, 4}, {20, 5, 6}}, 3, {}, {}},
       {"another program's changes", file({{10, 2}, {11, 3}, {20, 77}, {30, 8}}), false,
        {{10, 1, 2}, {11, 3, 4}, {20, 5, 6}, {30, 7, 8}}, 2, {11}, {20}},
   };
   ChangesRecord record = kRecord;
-  // Byte 30 left at 8 over a base of 7 by the pending write.
+  // Byte 30 left at 8 over a base of 7 by the pending write; the base, the file this program first wrote into.
   record.bytes.push_back({30, 7, 8});
+  record.baseDigest = DigestOf(file({{10, 1}, {11, 3}, {20, 5}, {30, 7}}));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const RecordAgainstFile against = CompareRecord(record, c.data);
