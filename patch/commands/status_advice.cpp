@@ -43,10 +43,13 @@ void AdviseOnTheFile(const ApplyPreview& preview, const std::vector<StatusFact>&
                      "file, restore it.");
   }
   if (Off(facts, "version", "none") || Off(facts, "version", "other") || Off(facts, "version", "new")) {
-    advice.push_back(preview.keptCopy.wouldKeep || preview.keptCopy.putBack
-                         ? "The next Apply keeps a copy of this Varnok.dat beside it: the record of the game's own "
-                           "values that every later Apply and a restore work from."
-                         : "No copy of the game's own Varnok.dat is kept beside it: a restore has nothing to put back.");
+    const bool none = preview.keptCopy.kind == KeptCopyLook::Kind::None;
+    if (preview.keptCopy.wouldKeep || preview.keptCopy.putBack) {
+      advice.push_back("The next Apply keeps a copy of this Varnok.dat beside it: the record of the game's own values "
+                       "that every later Apply and a restore work from.");
+    } else if (none) {
+      advice.push_back("No copy of the game's own Varnok.dat is kept beside it: a restore has nothing to put back.");
+    }
   }
 }
 

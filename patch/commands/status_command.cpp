@@ -39,7 +39,8 @@ StatusFact DataFileFact(const std::string& path, const platform::FileResult& acc
 StatusFact VersionFact(const ApplyPreview& preview) {
   const ApplyPreview::KeptCopy& kept = preview.keptCopy;
   const auto fact = [](const char* token, const std::string& text) {
-    return StatusFact{"version", token, "-", "Its version: " + text + ".", std::string(token) != "same"};
+    const bool off = std::string(token) != "same" && std::string(token) != "modded";  // the record tells a mod
+    return StatusFact{"version", token, "-", "Its version: " + text + ".", off};
   };
   if (!preview.linkToKeptCopy.empty()) {
     return fact("linked", "the kept copy's, for Varnok.dat is " + preview.linkToKeptCopy +
@@ -50,6 +51,10 @@ StatusFact VersionFact(const ApplyPreview& preview) {
     return fact("new", "another than the kept copy's: none of this program's changes is left in it and its values "
                        "differ from the copy's (the game's files were repaired or updated); the next Apply keeps a "
                        "copy of this one");
+  }
+  if (kept.kind == KeptCopyLook::Kind::OtherVersion && preview.record.state == ApplyPreview::Record::State::Modded) {
+    return fact("modded", "the kept copy's, changed outside its values by another program since (no game update): "
+                          "the kept copy stays the game's own");
   }
   switch (kept.kind) {
     case KeptCopyLook::Kind::ThisVersion: return fact("same", "the kept copy's");
@@ -130,7 +135,9 @@ void AddIndexFacts(DataStream& stream, const ApplyPreview& preview, std::vector<
     const IndexedCategory& category = *kIndexedCategories[i];
     const std::string key = std::string("index:") + category.indexFile;
     if (i >= preview.blocks.size()) {
-      facts.push_back({key, "not-reached", "-", "not looked at: the next Apply ends before it", true});
+      // Off unless a data file linked to its kept copy, told of its own, stops Apply before every block.
+      facts.push_back({key, "not-reached", "-", "not looked at: the next Apply ends before it",
+                       preview.linkToKeptCopy.empty()});
       continue;
     }
     const auto [state, stateText] = IndexFileState(stream, category, preview.blocks[i].facts);

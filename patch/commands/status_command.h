@@ -18,7 +18,8 @@ namespace durodivavu {
 //   size          bytes (value: the size)
 //   version       same (the kept copy's), new (another one put back whole), other (the game was
 //                 updated), none (no kept copy), uncopied (none, and Apply keeps none), unknown (the
-//                 kept copy is unusable), linked (the data file is a link to its kept copy)
+//                 kept copy is unusable), linked (the data file is a link to its kept copy), modded
+//                 (the kept copy's, changed outside its values by another program: no game update)
 //   changes       none (on record), as-left, changed (values changed by another program since),
 //                 none-left (none of this program's changes left), modded (changed outside its values),
 //                 cut-short (this program's last write was cut short: a mix of two settings)

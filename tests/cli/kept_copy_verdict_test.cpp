@@ -337,6 +337,7 @@ TEST_F(KeptCopyVerdictStories, AModAfterThisProgramsWritesIsNoGameUpdate) {
 
   const std::string status = Run("A", {"status"}, 0);
   EXPECT_TRUE(Status(status, "changes").starts_with("modded\t")) << status;
+  EXPECT_TRUE(Status(status, "version").starts_with("modded\t")) << "a mod told as a game update:\n" << status;
   const std::string out = Run("A", At(100, true), 0);
   EXPECT_TRUE(Has(out, "BOX\tWarning\tVarnok.dat was changed outside its constants' values")) << out;
   EXPECT_EQ(Count(out, kNewVersion), 0u) << out;
