@@ -1,5 +1,6 @@
 // A data file's bytes through the commands: embedded in a file of a valid size (the bytes, then
-// zeros), through Apply on first use, Apply with the indexes it built, and Import.
+// zeros), through Apply on first use (which builds the indexes and applies them), Apply with the
+// indexes it built, and Import.
 //
 // No index is built whose category's reference constant shows it already changed; the second Apply
 // rewrites no index the first left, and builds only indexes its own guard allows. A preview of the
@@ -47,8 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   testdata::WriteFile(space.DataFilePath(), file);
   g_nStoredDatSize = 0;
 
-  // Only the direct constants: the indexes just built scale nothing yet.
-  fuzz::WatchDataFileWrites(space.DataFilePath(), testdata::DirectConstantNames());
+  // The direct constants and the entries of the indexes a first use builds and applies at once.
+  const DataFileClass sizeClass = (data[0] & 1) != 0 ? DataFileClass::BaseGame : DataFileClass::WithAddOn;
+  fuzz::WatchDataFileWrites(space.DataFilePath(), fuzz::NamesOfIndexesBuiltFrom(file, sizeClass));
   testdata::RecordingHost firstUse;
   Require(ApplySettingsCommand(settings, firstUse) == CommandOutcome::Completed, "Apply on first use failed");
   Require(firstUse.boxes.back().caption == "Done", "Apply on first use did not succeed: " + firstUse.boxes.back().text);
@@ -64,7 +66,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   requireNoGuardedIndex(fuzz::GuardedIndexes(file, compat), "Apply on first use");
 
   const std::vector<std::string> indexes = fuzz::CurrentIndexes();
-  const std::vector<std::string> guarded = fuzz::GuardedIndexes(afterFirstUse, compat);
+  // Of those the first use left out, none built from the values it wrote; the ones it built stay.
+  std::vector<std::string> guarded;
+  for (const std::string& index : fuzz::GuardedIndexes(afterFirstUse, compat)) {
+    if (!std::filesystem::exists(index)) guarded.push_back(index);
+  }
   const std::int32_t storedSize = g_nStoredDatSize;
   fuzz::WatchDataFileWrites(space.DataFilePath(), {});
   testdata::RecordingHost previewing;
@@ -83,8 +89,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(afterScaling.size() == file.size(), "Apply with indexes changed the data file's size");
   requireNoGuardedIndex(guarded, "Apply with indexes");
   const std::vector<std::string> scaledIndexes = fuzz::CurrentIndexes();
-  Require(preview.changes == ConstantChanges(afterFirstUse, afterScaling),
-          "the preview told other changes than Apply made");
+  std::vector<ConstantChange> told = preview.changes;
+  for (ConstantChange& change : told) change.setting = Setting::None;  // what writes it is the preview's to tell
+  Require(told == ConstantChanges(afterFirstUse, afterScaling), "the preview told other changes than Apply made");
   scaling.boxes.pop_back();
   Require(previewing.boxes == scaling.boxes, "the preview showed other boxes than Apply");
   for (std::size_t i = 0; i < indexes.size(); ++i) {
