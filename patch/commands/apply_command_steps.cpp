@@ -83,6 +83,7 @@ void PutBackACutShortWrite(ApplyContext& run, const RecordAgainstFile& against) 
     run.stream.WriteByte(byte.before);
   }
   run.plan.record.cutShort = against.cutShort.size();
+  run.plan.record.cutShortOf = against.pendingBytes;
   run.effects.ShowMessage(CutShortWriteMessage(against.cutShort.size(), against.pendingBytes, CutShortRepair::Apply),
                           kCaptionWarning);
 }

@@ -32,8 +32,10 @@ struct ApplyPlan {
       Modded,        // changed outside its values since, this program's writes still there
     } state = State::None;
     std::vector<std::string> changes;  // ChangedSince: "NAME (this program left X, it holds Y)"
-    // The bytes an earlier write cut short had left in the file, which the run put back first.
+    // The bytes an earlier write cut short had left in the file, which the run put back first, of
+    // all the bytes that write changed.
     std::size_t cutShort = 0;
+    std::size_t cutShortOf = 0;
   } record;
   // Not empty when the data file is a second name of its kept copy, which Apply writes nothing
   // through: the kind of link, as the box names it ("a symbolic link to").

@@ -75,8 +75,8 @@ StatusFact ChangesFact(const ApplyPreview::Record& record) {
   };
   if (record.cutShort > 0) {
     return fact("cut-short", "the last one was cut short between its writes, and Varnok.dat holds " +
-                                 std::to_string(record.cutShort) +
-                                 " of the bytes it changed and not the others, a mix of two settings; the next "
+                                 std::to_string(record.cutShort) + " of the " + std::to_string(record.cutShortOf) +
+                                 " bytes it changed and not the others, a mix of two settings; the next "
                                  "Apply puts them back as they were before it, then writes its settings, and a "
                                  "restore puts the game's own file back",
                 true);
