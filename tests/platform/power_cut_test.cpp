@@ -177,6 +177,8 @@ void DiskModel::Replay(const fault::OperationRecord& op) {
       if (names_.erase(name) > 0) pendingNames_.push_back({NameChange::Kind::Remove, name, "", -1});
       break;
     case fault::FileOperation::FolderSync: SyncFolder(FolderOf(name)); break;
+    // Starts what a sync finishes, and promises nothing: a cut may still lose every piece.
+    case fault::FileOperation::StartWriteback: break;
     default: break;
   }
 }
@@ -537,8 +539,9 @@ TEST_F(PowerCut, ARestore) {
 }
 
 // The model finds what a replace that skips a step leaves: a rename of a file whose bytes were
-// never synced leaves it empty or torn at its name, and a rename not followed by the folder's sync
-// can be lost, so that a state without the new file follows its "Done".
+// never synced (their writeback only started) leaves it empty or torn at its name, and a rename not
+// followed by the folder's sync can be lost, so that a state without the new file follows its
+// "Done".
 TEST(PowerCutModel, FindsAReplaceThatSkipsAStep) {
   const std::string name = Normal("a.dat");
   const Files before{{name, Bytes(2 * kSector, 'o')}};
@@ -553,7 +556,8 @@ TEST(PowerCutModel, FindsAReplaceThatSkipsAStep) {
   fault::OperationRecord rename = op(fault::FileOperation::Replace, "a.dat");
   rename.from = "a.dat.1.tmp";
   DiskModel disk(before);
-  for (const fault::OperationRecord& each : {op(fault::FileOperation::Open, "a.dat.1.tmp", &h), write, rename}) {
+  for (const fault::OperationRecord& each : {op(fault::FileOperation::Open, "a.dat.1.tmp", &h), write,
+                                             op(fault::FileOperation::StartWriteback, "", &h), rename}) {
     disk.Replay(each);
   }
   // Pending: the creation, the rename, two sectors.
