@@ -580,8 +580,9 @@ TEST(PowerCutModel, FindsAReplaceThatSkipsAStep) {
 
 }  // namespace
 
-// A first use puts its six index files on the disk together: each new file synced before any is
-// renamed into place, then one sync of the working folder, all before the data file is written.
+// A first use puts its six index files on the disk together: each new file's writeback started as
+// it is written, each synced and closed (Windows renames no file held open) before any is renamed
+// into place, then one sync of the working folder, all before the data file is written.
 TEST_F(PowerCut, AFirstUsesIndexFilesArePutOnTheDiskAsOne) {
   fault::RecordOperations();
   testdata::RecordingHost host;
@@ -599,20 +600,32 @@ TEST_F(PowerCut, AFirstUsesIndexFilesArePutOnTheDiskAsOne) {
     return false;
   };
   std::map<const void*, std::string> opened;
-  std::vector<std::size_t> syncs, renames, folderSyncs;
+  std::vector<std::size_t> writes, writebacks, syncs, closes, renames, folderSyncs;
   std::optional<std::size_t> firstDataWrite;
   for (std::size_t i = 0; i < operations.size(); ++i) {
     const fault::OperationRecord& op = operations[i];
     if (op.operation == fault::FileOperation::Open && op.handle != nullptr) opened[op.handle] = Normal(op.path);
-    if (op.operation == fault::FileOperation::Sync && isIndex(opened[op.handle])) syncs.push_back(i);
+    const bool onIndex = op.handle != nullptr && op.operation != fault::FileOperation::Open && isIndex(opened[op.handle]);
+    // The temporary files written: the index files in place are read, never written.
+    const bool onNewIndex = onIndex && opened[op.handle].ends_with(".tmp");
+    if (op.operation == fault::FileOperation::WriteAt && onNewIndex) writes.push_back(i);
+    if (op.operation == fault::FileOperation::StartWriteback && onNewIndex) writebacks.push_back(i);
+    if (op.operation == fault::FileOperation::Sync && onIndex) syncs.push_back(i);
+    if (op.operation == fault::FileOperation::Close && onNewIndex) closes.push_back(i);
     if (op.operation == fault::FileOperation::Replace && isIndex(op.path)) renames.push_back(i);
     if (op.operation == fault::FileOperation::FolderSync && FolderOf(Normal(op.path)) == workingFolder) folderSyncs.push_back(i);
     if (op.operation == fault::FileOperation::WriteAt && opened[op.handle] == DataPath() && !firstDataWrite) firstDataWrite = i;
   }
+  ASSERT_EQ(writes.size(), 6u);
+  ASSERT_EQ(writebacks.size(), 6u);
   ASSERT_EQ(syncs.size(), 6u);
+  ASSERT_EQ(closes.size(), 6u);
   ASSERT_EQ(renames.size(), 6u);
   ASSERT_EQ(folderSyncs.size(), 1u);
   ASSERT_TRUE(firstDataWrite);
+  // Every file written and on its way to the disk before the first is waited for.
+  EXPECT_LT(writebacks.back(), syncs.front());
+  EXPECT_LT(closes.back(), renames.front());
   EXPECT_LT(syncs.back(), renames.front());
   EXPECT_LT(renames.back(), folderSyncs.front());
   EXPECT_LT(folderSyncs.front(), *firstDataWrite);
