@@ -122,8 +122,8 @@ FileResult ReplaceBatch::Add(const std::string& path, std::string_view contents,
     FileRemove(temporary);
     return result;
   }
-  // The batch's files go to the disk side by side while the rest of the batch is made; Commit
-  // waits for each. The permission bits and owner given to it go with its bytes.
+  // The batch's files go to the disk side by side while the rest of the batch is made; PutOnDisk
+  // waits for each, the permission bits and owner given to it with its bytes.
   FileStartWriteback(file.get());
   const SyncScope scope = heldDataFile ? SyncScope::DataAndAttributes : SyncScope::Data;
   staged_.push_back({temporary, target, std::move(removedIfInterrupted), std::move(file), scope});

@@ -74,7 +74,7 @@ class ReplaceBatch {
   struct Staged {
     std::string temporary, target;
     RemovedIfInterrupted removedIfInterrupted;
-    OpenFile file;  // written, until Commit syncs and closes it
+    OpenFile file;  // written, until PutOnDisk syncs and closes it
     SyncScope scope;
   };
   std::vector<Staged> staged_;
