@@ -18,12 +18,12 @@ clis = [os.path.abspath(cli) for cli in sys.argv[5:]]
 builds = [("this", clis[0])] + ([("other", clis[1])] if len(clis) > 1 else [])
 indexes = ["spelld.dat", "spelld2.dat", "runec.dat", "weaponc.dat", "weapond.dat", "questxp.dat"]
 game = os.path.join(work, "game")
-# Two sets of settings, taken in turn: each Apply with indexes finds the data file holding the
-# other set and rewrites some 1,700 constants.
+# Two sets of settings: each Apply with indexes that writes is given the one the data file does not
+# hold, and rewrites some 1,700 constants; every run that applies a set leaves the file holding it
+# (a first use applies the first).
 settings_sets = [["--template", "easy", "--set", "m_nWeaponDamage=150", "--set", "m_nRuneDamage=120"],
                  ["--template", "hard", "--set", "m_nWeaponDamage=80", "--set", "m_nRuneDamage=90"]]
-turn = 0
-last_set = settings_sets[0]
+held_set = settings_sets[1]  # as the runs before the rounds leave it
 
 
 def timed(argv):
@@ -57,11 +57,16 @@ def first_use_making_the_kept_copy():
         os.remove(data + ".original")
 
 
-def next_set():
-    global turn, last_set
-    last_set = settings_sets[turn % 2]
-    turn += 1
-    return last_set
+def the_other_set():
+    global held_set
+    held_set = settings_sets[1] if held_set is settings_sets[0] else settings_sets[0]
+    return held_set
+
+
+def the_first_set():
+    global held_set
+    held_set = settings_sets[0]
+    return held_set
 
 
 def base(cli, settings, *more):
@@ -70,17 +75,19 @@ def base(cli, settings, *more):
 
 # name, argv of a build's companion, what is done before each run (untimed)
 cases = [
-    ("Apply with indexes, writing", lambda cli: base(cli, next_set(), "--no-save", "apply"), None),
-    ("  the same, adw.ini saved", lambda cli: base(cli, next_set(), "apply"), None),
-    ("  again, nothing to write", lambda cli: base(cli, last_set, "apply"), None),
-    ("Apply on first use", lambda cli: base(cli, settings_sets[0], "--no-save", "apply"), first_use),
-    ("first use, kept copy made", lambda cli: base(cli, settings_sets[0], "--no-save", "apply"),
+    ("Apply with indexes, writing", lambda cli: base(cli, the_other_set(), "--no-save", "apply"), None),
+    ("  the same, adw.ini saved", lambda cli: base(cli, the_other_set(), "apply"), None),
+    ("  again, nothing to write", lambda cli: base(cli, held_set, "apply"), None),
+    ("Apply on first use", lambda cli: base(cli, the_first_set(), "--no-save", "apply"), first_use),
+    ("first use, kept copy made", lambda cli: base(cli, the_first_set(), "--no-save", "apply"),
      first_use_making_the_kept_copy),
     ("Import", lambda cli: base(cli, settings_sets[0], "--no-save", "import"), None),
     ("status", lambda cli: base(cli, settings_sets[0], "status"), None),
     ("preview (--dry-run apply)", lambda cli: base(cli, settings_sets[0], "--no-save", "--dry-run", "apply"), None),
     ("show", lambda cli: base(cli, settings_sets[0], "show"), None),
 ]
+
+must_write = {cases[0][0], cases[1][0]}
 
 for _, cli in builds:  # the kept copy, the indexes, adw.ini, the page cache
     subprocess.run(base(cli, settings_sets[1], "apply"), cwd=work, stdout=subprocess.DEVNULL, check=True)
@@ -93,7 +100,10 @@ for _ in range(rounds):
             if prepare:
                 prepare()
             cat.append(timed(["cat", data])[0])
+            written = os.stat(data).st_mtime_ns
             ms, peak = timed(argv(cli))
+            if case in must_write and os.stat(data).st_mtime_ns == written:
+                sys.exit(f"{case} ({build}): the data file was not written")
             times[(case, build)].append(ms)
             if case.startswith("Apply with indexes"):
                 peaks[build].append(peak)

@@ -117,20 +117,47 @@ FileResult ReplaceBatch::Add(const std::string& path, std::string_view contents,
   if (result && !contents.empty()) {
     result = FileWriteAt(file.get(), 0, reinterpret_cast<const unsigned char*>(contents.data()), contents.size());
   }
-  // On the disk before its name may stand for the file: a rename that a crash keeps and a write it
-  // drops would leave the file empty. The permission bits and owner given to it with its bytes.
-  if (result) result = FileSync(file.get(), heldDataFile ? SyncScope::DataAndAttributes : SyncScope::Data);
-  if (const FileResult closed = FileClose(file.release()); result && !closed) result = closed;
   if (!result) {
+    file.reset();
     FileRemove(temporary);
     return result;
   }
-  staged_.push_back({temporary, target, std::move(removedIfInterrupted)});
+  // The batch's files go to the disk side by side while the rest of the batch is made; PutOnDisk
+  // waits for each, the permission bits and owner given to it with its bytes.
+  FileStartWriteback(file.get());
+  const SyncScope scope = heldDataFile ? SyncScope::DataAndAttributes : SyncScope::Data;
+  staged_.push_back({temporary, target, std::move(removedIfInterrupted), std::move(file), scope});
   return {};
 }
 
-FileResult ReplaceBatch::Commit(std::size_t* committed) {
+// Each synced until one fails, every one closed: on the disk before its name may stand for the
+// file, for a rename that a crash keeps and a write it drops would leave it empty. One that may not
+// be on the disk is renamed never: the batch is given up whole.
+FileResult ReplaceBatch::PutOnDisk() {
   FileResult result;
+  for (Staged& s : staged_) {
+    if (!s.file) continue;  // put on the disk before
+    if (result) result = FileSync(s.file.get(), s.scope);
+    if (const FileResult closed = FileClose(s.file.release()); result && !closed) result = closed;
+  }
+  if (!result) {
+    RemoveStaged();
+    staged_.clear();
+  }
+  return result;
+}
+
+// Closed before it is removed: Windows removes a file held open only at its last close.
+void ReplaceBatch::RemoveStaged() {
+  for (Staged& s : staged_) {
+    s.file.reset();
+    FileRemove(s.temporary);
+  }
+}
+
+// Every file closed before the first rename: Windows renames no file held open.
+FileResult ReplaceBatch::Commit(std::size_t* committed) {
+  FileResult result = PutOnDisk();
   std::size_t done = 0;
   for (; done < staged_.size() && result; ++done) {
     result = FileReplace(staged_[done].temporary, staged_[done].target);
@@ -152,9 +179,7 @@ FileResult ReplaceBatch::Commit(std::size_t* committed) {
   return result;
 }
 
-ReplaceBatch::~ReplaceBatch() {
-  for (const Staged& s : staged_) FileRemove(s.temporary);
-}
+ReplaceBatch::~ReplaceBatch() { RemoveStaged(); }
 
 FileResult WriteFileAtomically(const std::string& path, std::string_view contents, const ReplaceOptions& options) {
   ReplaceBatch batch;

@@ -29,8 +29,8 @@ enum class ReplaceKind {
   // The data file itself, which this process holds open under its writer lock and puts another in
   // place of (a restore): a link at its name is followed; the new file takes the permission bits,
   // owner and group of the one it replaces (on Windows its attributes), as far as it may. Where the
-  // system replaces no file held open (kReplacesFileHeldOpen), the caller closes it between Add and
-  // Commit.
+  // system replaces no file held open (kReplacesFileHeldOpen), the caller closes it between
+  // PutOnDisk and Commit.
   HeldDataFile,
 };
 struct ReplaceOptions {
@@ -48,9 +48,10 @@ FileResult WriteFileAtomically(const std::string& path, std::string_view content
 FileResult ReplaceTargetOf(const std::string& path, const ReplaceOptions& options, std::string& target);
 
 // Replacements of several files put on the disk as one, each as WriteFileAtomically puts one: every
-// new file is written and put on the disk beside its file first (Add), then all are renamed, in
-// order, and each folder's names are put on the disk once (Commit). Temporary files not committed
-// are removed with the batch.
+// new file is written beside its file, its writeback started, and held open (Add); then each is put
+// on the disk and closed, all before any is renamed (PutOnDisk), then all are renamed, in order, and
+// each folder's names are put on the disk once (Commit). Temporary files not committed are closed
+// and removed with the batch.
 class ReplaceBatch {
  public:
   ReplaceBatch() = default;
@@ -59,13 +60,22 @@ class ReplaceBatch {
   ReplaceBatch& operator=(const ReplaceBatch&) = delete;
 
   FileResult Add(const std::string& path, std::string_view contents, const ReplaceOptions& options = {});
-  // Stops at the first rename that fails; `committed`, when given: how many were renamed.
+  // Every file added so far synced and closed, as Commit does first, for a caller that lets go of
+  // something (the data file's lock) before the renames. A sync or close that fails gives up the
+  // whole batch, its temporary files removed: nothing of it is ever renamed.
+  FileResult PutOnDisk();
+  // PutOnDisk, then the renames; stops at the first that fails. `committed`, when given: how many
+  // were renamed.
   FileResult Commit(std::size_t* committed = nullptr);
 
  private:
+  void RemoveStaged();
+
   struct Staged {
     std::string temporary, target;
     RemovedIfInterrupted removedIfInterrupted;
+    OpenFile file;  // written, until PutOnDisk syncs and closes it
+    SyncScope scope;
   };
   std::vector<Staged> staged_;
 };

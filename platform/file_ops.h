@@ -95,6 +95,11 @@ FileResult FileCopyOwnership(const std::string& like, FileHandle* file);
 // take it back. Data: its bytes and size; DataAndAttributes: its permission bits and owner too.
 enum class SyncScope { Data, DataAndAttributes };
 FileResult FileSync(FileHandle* file, SyncScope scope = SyncScope::Data);
+// Starts putting what was written to the file on the disk and returns at once, promising nothing:
+// a FileSync after it waits only for what is still on its way, and tells any failure. Files written
+// one after another then go to the disk side by side. Nothing to do on Windows, which offers no such
+// start.
+void FileStartWriteback(FileHandle* file);
 // Puts the names in the folder that holds `path` on the disk: a file created, renamed or removed
 // there stays so after a crash. On Windows, where a rename asks the system to write it through, a
 // flush of the folder, which is what puts the names on the disk under Wine.

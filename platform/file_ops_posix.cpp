@@ -239,6 +239,16 @@ FileResult FileSync(FileHandle* file, SyncScope scope) {
   return {};
 }
 
+// Linux alone can start a file's writeback without waiting for it. A failure here is the disk's,
+// which the sync that follows meets and tells.
+void FileStartWriteback(FileHandle* file) {
+#ifdef SYNC_FILE_RANGE_WRITE
+  sync_file_range(file->fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+#else
+  (void)file;
+#endif
+}
+
 FileResult FolderSync(const std::string& path) {
   if (HasNul(path)) return Failed(FileError::Refused);
   const int fd = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

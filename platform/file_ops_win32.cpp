@@ -334,6 +334,8 @@ FileResult FileCopyOwnership(const std::string& like, FileHandle* file) {
 // The file's data and its attributes alike.
 FileResult FileSync(FileHandle* file, SyncScope) { return FlushFileBuffers(Os(file)) ? FileResult{} : LastError(); }
 
+void FileStartWriteback(FileHandle*) {}
+
 // Windows documents no sync of a folder: MOVEFILE_WRITE_THROUGH is what puts a rename on the disk
 // there. Under Wine that flag makes a plain rename, and a flush of the folder's handle is a sync of
 // the folder on the host (fsync, as a trace of the system calls shows), which puts the renames and

@@ -153,8 +153,11 @@ platform::FileResult PutTheCopyInPlace(const std::string& path, DataToReplace& t
       .replaceLink = kept.shared != nullptr};
   platform::ReplaceBatch replace;
   platform::FileResult result = replace.Add(path, contents, options);
-  // Where the system renames over no open file, the lock goes just before the rename: a run that
-  // takes it meanwhile finds, before it writes, the name leading to another file, and writes nothing.
+  // On the disk while the lock is held. Where the system renames over no open file, the lock goes
+  // just before the rename: a run that takes it meanwhile finds, before it writes, the name leading
+  // to another file, and writes nothing; one given the time of a sync would write the file about to
+  // be replaced.
+  if (result) result = replace.PutOnDisk();
   if (!platform::kReplacesFileHeldOpen) taken.data.reset();
   if (result) result = replace.Commit();
   if (result) WriteChangesRecord(path, {bytes.size(), kept.digest, {}, {}});

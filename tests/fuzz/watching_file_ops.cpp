@@ -61,6 +61,7 @@ using os::FileReadAt;
 using os::FileRemove;
 using os::FileReplace;
 using os::FileReplaceTarget;
+using os::FileStartWriteback;
 using os::FileStatusOf;
 using os::FileSync;
 using os::FolderSync;

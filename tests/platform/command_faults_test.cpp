@@ -346,7 +346,8 @@ TEST_F(CommandFaults, ACriticalErrorWhoseWriteFailsSaysSo) {
 }
 
 // A write that fails says why, in the player's words, for each cause the system may give: an index
-// file's, the record's of the data file's changes, the data file's own.
+// file's (its write, or its sync before the renames), the record's of the data file's changes, the
+// data file's own.
 TEST_F(CommandFaults, AFailedWriteSaysWhy) {
   testdata::WriteFile(DataPath(), fault::OriginalGame().bytes);
   ASSERT_TRUE(Apply().Shows(kApplied));
@@ -360,16 +361,19 @@ TEST_F(CommandFaults, AFailedWriteSaysWhy) {
   const std::vector<fault::OperationRecord> operations = fault::RecordedOperations();
   const struct {
     const char* what;
-    std::string file;  // how the name of the file of the first write to fail ends
+    fault::FileOperation operation;
+    std::string file;  // how the name of the file of the first such operation to fail ends
     std::string box;
   } writes[] = {
-      {"the index file", platform::TemporaryFileName(testdata::kWeaponDamageIndex),
+      {"the index file", fault::FileOperation::WriteAt, platform::TemporaryFileName(testdata::kWeaponDamageIndex),
        "weapond.dat / weaponc.dat could not be written / opened. AotW Durodivavu is shutting down."},
-      {"the record", platform::TemporaryFileName("Varnok.dat.changes"),
+      {"the index file's sync", fault::FileOperation::Sync, platform::TemporaryFileName(testdata::kWeaponDamageIndex),
+       "weapond.dat / weaponc.dat could not be written / opened. AotW Durodivavu is shutting down."},
+      {"the record", fault::FileOperation::WriteAt, platform::TemporaryFileName("Varnok.dat.changes"),
        "The record of this program's changes, Varnok.dat.changes beside the game's data file, could not be written, "
        "so nothing was written to Varnok.dat: the record there would no longer tell this program's changes from "
        "another program's."},
-      {"the data file", "Varnok.dat", kDataNotWritten},
+      {"the data file", fault::FileOperation::WriteAt, "Varnok.dat", kDataNotWritten},
   };
   const struct {
     platform::FileError error;
@@ -383,7 +387,7 @@ TEST_F(CommandFaults, AFailedWriteSaysWhy) {
   };
   for (const auto& w : writes) {
     const auto write = std::find_if(operations.begin(), operations.end(), [&](const fault::OperationRecord& op) {
-      return op.operation == fault::FileOperation::WriteAt && op.path.ends_with(w.file);
+      return op.operation == w.operation && op.path.ends_with(w.file);
     });
     ASSERT_NE(write, operations.end()) << w.what;
     for (const auto& c : causes) {

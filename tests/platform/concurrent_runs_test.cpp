@@ -18,6 +18,7 @@
 #include "patch/datafile/data_file_lock.h"
 #include "patch/datafile/data_stream.h"
 #include "patch/datafile/kept_copy.h"
+#include "platform/atomic_file.h"
 #include "platform/process_id.h"
 #include "settings/stored_dat_size.h"
 #include "tests/platform/fault_game.h"
@@ -320,6 +321,32 @@ TEST_F(ConcurrentRuns, TwoRestoresOfAMissingDataFileTakeTurns) {
   EXPECT_TRUE(Data() == fault::OriginalGame().bytes);
   EXPECT_FALSE(fs::exists(LockPath()));
   EXPECT_EQ(In("B", b_, RestoreOriginalCommand).back().text, testdata::kRestoreDoneText);
+}
+
+// An Apply that comes while a restore puts the game's own file on the disk (on Windows, where the
+// lock goes just before the rename, the last moment it is held) waits, then says that another run
+// is changing the game: the restored file stands, never renamed over what that Apply wrote and
+// said "Done" to.
+TEST_F(ConcurrentRuns, AnApplyWhileARestorePutsItsFileOnTheDiskChangesNothing) {
+  fault::RecordOperations();
+  ASSERT_TRUE(Shows(In("A", a_, RestoreOriginalCommand), testdata::kRestoreDoneText));
+  fault::StopRecording();
+  const std::vector<fault::OperationRecord> operations = fault::RecordedOperations();
+  const std::string newFile = platform::TemporaryFileName("Varnok.dat");
+  const auto sync = std::find_if(operations.begin(), operations.end(), [&](const fault::OperationRecord& op) {
+    return op.operation == fault::FileOperation::Sync && op.path.ends_with(newFile);
+  });
+  ASSERT_NE(sync, operations.end());
+  ASSERT_TRUE(Shows(In("B", b_), kApplied));  // the state the restore was recorded in
+  std::vector<Box> second;
+  fault::ActBefore(static_cast<std::size_t>(sync - operations.begin()), [&] { second = In("B", a_); });
+  const std::vector<Box> first = In("A", a_, RestoreOriginalCommand);
+  fault::StopRecording();
+  EXPECT_EQ(first.back().text, testdata::kRestoreDoneText);
+  ASSERT_FALSE(second.empty());
+  EXPECT_EQ(second.back(), kHeld);
+  EXPECT_FALSE(Shows(second, kApplied));
+  EXPECT_TRUE(Data() == fault::OriginalGame().bytes);
 }
 
 #ifndef _WIN32  // where a run's share mode keeps a restore out until it holds the lock (under Wine: host_programs_test)

@@ -46,17 +46,17 @@ bool Fails(FileOperation operation, const std::string& path, bool writes) {
   return true;
 }
 
-// A flush or close writes only on a handle that has been written to; a status or a read never
-// writes.
+// A flush or close writes only on a handle that has been written to; a status, a read or the start
+// of a writeback (which changes no byte) never writes.
 bool Fails(FileOperation operation, const platform::FileHandle* file) {
   auto& handles = Current().handles;
   const auto found = handles.find(file);
   if (found == handles.end()) return Fails(operation, "<unknown handle>", true);
   if (operation == FileOperation::WriteAt) found->second.writes = true;
-  const bool reads = operation == FileOperation::ReadAll || operation == FileOperation::Snapshot ||
-                     operation == FileOperation::Status || operation == FileOperation::ReadAt ||
-                     operation == FileOperation::Lock;
-  const bool fails = Fails(operation, found->second.path, found->second.writes && !reads);
+  const bool changesNothing = operation == FileOperation::ReadAll || operation == FileOperation::Snapshot ||
+                              operation == FileOperation::Status || operation == FileOperation::ReadAt ||
+                              operation == FileOperation::Lock || operation == FileOperation::StartWriteback;
+  const bool fails = Fails(operation, found->second.path, found->second.writes && !changesNothing);
   if (Current().recording && !Current().operations.empty()) Current().operations.back().handle = file;
   return fails;
 }
@@ -75,6 +75,7 @@ const char* OperationName(FileOperation operation) {
     case FileOperation::ReadAt: return "read at";
     case FileOperation::WriteAt: return "write";
     case FileOperation::Sync: return "sync";
+    case FileOperation::StartWriteback: return "start of writeback";
     case FileOperation::FolderSync: return "folder sync";
     case FileOperation::Lock: return "lock";
     case FileOperation::LockProbe: return "look at a lock";
@@ -225,6 +226,10 @@ FileResult FileSync(FileHandle* file, SyncScope scope) {
   if (fault::OperationRecord* op = Last()) op->attributes = scope == SyncScope::DataAndAttributes;
   return fails ? Injected() : FileResult{};
 }
+
+// Recorded and never asked of the disk, as a sync; it changes nothing and promises nothing, so a
+// failure of it is none: the sync after it tells the disk's.
+void FileStartWriteback(FileHandle* file) { fault::Fails(FileOperation::StartWriteback, file); }
 
 FileResult FolderSync(const std::string& path) {
   return fault::Fails(FileOperation::FolderSync, path, false) ? Injected() : FileResult{};

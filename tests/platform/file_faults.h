@@ -13,7 +13,8 @@
 namespace fault {
 
 enum class FileOperation { Open, ReadAll, Snapshot, Status, PathStatus, RegularFileAt, Ownership, ReadAt, WriteAt,
-                           Sync, FolderSync, Lock, LockProbe, Close, Replace, ReplaceTarget, Remove, Find, Names };
+                           Sync, StartWriteback, FolderSync, Lock, LockProbe, Close, Replace, ReplaceTarget, Remove,
+                           Find, Names };
 
 const char* OperationName(FileOperation operation);
 
@@ -35,8 +36,9 @@ void RecordOperations();
 // full disk or a vanished device would make it fail: an open finds nothing (an exclusive create
 // finds the name taken), a status cannot be told, a read or a snapshot yields nothing, a write writes part of
 // its bytes, a sync or a close reports an error after doing its work (a close still releases the
-// handle), a lock is refused, a replace or a remove leaves the files alone, a link cannot be
-// followed, a folder cannot be listed, and whether a file is absent cannot be told.
+// handle), a writeback's start changes nothing either way (this layer never starts one), a lock
+// is refused, a replace or a remove leaves the files alone, a link cannot be followed, a folder
+// cannot be listed, and whether a file is absent cannot be told.
 void FailOperation(std::size_t index);
 // The same, the operation failing with `cause`.
 void FailOperation(std::size_t index, const platform::FileResult& cause);

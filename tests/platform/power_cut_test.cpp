@@ -177,6 +177,8 @@ void DiskModel::Replay(const fault::OperationRecord& op) {
       if (names_.erase(name) > 0) pendingNames_.push_back({NameChange::Kind::Remove, name, "", -1});
       break;
     case fault::FileOperation::FolderSync: SyncFolder(FolderOf(name)); break;
+    // Starts what a sync finishes, and promises nothing: a cut may still lose every piece.
+    case fault::FileOperation::StartWriteback: break;
     default: break;
   }
 }
@@ -537,8 +539,9 @@ TEST_F(PowerCut, ARestore) {
 }
 
 // The model finds what a replace that skips a step leaves: a rename of a file whose bytes were
-// never synced leaves it empty or torn at its name, and a rename not followed by the folder's sync
-// can be lost, so that a state without the new file follows its "Done".
+// never synced (their writeback only started) leaves it empty or torn at its name, and a rename not
+// followed by the folder's sync can be lost, so that a state without the new file follows its
+// "Done".
 TEST(PowerCutModel, FindsAReplaceThatSkipsAStep) {
   const std::string name = Normal("a.dat");
   const Files before{{name, Bytes(2 * kSector, 'o')}};
@@ -553,7 +556,8 @@ TEST(PowerCutModel, FindsAReplaceThatSkipsAStep) {
   fault::OperationRecord rename = op(fault::FileOperation::Replace, "a.dat");
   rename.from = "a.dat.1.tmp";
   DiskModel disk(before);
-  for (const fault::OperationRecord& each : {op(fault::FileOperation::Open, "a.dat.1.tmp", &h), write, rename}) {
+  for (const fault::OperationRecord& each : {op(fault::FileOperation::Open, "a.dat.1.tmp", &h), write,
+                                             op(fault::FileOperation::StartWriteback, "", &h), rename}) {
     disk.Replay(each);
   }
   // Pending: the creation, the rename, two sectors.
@@ -576,8 +580,9 @@ TEST(PowerCutModel, FindsAReplaceThatSkipsAStep) {
 
 }  // namespace
 
-// A first use puts its six index files on the disk together: each new file synced before any is
-// renamed into place, then one sync of the working folder, all before the data file is written.
+// A first use puts its six index files on the disk together: each new file's writeback started as
+// it is written, each synced and closed (Windows renames no file held open) before any is renamed
+// into place, then one sync of the working folder, all before the data file is written.
 TEST_F(PowerCut, AFirstUsesIndexFilesArePutOnTheDiskAsOne) {
   fault::RecordOperations();
   testdata::RecordingHost host;
@@ -595,20 +600,32 @@ TEST_F(PowerCut, AFirstUsesIndexFilesArePutOnTheDiskAsOne) {
     return false;
   };
   std::map<const void*, std::string> opened;
-  std::vector<std::size_t> syncs, renames, folderSyncs;
+  std::vector<std::size_t> writes, writebacks, syncs, closes, renames, folderSyncs;
   std::optional<std::size_t> firstDataWrite;
   for (std::size_t i = 0; i < operations.size(); ++i) {
     const fault::OperationRecord& op = operations[i];
     if (op.operation == fault::FileOperation::Open && op.handle != nullptr) opened[op.handle] = Normal(op.path);
-    if (op.operation == fault::FileOperation::Sync && isIndex(opened[op.handle])) syncs.push_back(i);
+    const bool onIndex = op.handle != nullptr && op.operation != fault::FileOperation::Open && isIndex(opened[op.handle]);
+    // The temporary files written: the index files in place are read, never written.
+    const bool onNewIndex = onIndex && opened[op.handle].ends_with(".tmp");
+    if (op.operation == fault::FileOperation::WriteAt && onNewIndex) writes.push_back(i);
+    if (op.operation == fault::FileOperation::StartWriteback && onNewIndex) writebacks.push_back(i);
+    if (op.operation == fault::FileOperation::Sync && onIndex) syncs.push_back(i);
+    if (op.operation == fault::FileOperation::Close && onNewIndex) closes.push_back(i);
     if (op.operation == fault::FileOperation::Replace && isIndex(op.path)) renames.push_back(i);
     if (op.operation == fault::FileOperation::FolderSync && FolderOf(Normal(op.path)) == workingFolder) folderSyncs.push_back(i);
     if (op.operation == fault::FileOperation::WriteAt && opened[op.handle] == DataPath() && !firstDataWrite) firstDataWrite = i;
   }
+  ASSERT_EQ(writes.size(), 6u);
+  ASSERT_EQ(writebacks.size(), 6u);
   ASSERT_EQ(syncs.size(), 6u);
+  ASSERT_EQ(closes.size(), 6u);
   ASSERT_EQ(renames.size(), 6u);
   ASSERT_EQ(folderSyncs.size(), 1u);
   ASSERT_TRUE(firstDataWrite);
+  // Every file written and on its way to the disk before the first is waited for.
+  EXPECT_LT(writebacks.back(), syncs.front());
+  EXPECT_LT(closes.back(), renames.front());
   EXPECT_LT(syncs.back(), renames.front());
   EXPECT_LT(renames.back(), folderSyncs.front());
   EXPECT_LT(folderSyncs.front(), *firstDataWrite);

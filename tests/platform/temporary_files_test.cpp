@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -95,8 +96,8 @@ TEST(TemporaryFiles, AReplaceRemovesThoseKilledRunsLeftAndNoOtherOnes) {
 }
 
 // A batch of replacements leaves no temporary file behind: one given up before its commit leaves
-// every file as it was, and a commit whose second rename fails has the first file new, the others
-// as they were.
+// every file as it was; a commit whose second sync or close fails renames none and tells the cause;
+// one whose second rename fails has the first file new, the others as they were.
 TEST(TemporaryFiles, ABatchLeavesNoneWhereverItStops) {
   testdata::ScopedWorkingDirectory dir;
   const std::vector<std::string> names = {"a.dat", "b.dat", "c.dat"};
@@ -131,26 +132,45 @@ TEST(TemporaryFiles, ABatchLeavesNoneWhereverItStops) {
     stage(batch);
     ASSERT_TRUE(batch.Commit());
   }
-  std::vector<std::size_t> replaces;
-  for (std::size_t i = 0; i < fault::RecordedOperations().size(); ++i) {
-    if (fault::RecordedOperations()[i].operation == fault::FileOperation::Replace) replaces.push_back(i);
-  }
   fault::StopRecording();
   EXPECT_EQ(contents(), "nnn");
-  ASSERT_EQ(replaces.size(), 3u);
-
-  prepare();
-  fault::FailOperation(replaces[1]);
-  std::size_t committed = 99;
-  {
-    platform::ReplaceBatch batch;
-    stage(batch);
-    EXPECT_FALSE(batch.Commit(&committed));
+  std::map<fault::FileOperation, std::vector<std::size_t>> made;
+  for (std::size_t i = 0; i < fault::RecordedOperations().size(); ++i) {
+    const fault::OperationRecord& op = fault::RecordedOperations()[i];
+    if (op.path.ends_with(".tmp") || op.operation == fault::FileOperation::Replace) made[op.operation].push_back(i);
   }
-  fault::StopRecording();
-  EXPECT_EQ(committed, 1u);
-  EXPECT_EQ(contents(), "noo");
-  EXPECT_EQ(temporaries(), 0u);
+  ASSERT_EQ(made[fault::FileOperation::Replace].size(), 3u);
+
+  const struct {
+    fault::FileOperation fails;
+    const char* left;
+    std::size_t committed;
+  } cases[] = {
+      {fault::FileOperation::Sync, "ooo", 0},
+      {fault::FileOperation::Close, "ooo", 0},
+      {fault::FileOperation::Replace, "noo", 1},
+  };
+  const platform::FileResult cause{platform::FileError::NoSpace, 28};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(fault::OperationName(c.fails));
+    const std::vector<std::size_t>& ofThatKind = made[c.fails];
+    ASSERT_GE(ofThatKind.size(), 2u);
+    prepare();
+    fault::FailOperation(ofThatKind[1], cause);
+    std::size_t committed = 99;
+    platform::FileResult result;
+    {
+      platform::ReplaceBatch batch;
+      stage(batch);
+      result = batch.Commit(&committed);
+    }
+    fault::StopRecording();
+    EXPECT_EQ(result.error, cause.error);
+    EXPECT_EQ(result.code, cause.code);
+    EXPECT_EQ(committed, c.committed);
+    EXPECT_EQ(contents(), c.left);
+    EXPECT_EQ(temporaries(), 0u);
+  }
 }
 
 #ifndef _WIN32
